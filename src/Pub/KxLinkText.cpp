@@ -27,6 +27,14 @@ const char16_t* BuiltinLinkText(int nId)
         return u"不是串口。";
     case KX_STR_PORT_OTHER:
         return u"无法打开(%1)。";
+    case KX_STR_NO_DTU_NUMBER:
+        return u"控制卡“%1”没有DTU目标号码，指令未发送。请在“屏参设置”的“绑定DTU目标号码”中填写并保存。";
+    case KX_STR_RECOVERY_SAVED:
+        return u"上次会话结束时项目未能保存，已写入恢复文件：\n%1";
+    case KX_STR_CURRENT_CARD:
+        return u"当前控制卡：%1";
+    case KX_STR_CONFIRM_SEND:
+        return u"确定要向控制卡“%1”发送“%2”吗？";
     default:
         return nullptr;
     }

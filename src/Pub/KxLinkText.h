@@ -2,10 +2,13 @@
 
 #include <QString>
 
-// Texts of the link and the send operations beyond the program's main string
-// table: a cancelled send and the reasons why a port did not open. A
-// language file may carry them like any other text (key = id - 40000);
-// without one the built-in Chinese text below is used.
+// Texts beyond the program's main string table: those of the link and the
+// send operations (a cancelled send, the reasons why a port did not open, a
+// card without a DTU number) and of the program's own safeguards (the
+// recovery file, the card a settings view edits, confirmations before a
+// command that blanks or resets a sign). A language file may carry them like
+// any other text (key = id - 40000); without one the built-in Chinese text
+// below is used.
 enum KxLinkTextId : int
 {
     KX_STR_SEND_CANCELLED = 42101, // "发送已取消。"
@@ -17,6 +20,10 @@ enum KxLinkTextId : int
     KX_STR_PORT_BUSY = 42107,      // "已被其他程序占用。"
     KX_STR_PORT_NOT_SERIAL = 42108, // "不是串口。"
     KX_STR_PORT_OTHER = 42109,      // "无法打开(%1)。" (the system's reason)
+    KX_STR_NO_DTU_NUMBER = 42110,   // card %1 has no DTU number; where to enter it
+    KX_STR_RECOVERY_SAVED = 42111,  // the project went to recovery file %1 at session end
+    KX_STR_CURRENT_CARD = 42112,    // "当前控制卡：%1" (the settings view's card)
+    KX_STR_CONFIRM_SEND = 42113,    // send command %2 to card %1?
 };
 
 // The text of a UI string id: the active language's text or the built-in
