@@ -4,6 +4,7 @@
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxStrTable.h"
 #include "Pub/Settings.h"
@@ -238,14 +239,15 @@ private slots:
 
         const QList<int> ids = KxBuiltinStringIds();
         QCOMPARE(ids.size(), 90 + 45);
-        // The main table and the link's own texts, nothing else.
-        QCOMPARE(g_langManager.GetStringCount(), ids.size() + 9);
-        for (int nId = 42101; nId <= 42109; ++nId)
+        // The main table and the texts beyond it, nothing else.
+        const QList<int> extra = KxLinkTextIds();
+        QCOMPARE(g_langManager.GetStringCount(), ids.size() + extra.size());
+        for (int nId : extra)
         {
             const std::optional<QString> text = g_langManager.FindString(nId - 40000);
             QVERIFY2(text && !text->isEmpty(), qPrintable(QString::number(nId)));
             // "%1 ... %2" and "(%1)" keep their placeholders.
-            QCOMPARE(text->count(u'%'), nId == 42102 ? 2 : nId == 42109 ? 1 : 0);
+            QCOMPARE(text->count(u'%'), QString::fromUtf16(KxBuiltinLinkText(nId)).count(u'%'));
         }
         const QRegularExpression han(QStringLiteral("\\p{Han}"));
         const QRegularExpression printf(QStringLiteral("%[sd]"));

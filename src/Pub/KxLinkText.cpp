@@ -2,50 +2,57 @@
 
 #include "Pub/KxStr.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
-const char16_t* BuiltinLinkText(int nId)
+struct KxLinkEntry
 {
-    switch (nId)
-    {
-    case KX_STR_SEND_CANCELLED:
-        return u"发送已取消。";
-    case KX_STR_NOT_SENT:
-        return u"%1 条指令未发送，从 %2 起。";
-    case KX_STR_NOTHING_SENT:
-        return u"没有发送任何指令。";
-    case KX_STR_NO_PORTS:
-        return u"没有可用的串口。";
-    case KX_STR_PORT_NOT_FOUND:
-        return u"设备不存在。";
-    case KX_STR_PORT_DENIED:
-        return u"没有权限。请让当前用户可以使用串口(例如把用户加入 dialout 组，"
-               u"然后重新登录)。";
-    case KX_STR_PORT_BUSY:
-        return u"已被其他程序占用。";
-    case KX_STR_PORT_NOT_SERIAL:
-        return u"不是串口。";
-    case KX_STR_PORT_OTHER:
-        return u"无法打开(%1)。";
-    case KX_STR_NO_DTU_NUMBER:
-        return u"控制卡“%1”没有DTU目标号码，指令未发送。请在“屏参设置”的“绑定DTU目标号码”中填写并保存。";
-    case KX_STR_RECOVERY_SAVED:
-        return u"上次会话结束时项目未能保存，已写入恢复文件：\n%1";
-    case KX_STR_CURRENT_CARD:
-        return u"当前控制卡：%1";
-    case KX_STR_CONFIRM_SEND:
-        return u"确定要向控制卡“%1”发送“%2”吗？";
-    default:
-        return nullptr;
-    }
-}
+    int nId;
+    const char16_t* pszText;
+};
+
+// Sorted by id.
+const KxLinkEntry s_linkTexts[] = {
+    {KX_STR_SEND_CANCELLED, u"发送已取消。"},
+    {KX_STR_NOT_SENT, u"%1 条指令未发送，从 %2 起。"},
+    {KX_STR_NOTHING_SENT, u"没有发送任何指令。"},
+    {KX_STR_NO_PORTS, u"没有可用的串口。"},
+    {KX_STR_PORT_NOT_FOUND, u"设备不存在。"},
+    {KX_STR_PORT_DENIED, u"没有权限。请让当前用户可以使用串口(例如把用户加入 dialout 组，"
+                         u"然后重新登录)。"},
+    {KX_STR_PORT_BUSY, u"已被其他程序占用。"},
+    {KX_STR_PORT_NOT_SERIAL, u"不是串口。"},
+    {KX_STR_PORT_OTHER, u"无法打开(%1)。"},
+    {KX_STR_NO_DTU_NUMBER,
+     u"控制卡“%1”没有DTU目标号码，指令未发送。请在“屏参设置”的“绑定DTU目标号码”中填写并保存。"},
+    {KX_STR_RECOVERY_SAVED, u"上次会话结束时项目未能保存，已写入恢复文件：\n%1"},
+    {KX_STR_CURRENT_CARD, u"当前控制卡：%1"},
+    {KX_STR_CONFIRM_SEND, u"确定要向控制卡“%1”发送“%2”吗？"},
+};
 } // namespace
+
+const char16_t* KxBuiltinLinkText(int nId)
+{
+    auto it = std::lower_bound(std::begin(s_linkTexts), std::end(s_linkTexts), nId,
+                               [](const KxLinkEntry& e, int id) { return e.nId < id; });
+    return it != std::end(s_linkTexts) && it->nId == nId ? it->pszText : nullptr;
+}
+
+QList<int> KxLinkTextIds()
+{
+    QList<int> ids;
+    for (const KxLinkEntry& e : s_linkTexts)
+        ids.append(e.nId);
+    return ids;
+}
 
 QString KxLinkString(int nId)
 {
     QString strText = CKxStr(nId).GetText();
     if (strText.isEmpty())
-        if (const char16_t* pszBuiltin = BuiltinLinkText(nId))
+        if (const char16_t* pszBuiltin = KxBuiltinLinkText(nId))
             strText = QString::fromUtf16(pszBuiltin);
     return strText;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Texts beyond the program's main string table: those of the link and the
@@ -29,3 +30,8 @@ enum KxLinkTextId : int
 // The text of a UI string id: the active language's text or the built-in
 // one, for the ids of the main table and for the link's own ids above.
 QString KxLinkString(int nId);
+
+// The built-in (Chinese) text of one of the ids above, or null; and every
+// such id, so that a language file can be checked for all of them.
+const char16_t* KxBuiltinLinkText(int nId);
+QList<int> KxLinkTextIds();
