@@ -216,6 +216,7 @@ bool CKxIO::SendCmd(const QString* pTarget, const QString& strCmd, int nLength, 
                     int nSize)
 {
     m_nResultId = kCommError;
+    m_bReplied = false;
     if (strCmd.isEmpty() || nLength < 1)
         return false;
     if (m_bCancelled)
@@ -273,7 +274,10 @@ bool CKxIO::SendCmd(const QString* pTarget, const QString& strCmd, int nLength, 
         if (pReply && nSize > 0)
             std::strncpy(pReply, m_szRecv, size_t(qMin<qint64>(nRead, nSize)));
         if (nRead > 0)
+        {
+            m_bReplied = true;
             return DecodeReply(m_szRecv);
+        }
         Wait(0);
     }
 }

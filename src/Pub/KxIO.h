@@ -55,6 +55,9 @@ public:
 
     int GetResultId() const { return m_nResultId; }
     const QString& GetReply() const { return m_strReply; }
+    // The reply of the last SendCmd only: empty when that exchange got none,
+    // so a report never shows an older exchange's answer as this one's.
+    QString GetExchangeReply() const { return m_bReplied ? m_strReply : QString(); }
 
     // The message of the result id; for 42031 followed by one line per port
     // that could not be opened and why ("\r\n" before each line).
@@ -83,6 +86,7 @@ private:
     int m_nMode = 0;
     int m_nResultId = 0;
     QString m_strReply;
+    bool m_bReplied = false; // the last SendCmd decoded a reply
     QStringList m_arrPorts;
     QString m_strPort;
     char m_szRecv[kRecvSize] = {};
