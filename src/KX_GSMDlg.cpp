@@ -427,13 +427,13 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
 
 void CKX_GSMDlg::SendProject()
 {
-    bool bOk = false;
+    KxProjectSend result = KxProjectSend::Failed;
     {
         CSendProgress progress(this);
-        bOk = SendCheckedCards(g_cardList);
+        result = SendCheckedCards(g_cardList);
     }
     FreeCommandList();
-    if (bOk)
+    if (result == KxProjectSend::Sent)
         KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
 }
 
@@ -466,7 +466,7 @@ void CKX_GSMDlg::ExportCommands()
     }
     if (nMessages == 0)
     {
-        KxMessageBox(QStringLiteral("未选中内容!"), KxMsgIcon::Warning);
+        KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(strPath)))

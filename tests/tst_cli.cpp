@@ -234,11 +234,45 @@ private slots:
                             "--time", "300"});
         QCOMPARE(r.nExit, 1);
         // The line names the last command that failed: with message 000 refused,
-        // the card refuses its continuation 001 as out of order.
+        // the card refuses the later ones as out of order. The report leads
+        // to it: the card, the message and its ID.
         const QString failed =
-            QStringLiteral("E110:追加信息时，顺序错误，或出现没有原始信息直接追加的情况。, ") +
-            (Head("完整", "E") + "001").left(5) + "...\r\n \r\n";
+            QStringLiteral(
+                "门店:\r\nE110:追加信息时，顺序错误，或出现没有原始信息直接追加的情况。, ") +
+            (Head("完整", "E") + "001").left(5) + "... (表盘, ID 002)\r\n \r\n";
         QCOMPARE(QString::fromUtf8(r.out), "information: " + failed + "\n");
+    }
+
+    // Sends that cannot reach a sign say so and fail, sending nothing.
+    void sendThatCannotReachASign_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("DTU mode without a DTU number")
+            << QByteArray("<sm>0</sm>") << QByteArray("<sm>1</sm>") << 1
+            << QStringLiteral("error: 控制卡“门店”没有DTU目标号码");
+        QTest::newRow("nothing ticked") << QByteArray("<chk>1</chk>") << QByteArray("<chk>0</chk>")
+                                        << 3 << QStringLiteral("warning: 未选中内容!\n");
+    }
+    void sendThatCannotReachASign()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, exit);
+        QFETCH(QString, out);
+        QTemporaryDir dir;
+        const QString strProject =
+            KxTestWrite(dir.filePath(QStringLiteral("p.gsmprj")),
+                        KxTestRead(Data("cli-project.gsmprj")).replace(from, to));
+        CSimProcess sim;
+        QVERIFY(sim.Start());
+        const Run r =
+            Tool({"send", "--project", strProject, "--port", sim.Device(), "--time", "300"});
+        QCOMPARE(r.nExit, exit);
+        QVERIFY2(QString::fromUtf8(r.out).startsWith(out), r.out.constData());
+        QVERIFY(sim.LogLines().isEmpty());
     }
 
     void commandWithReply()
@@ -265,7 +299,7 @@ private slots:
         QCOMPARE(
             QString::fromUtf8(r.out),
             QStringLiteral(
-                "information: "
+                "information: 门店:\r\n"
                 "E004:指令参数错误，即指令格式完全正确，但是参数属于协议规定外的字符。 E:004\n"));
     }
 

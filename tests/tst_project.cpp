@@ -6,6 +6,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectRecovery.h"
 #include "Pub/KxMsgBox.h"
 #include "tst_files.h"
 
@@ -95,6 +96,13 @@ QStringList DescribeAll()
     for (const CGsmCard* c : qAsConst(g_cardList))
         all << Describe(c);
     return all;
+}
+
+bool SetModified(const QString& strPath, const QDateTime& when)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -309,6 +317,65 @@ private slots:
             const QString key = line.section(u'=', 0, 0);
             QCOMPARE(key + u'=' + Field(g_cardList.first(), key), line);
         }
+    }
+
+    void damagedNumbersBuildWithoutOverflow()
+    {
+        // Values that the reader clamps to INT_MAX still build commands, in a
+        // wider type (the sums used to overflow: a screen command with a
+        // negative colour, undefined behaviour in the message attributes).
+        LoadCard("<clr>99999999999</clr><gsmpage><clr>99999999999</clr><dly>99999999999</dly>"
+                 "<div>99999999999</div><edg>99999999999</edg><eff>99999999999</eff>"
+                 "<ft>99999999999</ft><spd>99999999999</spd></gsmpage>");
+        const CGsmCard* pCard = g_cardList.first();
+        QString strCmd;
+        QVERIFY(pCard->BuildScreenCommand(&strCmd) > 0);
+        QVERIFY2(strCmd.contains(QStringLiteral(",2147483648")), qPrintable(strCmd));
+        QStringList commands;
+        QVERIFY(pCard->GetPageList().first()->BuildCommands(&commands, 0));
+        QCOMPARE(commands.size(), 1);
+    }
+
+    void bindTextIsNeverCutInsideACharacter()
+    {
+        // 166 digits and then a character of two units: keeping 167 units
+        // would keep half of it, and the saved "bph" would change.
+        const QString strPhones =
+            QString(166, u'1') + QString::fromUtf16(u"\U0001F600") + QStringLiteral("|");
+        CGsmCard card;
+        card.SetBindPhones(strPhones);
+        QCOMPARE(card.GetBindPhones(), QString(166, u'1'));
+        card.SetBindPhones(QString(165, u'1') + QString::fromUtf16(u"\U0001F600") + u'|');
+        QCOMPARE(card.GetBindPhones().size(), 167);
+        QVERIFY(card.GetBindPhones().endsWith(QString::fromUtf16(u"\U0001F600")));
+    }
+
+    void failedSaveGoesToARecoveryFile()
+    {
+        // The user's data folder takes the project that could not be saved;
+        // it is pending until the project itself is newer.
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        const QString strProject = m_dir.filePath(QStringLiteral("shop.gsmprj"));
+        const QString strOther = m_dir.filePath(QStringLiteral("other/shop.gsmprj"));
+        QVERIFY(RecoveryPathFor(strProject).startsWith(dataHome.path()));
+        QVERIFY(RecoveryPathFor(strProject) != RecoveryPathFor(strOther));
+        QVERIFY(PendingRecovery(strProject).isEmpty());
+
+        g_cardList.append(new CGsmCard);
+        g_cardList.first()->SetName(QStringLiteral("东门"));
+        QString strError;
+        const QString strRecovery = SaveRecovery(strProject, &strError);
+        QVERIFY2(!strRecovery.isEmpty(), qPrintable(strError));
+        QVERIFY(KxTestRead(strRecovery).contains("<nm>东门</nm>"));
+        QCOMPARE(PendingRecovery(strProject), strRecovery); // no project file at all
+
+        QVERIFY(SetModified(strRecovery, QDateTime::currentDateTime().addSecs(-60)));
+        QVERIFY(SaveProject(strProject, nullptr));
+        QVERIFY(PendingRecovery(strProject).isEmpty()); // the project is newer
+        QVERIFY(SetModified(strRecovery, QDateTime::currentDateTime().addSecs(60)));
+        QCOMPARE(PendingRecovery(strProject), strRecovery);
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void dphEmptyIsSavedAsABar()

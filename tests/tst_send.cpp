@@ -5,6 +5,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/ProjectSend.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxMsgBox.h"
@@ -25,6 +26,8 @@ struct Box
 const QString kSuccess = QStringLiteral("指令执行成功!");
 const QString kCommError = QStringLiteral("通信错误!");
 const QString kE002 = QStringLiteral("E002:无法识别，或不支持的指令。");
+// A report names its card first.
+const QString kCard = QStringLiteral("东门:\r\n");
 
 // A write's text as the card sees it, whatever the mode.
 QString WrittenText(const QByteArray& bytes, int nMode)
@@ -86,6 +89,7 @@ private slots:
                 m_boxes.append(Box{strText, icon});
             });
         m_pCard = std::make_unique<CGsmCard>();
+        m_pCard->SetName(QStringLiteral("东门"));
     }
     void cleanup()
     {
@@ -110,19 +114,19 @@ private slots:
                                           << QStringList{QStringLiteral("CMD")};
         QTest::newRow("serial, rejected: result text and reply")
             << 2 << QString() << QStringList{QStringLiteral("CMD")} << 0
-            << kE002 + QStringLiteral(" E:002") << QStringList{QStringLiteral("CMD")};
+            << kCard + kE002 + QStringLiteral(" E:002") << QStringList{QStringLiteral("CMD")};
         QTest::newRow("DTU, second number fails")
             << 1 << QStringLiteral("138|139") << QStringList{QStringLiteral("139,CMD")} << 0
-            << QStringLiteral("139, ") + kE002
+            << kCard + QStringLiteral("139, ") + kE002
             << QStringList{QStringLiteral("138,CMD"), QStringLiteral("139,CMD")};
         QTest::newRow("DTU, both fail: lines run together")
             << 3 << QStringLiteral("138|139")
             << QStringList{QStringLiteral("138,CMD"), QStringLiteral("139,CMD")} << 0
-            << QStringLiteral("138, ") + kE002 + QStringLiteral("139, ") + kE002
+            << kCard + QStringLiteral("138, ") + kE002 + QStringLiteral("139, ") + kE002
             << QStringList{QStringLiteral("138,CMD"), QStringLiteral("139,CMD")};
-        QTest::newRow("DTU, empty text: one empty number")
-            << 1 << QString("") << QStringList() << 1 << kSuccess
-            << QStringList{QStringLiteral(",CMD")};
+        QTest::newRow("DTU, an empty number among others is tried")
+            << 1 << QStringLiteral("|139") << QStringList() << 1 << kSuccess
+            << QStringList{QStringLiteral(",CMD"), QStringLiteral("139,CMD")};
     }
     void sendCommandReports()
     {
@@ -156,13 +160,49 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
     }
 
-    void dtuNumbersNeverSet()
+    void noDtuNumber_data()
     {
-        // A new card has no DTU numbers at all: nothing to address.
-        Setup(1, [](const QString&) { return QByteArray("E:002"); });
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 1);
-        QCOMPARE(Sent(), QStringList());
-        QCOMPARE(m_boxes[0].strText, kSuccess);
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("dtu");
+        QTest::newRow("never set") << 1 << QString();
+        QTest::newRow("empty text") << 3 << QString("");
+        QTest::newRow("only bars") << 1 << QStringLiteral("||");
+    }
+    void noDtuNumber()
+    {
+        // Nothing could reach the sign: a failure that says where the number
+        // goes, for both sends, and the port is not even opened.
+        QFETCH(int, mode);
+        QFETCH(QString, dtu);
+        if (!dtu.isNull())
+            m_pCard->SetDtuPhones(dtu);
+        Setup(mode, [](const QString&) { return QByteArray("E:000"); });
+        const QStringList list{QStringLiteral("ONE")};
+        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(m_pCard->SendCommandList(&list), 0);
+        QCOMPARE(m_pDev->nOpens, 0);
+        QCOMPARE(m_boxes.size(), 2);
+        for (const Box& box : m_boxes)
+        {
+            QCOMPARE(box.icon, KxMsgIcon::Error);
+            QVERIFY2(box.strText.contains(QStringLiteral("东门")) &&
+                         box.strText.contains(QStringLiteral("DTU")) &&
+                         box.strText.contains(QStringLiteral("屏参设置")),
+                     qPrintable(box.strText));
+        }
+    }
+
+    void failureShowsOnlyThisExchangesReply()
+    {
+        // The card rejects once, then falls silent: the second report must
+        // not show the first reply as if the silent card had sent it.
+        bool bSilent = false;
+        Setup(0, [&](const QString&) { return bSilent ? QByteArray() : QByteArray("E:002"); });
+        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(m_boxes[0].strText, kCard + kE002 + QStringLiteral(" E:002"));
+        bSilent = true;
+        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(m_boxes[1].strText, kCard + kCommError + u' ');
     }
 
     void noDeviceBox()
@@ -205,7 +245,7 @@ private slots:
         const QString strCmd(500, u'A'); // fits behind 139, not behind the 11-digit number
         QCOMPARE(m_pCard->SendCommand(strCmd, int(strCmd.size())), 0);
         QCOMPARE(Sent(), QStringList{QStringLiteral("139,") + strCmd});
-        QCOMPARE(m_boxes[0].strText, QStringLiteral("13800000000, ") + kCommError);
+        QCOMPARE(m_boxes[0].strText, kCard + QStringLiteral("13800000000, ") + kCommError);
     }
 
     void listReports_data()
@@ -223,19 +263,19 @@ private slots:
         QTest::newRow("all accepted") << 2 << QString() << three << QStringList() << 1 << kSuccess;
         QTest::newRow("short command in full")
             << 0 << QString() << three << QStringList{QStringLiteral("ABCD")} << 0
-            << kE002 + QStringLiteral(", ABCD \r\n \r\n");
+            << kCard + kE002 + QStringLiteral(", ABCD \r\n \r\n");
         QTest::newRow("the last failure names the line")
             << 0 << QString() << three
             << QStringList{QStringLiteral("ABCD"), QStringLiteral("LONGCOMMAND1")} << 0
-            << kE002 + QStringLiteral(", LONGC...\r\n \r\n");
+            << kCard + kE002 + QStringLiteral(", LONGC...\r\n \r\n");
         QTest::newRow("DTU, second number")
             << 3 << QStringLiteral("138|139") << three
             << QStringList{QStringLiteral("139,LONGCOMMAND2")} << 0
-            << QStringLiteral("139, ") + kE002 + QStringLiteral(", LONGC...\r\n \r\n");
+            << kCard + QStringLiteral("139, ") + kE002 + QStringLiteral(", LONGC...\r\n \r\n");
         QTest::newRow("DTU, both numbers")
             << 1 << QStringLiteral("138|139") << three
             << QStringList{QStringLiteral("138,ABCD"), QStringLiteral("139,ABCD")} << 0
-            << QStringLiteral("138, ") + kE002 + QStringLiteral(", ABCD \r\n \r\n") +
+            << kCard + QStringLiteral("138, ") + kE002 + QStringLiteral(", ABCD \r\n \r\n") +
                    QStringLiteral("139, ") + kE002 + QStringLiteral(", ABCD \r\n \r\n");
     }
     void listReports()
@@ -299,15 +339,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::newRow("serial, during the second command")
             << 0 << QString() << 2
-            << QStringLiteral("发送已取消。\r\n1 条指令未发送，从 THREE 起。\r\n");
+            << kCard + QStringLiteral("发送已取消。\r\n1 条指令未发送，从 THREE 起。\r\n");
         QTest::newRow("serial, after a failure")
             << 0 << QString() << 3
-            << QStringLiteral("发送已取消。\r\n") + kE002 +
+            << kCard + QStringLiteral("发送已取消。\r\n") + kE002 +
                    QStringLiteral(", ONE \r\n1 条指令未发送，从 THREE 起。\r\n");
         QTest::newRow("DTU, first number")
             << 1 << QStringLiteral("138|139") << 1
-            << QStringLiteral("发送已取消。\r\n138, 2 条指令未发送，从 TWO 起。\r\n"
-                              "139, 3 条指令未发送，从 ONE 起。\r\n");
+            << kCard + QStringLiteral("发送已取消。\r\n138, 2 条指令未发送，从 TWO 起。\r\n"
+                                      "139, 3 条指令未发送，从 ONE 起。\r\n");
     }
     void cancelledList()
     {
@@ -348,7 +388,7 @@ private slots:
         QCOMPARE(m_pCard->SendCommand(QStringLiteral("LONGCOMMAND"), 11), 0);
         // Cancelled while 139 was under way: 139 still took it, 140 did not.
         QCOMPARE(m_boxes[0].strText,
-                 QStringLiteral("发送已取消。\r\n138, ") + kE002 +
+                 kCard + QStringLiteral("发送已取消。\r\n138, ") + kE002 +
                      QStringLiteral("\r\n140, 1 条指令未发送，从 LONGC... 起。"));
         QCOMPARE(Sent().size(), 2);
         QVERIFY(!m_pDev->bOpen);
@@ -362,7 +402,7 @@ private slots:
         QCOMPARE(m_pCard->SendCommandList(&list), 0);
         // The probe under way finds the card; no command is started after it.
         QCOMPARE(m_boxes[0].strText,
-                 QStringLiteral("发送已取消。\r\n1 条指令未发送，从 ONE 起。\r\n"));
+                 kCard + QStringLiteral("发送已取消。\r\n1 条指令未发送，从 ONE 起。\r\n"));
         QCOMPARE(m_boxes[0].icon, KxMsgIcon::Information);
         QCOMPARE(Sent(), QStringList());
     }
@@ -400,6 +440,54 @@ private slots:
             QCOMPARE(steps[i].nCommands, 4);
             QCOMPARE(steps[i].strTarget, i <= 2 ? QStringLiteral("138") : QStringLiteral("139"));
         }
+    }
+
+    void projectSendNamesWhatFailed()
+    {
+        // Two cards; the second one's second message is rejected. The report
+        // leads to it in the tree: the card, the message and its ID.
+        Setup(0, [](const QString& strText)
+              { return strText.endsWith(u"坏") ? QByteArray("E:002") : QByteArray("E:000"); });
+        CGsmCard second;
+        second.SetName(QStringLiteral("西门"));
+        auto* pGood = new CGsmPage(&second);
+        second.AddPage(pGood);
+        auto* pUnticked = new CGsmPage(&second);
+        pUnticked->SetChecked(0);
+        second.AddPage(pUnticked);
+        auto* pBad = new CGsmPage(&second);
+        pBad->SetName(QStringLiteral("特价"));
+        pBad->SetContent(QStringLiteral("坏"));
+        second.AddPage(pBad);
+        m_pCard->AddPage(new CGsmPage(m_pCard.get()));
+
+        QCOMPARE(SendCheckedCards({m_pCard.get(), &second}), KxProjectSend::Failed);
+        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(m_boxes[0].strText, kSuccess);
+        QVERIFY2(m_boxes[1].strText.startsWith(QStringLiteral("西门:\r\n") + kE002 +
+                                               QStringLiteral(", ")),
+                 qPrintable(m_boxes[1].strText));
+        QVERIFY2(m_boxes[1].strText.endsWith(QStringLiteral("... (特价, ID 001)\r\n \r\n")),
+                 qPrintable(m_boxes[1].strText));
+    }
+
+    void projectSendWithNothingTicked()
+    {
+        Setup(0, [](const QString&) { return QByteArray("E:000"); });
+        CGsmCard unticked;
+        unticked.SetChecked(0);
+        unticked.AddPage(new CGsmPage(&unticked));
+        auto* pPage = new CGsmPage(m_pCard.get());
+        pPage->SetChecked(0);
+        m_pCard->AddPage(pPage);
+        // A ticked card without ticked messages, an unticked card with one:
+        // nothing to send, so nothing goes out and nothing says "done".
+        QCOMPARE(SendCheckedCards({m_pCard.get(), &unticked}), KxProjectSend::NothingToSend);
+        QCOMPARE(SendCheckedCards({}), KxProjectSend::NothingToSend);
+        QCOMPARE(m_pDev->nOpens, 0);
+        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(m_boxes[0].strText, QStringLiteral("未选中内容!"));
+        QCOMPARE(m_boxes[0].icon, KxMsgIcon::Warning);
     }
 
     void exportBlock()

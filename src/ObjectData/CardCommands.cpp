@@ -70,7 +70,7 @@ int BuildBrightnessCommand(QString* pCmd, int nLevel)
     if (nLevel < 10)
         text += QString::number(nLevel);
     else
-        text += QChar(char16_t(u'A' + (nLevel - 10)));
+        text += QChar(char16_t(unsigned(u'A') + unsigned(nLevel) - 10u)); // no overflow at INT_MAX
     return KxEmitCommand(pCmd, text);
 }
 
@@ -84,6 +84,6 @@ int BuildPowerCommand(QString* pCmd, int nState)
 
 int BuildEchoCommand(QString* pCmd, int nBuzzerMode, int nEchoLevel)
 {
-    return KxEmitCommand(pCmd,
-                         KxCommandHead(CMD_ECHO) + QString::asprintf("%d%d", nBuzzerMode, nEchoLevel));
+    return KxEmitCommand(pCmd, KxCommandHead(CMD_ECHO) +
+                                   QString::asprintf("%d%d", nBuzzerMode, nEchoLevel));
 }

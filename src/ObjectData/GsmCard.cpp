@@ -9,7 +9,10 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxSendProgress.h"
 #include "Pub/KxStr.h"
+#include "Pub/KxTextCut.h"
 #include "Pub/KxTrace.h"
+
+#include <algorithm>
 
 CGsmCard::CGsmCard()
 {
@@ -77,7 +80,7 @@ void CGsmCard::SetBindPhones(const QString& strPhones)
 {
     if (strPhones.size() < 2)
         return;
-    m_szBindPhones = strPhones.left(kMaxBindPhones);
+    m_szBindPhones = strPhones.left(KxWholeCharsLength(strPhones, kMaxBindPhones));
 }
 
 void CGsmCard::SetDtuPhones(const QString& strPhones)
@@ -149,9 +152,9 @@ int CGsmCard::BuildScreenCommand(QString* pCmd) const
 {
     return KxEmitCommand(pCmd,
                          KxCommandHead(CMD_SCREEN) +
-                             QString::asprintf("%04dx%03d,%d%d%d%02d%d", m_nWidth, m_nHeight,
-                                               m_nColorType + 1, m_nDataPolarity, m_nOePolarity,
-                                               ScanCode(m_nScanMode), m_nRowOrder));
+                             QString::asprintf("%04dx%03d,%lld%d%d%02d%d", m_nWidth, m_nHeight,
+                                               qlonglong(m_nColorType) + 1, m_nDataPolarity,
+                                               m_nOePolarity, ScanCode(m_nScanMode), m_nRowOrder));
 }
 
 int CGsmCard::BuildZoneCommand(QString* pCmd) const
@@ -220,12 +223,26 @@ bool IsDtuSendMode(int nMode)
 }
 
 // The line of the report that names a command: whole up to 5 characters,
-// else its first 5 characters and "...".
-QString CommandFailureLine(const QString& strResult, const QString& strCmd)
+// else its first 5 characters and "...". The first characters are the
+// command head, the same for every message, so the line also names the
+// command's source when there is one.
+QString CommandFailureLine(const QString& strResult, const QString& strCmd,
+                           const QString& strSource)
 {
-    if (strCmd.size() <= 5)
-        return strResult + QStringLiteral(", ") + strCmd + QStringLiteral(" \r\n");
-    return strResult + QStringLiteral(", ") + strCmd.left(5) + QStringLiteral("...\r\n");
+    QString strLine = strResult + QStringLiteral(", ");
+    strLine += strCmd.size() <= 5 ? strCmd : strCmd.left(5) + QStringLiteral("...");
+    if (!strSource.isEmpty())
+        strLine += QStringLiteral(" (") + strSource + u')';
+    else if (strCmd.size() <= 5)
+        strLine += u' ';
+    return strLine + QStringLiteral("\r\n");
+}
+
+// A report names its card first: with several cards the boxes would
+// otherwise look alike.
+QString CardReport(const QString& strCard, const QString& strReport)
+{
+    return strCard + QStringLiteral(":\r\n") + strReport;
 }
 
 // "n commands not sent, from <command>" for a cancelled action.
@@ -267,9 +284,16 @@ void ReportOpenFailure(const CKxIO& link)
     KxMessageBox(link.GetResultText(), KxMsgIcon::Error);
 }
 
-// Every send action begins here; a failure has been told to the user.
-bool OpenForSend(CKxIO& link, int nMode)
+// Every send action begins here; a failure has been told to the user. A
+// card in a DTU mode without a DTU number would send to nobody and report
+// success: nothing is sent, and the user learns where the number goes.
+bool OpenForSend(const CGsmCard& card, CKxIO& link, int nMode)
 {
+    if (IsDtuSendMode(nMode) && !card.HasDtuTarget())
+    {
+        KxMessageBox(KxLinkString(KX_STR_NO_DTU_NUMBER).arg(card.GetName()), KxMsgIcon::Error);
+        return false;
+    }
     if (link.OpenPort(nMode))
         return true;
     ReportOpenFailure(link);
@@ -284,11 +308,17 @@ int ShowOutcome(bool bAllAccepted, const QString& strReport)
 }
 } // namespace
 
+bool CGsmCard::HasDtuTarget() const
+{
+    return std::any_of(m_arrDtuPhones.begin(), m_arrDtuPhones.end(),
+                       [](const QString& strPhone) { return !strPhone.isEmpty(); });
+}
+
 int CGsmCard::SendCommand(const QString& strCmd, int nLength, char* pReply, int nReplySize)
 {
     if (strCmd.isEmpty() || nLength < 1)
         return 0;
-    if (!OpenForSend(m_link, m_nSendMode))
+    if (!OpenForSend(*this, m_link, m_nSendMode))
         return 0;
 
     // In the serial modes there is one target without a number.
@@ -314,7 +344,7 @@ int CGsmCard::SendCommand(const QString& strCmd, int nLength, char* pReply, int 
         if (pTarget)
             strReport += *pTarget + QStringLiteral(", ") + strResult;
         else
-            strReport += strResult + u' ' + m_link.GetReply();
+            strReport += strResult + u' ' + m_link.GetExchangeReply();
     }
     m_link.Close();
 
@@ -332,17 +362,17 @@ int CGsmCard::SendCommand(const QString& strCmd, int nLength, char* pReply, int 
                 strText += m_arrDtuPhones[nTarget] + QStringLiteral(", ");
             strText += strNotSent;
         }
-        KxMessageBox(strText, KxMsgIcon::Information);
+        KxMessageBox(CardReport(m_strName, strText), KxMsgIcon::Information);
         return 0;
     }
-    return ShowOutcome(nAccepted == nTargets, strReport);
+    return ShowOutcome(nAccepted == nTargets, CardReport(m_strName, strReport));
 }
 
-int CGsmCard::SendCommandList(const QStringList* pList)
+int CGsmCard::SendCommandList(const QStringList* pList, const QStringList* pSources)
 {
     if (!pList)
         return 0;
-    if (!OpenForSend(m_link, m_nSendMode))
+    if (!OpenForSend(*this, m_link, m_nSendMode))
         return 0;
 
     const bool bDtu = IsDtuSendMode(m_nSendMode);
@@ -387,7 +417,9 @@ int CGsmCard::SendCommandList(const QStringList* pList)
             if (bOk)
                 ++nCount;
             else
-                strFailure = CommandFailureLine(KxLinkString(m_link.GetResultId()), strText);
+                strFailure = CommandFailureLine(KxLinkString(m_link.GetResultId()), strText,
+                                                pSources && i < pSources->size() ? pSources->at(i)
+                                                                                 : QString());
         }
         if (bCancelled)
             break;
@@ -411,8 +443,8 @@ int CGsmCard::SendCommandList(const QStringList* pList)
             // Later targets got none of the list.
             strCancel = NotSentLine(nTexts, FirstText(*pList));
         }
-        KxMessageBox(strText, KxMsgIcon::Information);
+        KxMessageBox(CardReport(m_strName, strText), KxMsgIcon::Information);
         return 0;
     }
-    return ShowOutcome(nAccepted == nTargets, strReport);
+    return ShowOutcome(nAccepted == nTargets, CardReport(m_strName, strReport));
 }

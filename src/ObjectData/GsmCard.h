@@ -133,8 +133,12 @@ public:
     // receives the raw reply bytes as CKxIO::SendCmd copies them.
     int SendCommand(const QString& strCmd, int nLength, char* pReply = nullptr, int nReplySize = 0);
     // A list of commands (the message commands in g_cmdList); a command
-    // that fails is tried once more.
-    int SendCommandList(const QStringList* pList);
+    // that fails is tried once more. pSources, when given, names for each
+    // command where it comes from (a message's name and ID), so that a
+    // failure line leads the user to it in the tree.
+    int SendCommandList(const QStringList* pList, const QStringList* pSources = nullptr);
+    // A card in a DTU mode needs at least one DTU number to reach the sign.
+    bool HasDtuTarget() const;
 
 private:
     void Reset();

@@ -5,14 +5,17 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxStr.h"
+#include "Pub/KxTextCut.h"
 
 namespace
 {
 const char16_t kDefaultTimeFormat[] = u"%H:%m:%S";
 
+// A character n places after base. The sum is done without sign, so a
+// value from a damaged file (up to INT_MAX) wraps instead of overflowing.
 QChar Offset(char16_t base, int n)
 {
-    return QChar(char16_t(base + n));
+    return QChar(char16_t(unsigned(base) + unsigned(n)));
 }
 } // namespace
 
@@ -92,12 +95,8 @@ bool CGsmPage::BuildCommands(QStringList* pList, int nId) const
         for (qsizetype nPos = 0; nPos < nLength;)
         {
             const QString strPrefix = prefix(nId++);
-            qsizetype nPiece = qMin<qsizetype>(kMaxCommandLength - strPrefix.size(), nLength - nPos);
-            // Never split a character that takes two UTF-16 units: both halves
-            // would reach the card as garbage.
-            if (nPiece > 1 && nPos + nPiece < nLength &&
-                m_strContent.at(nPos + nPiece - 1).isHighSurrogate())
-                --nPiece;
+            const qsizetype nPiece = KxWholeCharsLength(QStringView(m_strContent).mid(nPos),
+                                                        kMaxCommandLength - strPrefix.size());
             pList->append(strPrefix + m_strContent.mid(nPos, nPiece));
             nPos += nPiece;
         }

@@ -4,12 +4,23 @@
 
 class CGsmCard;
 
+// How a project-wide send ended.
+enum class KxProjectSend
+{
+    Sent,         // every checked card took all its commands
+    Failed,       // a card failed or the send was cancelled; its box said why
+    NothingToSend // no checked message on a checked card: nothing was sent
+};
+
 // The project-wide send: for every checked card in list order, the commands
 // of its checked messages (numbered from 000 across the card) go through the
 // card's SendCommandList. Stops at the first card that fails (a cancelled
-// send fails too). The card's own boxes report each card; the caller says
-// kSendDoneText when this returns true, once its progress display is gone.
-bool SendCheckedCards(const QList<CGsmCard*>& cards);
+// send fails too). The card's own boxes report each card, and the warning
+// kNothingSelectedText says when there was nothing to send; the caller says
+// kSendDoneText on Sent, once its progress display is gone.
+KxProjectSend SendCheckedCards(const QList<CGsmCard*>& cards);
 
 // What the send says when every checked card took all its commands.
 inline constexpr char16_t kSendDoneText[] = u"已完成发送";
+// What the export and the send say when no message takes part.
+inline constexpr char16_t kNothingSelectedText[] = u"未选中内容!";

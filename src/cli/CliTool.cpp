@@ -62,7 +62,7 @@ QString CCliTool::UsageText()
                "  help, --help, --version\n"
                "The project defaults to default.gsmprj beside the tool; --card counts from 0.\n"
                "Exit status: 0 done, 1 failed or nothing built, 2 usage or project error,\n"
-               "3 export with nothing selected.\n")
+               "3 export or send with nothing selected.\n")
         .arg(QString::fromLatin1(CMD_SET_NAME).toLower());
 }
 
@@ -207,7 +207,7 @@ int CCliTool::Export()
     }
     if (nMessages == 0)
     {
-        m_err << QStringLiteral("未选中内容!") << "\n";
+        m_err << QString::fromUtf16(kNothingSelectedText) << "\n";
         return kExitNothingSelected;
     }
     return kExitOk;
@@ -300,8 +300,15 @@ int CCliTool::Send()
     if (!LoadProjectOrSay(&nExit))
         return nExit;
     SetUpLink();
-    if (!SendCheckedCards(g_cardList))
+    switch (SendCheckedCards(g_cardList))
+    {
+    case KxProjectSend::Failed:
         return kExitFailed;
+    case KxProjectSend::NothingToSend:
+        return kExitNothingSelected;
+    case KxProjectSend::Sent:
+        break;
+    }
     KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
     return kExitOk;
 }
