@@ -5,6 +5,8 @@
 #include "MutliLang/LanguageList.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectRecovery.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/Settings.h"
 #include "SendProgress.h"
@@ -211,6 +213,15 @@ bool CKX_GSMApp::InitInstance()
                     .arg(QDir::toNativeSeparators(GetProjectPath()), load.strError);
     }
     ScanLanguageFiles(GetProgramDir());
+    // Work that the last session could not save waits in a recovery file.
+    const QString strRecovery = PendingRecovery(GetProjectPath());
+    if (!strRecovery.isEmpty())
+    {
+        if (!m_strLoadReport.isEmpty())
+            m_strLoadReport += u'\n';
+        m_strLoadReport +=
+            KxLinkString(KX_STR_RECOVERY_SAVED).arg(QDir::toNativeSeparators(strRecovery));
+    }
 
     CKX_GSMDlg dlg(GetProgramDir());
     m_pMainWnd = &dlg;
@@ -241,10 +252,22 @@ int CKX_GSMApp::ExitInstance()
                 KxMsgIcon::Error);
         QString strError;
         if (!SaveProject(GetProjectPath(), &strError))
-            KxMessageBox(
+        {
+            QString strText =
                 KxUiText(u"无法保存项目文件 %1：%2", "The project file %1 could not be saved: %2")
-                    .arg(QDir::toNativeSeparators(GetProjectPath()), strError),
-                KxMsgIcon::Error);
+                    .arg(QDir::toNativeSeparators(GetProjectPath()), strError);
+            // The session's work is not lost: it goes where the user can
+            // always write, and the next start says where.
+            QString strRecoveryError;
+            const QString strRecovery = SaveRecovery(GetProjectPath(), &strRecoveryError);
+            if (!strRecovery.isEmpty())
+                strText +=
+                    u'\n' +
+                    KxLinkString(KX_STR_RECOVERY_SAVED).arg(QDir::toNativeSeparators(strRecovery));
+            else
+                strText += u'\n' + strRecoveryError;
+            KxMessageBox(strText, KxMsgIcon::Error);
+        }
     }
     RemoveAllCards();
     FreeCommandList();

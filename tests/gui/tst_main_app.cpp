@@ -18,6 +18,7 @@ class TestMainApp : public QObject
     QString m_strErr; // what the program wrote to its error output
 
     QString FilePath(const QString& strName) const { return QDir(m_strDir).filePath(strName); }
+    QString DataHome() const { return QDir(m_pRoot->path()).filePath(QStringLiteral("data")); }
 
     // Copies the program with its language file into a folder of its own.
     void Install()
@@ -37,6 +38,8 @@ class TestMainApp : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx.lang.debug=true"));
+        // The user's data folder, where recovery files go.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_pRoot->path());
         process.setReadChannel(QProcess::StandardError);
@@ -127,6 +130,14 @@ private slots:
         QVERIFY2(m_strErr.contains(QStringLiteral("default.gsmprj")), qUtf8Printable(m_strErr));
         QVERIFY(m_strErr.contains(QStringLiteral("KX_GSM_CN.ini")));
         QVERIFY(QFileInfo(FilePath("default.gsmprj")).isDir());
+        // The session's project is not lost: it waits in a recovery file in
+        // the user's data folder, and the report says where.
+        const QDir recovery(DataHome() + QStringLiteral("/KX_GSM/recovery"));
+        const QStringList files = recovery.entryList({QStringLiteral("default-*.gsmprj")});
+        QCOMPARE(files.size(), 1);
+        QVERIFY(
+            Read(recovery.filePath(files.first())).contains(QStringLiteral("<nm>控制卡1</nm>")));
+        QVERIFY2(m_strErr.contains(files.first()), qUtf8Printable(m_strErr));
     }
 };
 

@@ -1,0 +1,48 @@
+#include "ObjectData/ProjectRecovery.h"
+
+#include "ObjectData/ProjectFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString RecoveryPathFor(const QString& strProjectPath)
+{
+    const QFileInfo project(strProjectPath);
+    // Two projects of the same name in different folders must not share one
+    // recovery file.
+    const QByteArray hash =
+        QCryptographicHash::hash(project.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8);
+    const QString strDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                           QStringLiteral("/recovery");
+    return QDir(strDir).filePath(project.completeBaseName() + u'-' + QString::fromLatin1(hash) +
+                                 QStringLiteral(".gsmprj"));
+}
+
+QString SaveRecovery(const QString& strProjectPath, QString* pError)
+{
+    const QString strPath = RecoveryPathFor(strProjectPath);
+    if (!QDir().mkpath(QFileInfo(strPath).absolutePath()))
+    {
+        if (pError)
+            *pError = QStringLiteral("cannot create the folder %1")
+                          .arg(QDir::toNativeSeparators(QFileInfo(strPath).absolutePath()));
+        return QString();
+    }
+    return SaveProject(strPath, pError) ? strPath : QString();
+}
+
+QString PendingRecovery(const QString& strProjectPath)
+{
+    const QString strPath = RecoveryPathFor(strProjectPath);
+    const QFileInfo recovery(strPath);
+    if (!recovery.isFile())
+        return QString();
+    const QFileInfo project(strProjectPath);
+    if (project.isFile() && project.lastModified() >= recovery.lastModified())
+        return QString();
+    return strPath;
+}

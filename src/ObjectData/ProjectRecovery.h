@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Recovery files: when a project cannot be written at exit (a read-only
+// folder, a full disk, a session ended from outside), the program writes it
+// to a recovery file in the user's data folder instead of losing the work,
+// and tells the user where it is at the next start. One file per project
+// path, never the project itself.
+
+// "<data folder>/recovery/<project name>-<hash of its full path>.gsmprj".
+QString RecoveryPathFor(const QString& strProjectPath);
+
+// Writes g_cardList to the recovery file of the project. On success returns
+// its path; on failure an empty text and *pError (when given) says why.
+QString SaveRecovery(const QString& strProjectPath, QString* pError);
+
+// The recovery file of the project when it holds work the project lacks:
+// it exists and is newer than the project file (or the project file is
+// gone). Empty otherwise.
+QString PendingRecovery(const QString& strProjectPath);
