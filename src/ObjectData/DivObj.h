@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectData/ModelTouch.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -19,13 +21,13 @@ public:
     void DestroyWindow();
 
     int GetX() const { return m_nX; }
-    void SetX(int n) { m_nX = n; }
+    void SetX(int n) { KxAssign(m_nX, n); }
     int GetY() const { return m_nY; }
-    void SetY(int n) { m_nY = n; }
+    void SetY(int n) { KxAssign(m_nY, n); }
     int GetCx() const { return m_nCx; }
-    void SetCx(int n) { m_nCx = n; }
+    void SetCx(int n) { KxAssign(m_nCx, n); }
     int GetCy() const { return m_nCy; }
-    void SetCy(int n) { m_nCy = n; }
+    void SetCy(int n) { KxAssign(m_nCy, n); }
     int GetIndex() const { return m_nIndex; }
 
 private:

@@ -1,11 +1,12 @@
 #include "ObjectData/Global.h"
 
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxStr.h"
 
-QList<CGsmCard*> g_cardList;
+QList<CGsmCard*>& g_cardList = CKxProject::Instance().Cards();
 QStringList g_cmdList;
-CGsmCard* g_pCurCard = nullptr;
+CGsmCard*& g_pCurCard = CKxProject::Instance().CurrentCard();
 std::function<int(const CGsmPage*)> g_fnPageNumberBase;
 
 void RemoveCard(CGsmCard* pCard)
@@ -15,6 +16,7 @@ void RemoveCard(CGsmCard* pCard)
     if (g_pCurCard == pCard)
         g_pCurCard = nullptr;
     delete pCard;
+    CKxProject::Instance().MarkChanged();
 }
 
 void RemoveAllCards()
@@ -63,32 +65,37 @@ int SplitComboList(const QString& strList, QStringList* pItems)
 {
     if (pItems)
         pItems->clear();
-    return ForEachPiece(strList, [&](int, const QString& piece) {
-        if (pItems)
-            pItems->append(piece);
-    });
+    return ForEachPiece(strList,
+                        [&](int, const QString& piece)
+                        {
+                            if (pItems)
+                                pItems->append(piece);
+                        });
 }
 
 int SplitBorderList(const QString& strList, QStringList* pItems)
 {
     if (pItems)
         pItems->clear();
-    return ForEachPiece(strList, [&](int nIndex, const QString& piece) {
-        if (!pItems)
-            return;
-        if (nIndex == 0)
-        {
-            pItems->append(piece);
-            return;
-        }
-        for (int v = 1; v <= 6; ++v)
-            pItems->append(piece + u' ' + QString::number(v));
-    });
+    return ForEachPiece(strList,
+                        [&](int nIndex, const QString& piece)
+                        {
+                            if (!pItems)
+                                return;
+                            if (nIndex == 0)
+                            {
+                                pItems->append(piece);
+                                return;
+                            }
+                            for (int v = 1; v <= 6; ++v)
+                                pItems->append(piece + u' ' + QString::number(v));
+                        });
 }
 
 QString SpeedOptionList()
 {
-    return QStringLiteral("0|1|2|3|4|5|6|7|8|9|a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z|");
+    return QStringLiteral(
+        "0|1|2|3|4|5|6|7|8|9|a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z|");
 }
 
 QStringList StayOptionItems()

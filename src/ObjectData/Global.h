@@ -9,10 +9,12 @@
 class CGsmCard;
 class CGsmPage;
 
-// The project's cards in list order. The list owns them: remove a card with
-// RemoveCard, and empty the list with RemoveAllCards (the list's own
-// destruction does not delete them).
-extern QList<CGsmCard*> g_cardList;
+// The open project's cards in list order (CKxProject's list). The list owns
+// them: remove a card with RemoveCard, and empty the list with
+// RemoveAllCards (the list's own destruction does not delete them). Adding
+// or moving cards through the list is an edit the editor reports with
+// CKxProject::MarkChanged.
+extern QList<CGsmCard*>& g_cardList;
 void RemoveCard(CGsmCard* pCard);
 void RemoveAllCards();
 
@@ -22,7 +24,7 @@ void FreeCommandList();
 
 // The card the settings panels work on: the selected card, or the card of the
 // selected message. Null until the first selection; never owned.
-extern CGsmCard* g_pCurCard;
+extern CGsmCard*& g_pCurCard;
 
 // Asked by a message for the ID its preview commands start at; the main
 // window installs it. Without it the preview starts at 0.

@@ -57,14 +57,14 @@ void CGsmCard::Reset()
 void CGsmCard::SetId(int nId)
 {
     if (nId >= 1)
-        m_nId = nId;
+        KxAssign(m_nId, nId);
 }
 
 int CGsmCard::SetCardType(int nType)
 {
     const int nOld = m_nCardType;
     if (nType == 0 || nType == 1)
-        m_nCardType = nType;
+        KxAssign(m_nCardType, nType);
     return nOld;
 }
 
@@ -72,7 +72,7 @@ int CGsmCard::SetSendMode(int nMode)
 {
     const int nOld = m_nSendMode;
     if (nMode >= 0 && nMode <= 3)
-        m_nSendMode = nMode;
+        KxAssign(m_nSendMode, nMode);
     return nOld;
 }
 
@@ -80,14 +80,16 @@ void CGsmCard::SetBindPhones(const QString& strPhones)
 {
     if (strPhones.size() < 2)
         return;
-    m_szBindPhones = strPhones.left(KxWholeCharsLength(strPhones, kMaxBindPhones));
+    KxAssign(m_szBindPhones, strPhones.left(KxWholeCharsLength(strPhones, kMaxBindPhones)));
 }
 
 void CGsmCard::SetDtuPhones(const QString& strPhones)
 {
-    m_strDtuPhones = strPhones;
-    if (!m_strDtuPhones.endsWith(u'|'))
-        m_strDtuPhones += u'|';
+    const QString strStored = strPhones.endsWith(u'|') ? strPhones : strPhones + u'|';
+    if (strStored == m_strDtuPhones && !m_arrDtuPhones.isEmpty())
+        return;
+    m_strDtuPhones = strStored;
+    KxModelTouched();
 
     m_arrDtuPhones.clear();
     qsizetype nStart = 0;
@@ -105,6 +107,7 @@ void CGsmCard::AddZone(CDivObj* pZone)
         return;
     pZone->m_nIndex = GetZoneCount();
     m_lstZones.append(pZone);
+    KxModelTouched();
 }
 
 void CGsmCard::RemoveZone(CDivObj* pZone)
@@ -114,6 +117,7 @@ void CGsmCard::RemoveZone(CDivObj* pZone)
     delete pZone; // takes its editing window with it
     for (int i = 0; i < m_lstZones.size(); ++i)
         m_lstZones[i]->m_nIndex = i;
+    KxModelTouched();
 }
 
 void CGsmCard::RemoveAllZones()
@@ -124,14 +128,18 @@ void CGsmCard::RemoveAllZones()
 
 void CGsmCard::AddPage(CGsmPage* pPage)
 {
-    if (pPage)
-        m_lstPages.append(pPage);
+    if (!pPage)
+        return;
+    m_lstPages.append(pPage);
+    KxModelTouched();
 }
 
 void CGsmCard::RemovePage(CGsmPage* pPage)
 {
-    if (pPage && m_lstPages.removeOne(pPage))
-        delete pPage;
+    if (!pPage || !m_lstPages.removeOne(pPage))
+        return;
+    delete pPage;
+    KxModelTouched();
 }
 
 void CGsmCard::RemoveAllPages()

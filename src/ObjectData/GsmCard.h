@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectData/ModelTouch.h"
+
 #include "Pub/KxIO.h"
 
 #include <QList>
@@ -46,7 +48,7 @@ public:
     CGsmCard& operator=(const CGsmCard&) = delete;
 
     const QString& GetName() const { return m_strName; }
-    void SetName(const QString& strName) { m_strName = strName; }
+    void SetName(const QString& strName) { KxAssign(m_strName, strName); }
 
     int GetId() const { return m_nId; }
     // Only IDs of at least 1 are taken; any other value keeps the current ID.
@@ -63,21 +65,21 @@ public:
     int SetSendMode(int nMode);
 
     int IsChecked() const { return m_bChecked; }
-    void SetChecked(int bChecked) { m_bChecked = bChecked; }
+    void SetChecked(int bChecked) { KxAssign(m_bChecked, bChecked); }
     int GetWidth() const { return m_nWidth; }
-    void SetWidth(int n) { m_nWidth = n; }
+    void SetWidth(int n) { KxAssign(m_nWidth, n); }
     int GetHeight() const { return m_nHeight; }
-    void SetHeight(int n) { m_nHeight = n; }
+    void SetHeight(int n) { KxAssign(m_nHeight, n); }
     int GetColorType() const { return m_nColorType; }
-    void SetColorType(int n) { m_nColorType = n; }
+    void SetColorType(int n) { KxAssign(m_nColorType, n); }
     int GetRowOrder() const { return m_nRowOrder; }
-    void SetRowOrder(int n) { m_nRowOrder = n; }
+    void SetRowOrder(int n) { KxAssign(m_nRowOrder, n); }
     int GetDataPolarity() const { return m_nDataPolarity; }
-    void SetDataPolarity(int n) { m_nDataPolarity = n; }
+    void SetDataPolarity(int n) { KxAssign(m_nDataPolarity, n); }
     int GetOePolarity() const { return m_nOePolarity; }
-    void SetOePolarity(int n) { m_nOePolarity = n; }
+    void SetOePolarity(int n) { KxAssign(m_nOePolarity, n); }
     int GetScanMode() const { return m_nScanMode; }
-    void SetScanMode(int n) { m_nScanMode = n; }
+    void SetScanMode(int n) { KxAssign(m_nScanMode, n); }
 
     const QString& GetBindPhones() const { return m_szBindPhones; }
     // A text of fewer than 2 characters keeps the stored numbers; a longer

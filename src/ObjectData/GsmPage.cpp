@@ -34,11 +34,11 @@ CGsmPage::~CGsmPage()
 void CGsmPage::UpdateCaption()
 {
     if (m_strContent.isEmpty())
-        m_strCaption.clear();
+        SetCaption(QString());
     else if (m_strContent.size() > 6)
-        m_strCaption = m_strName + u'(' + m_strContent.left(6) + QStringLiteral("...)");
+        SetCaption(m_strName + u'(' + m_strContent.left(6) + QStringLiteral("...)"));
     else
-        m_strCaption = m_strName + u'(' + m_strContent + u')';
+        SetCaption(m_strName + u'(' + m_strContent + u')');
 }
 
 const QStringList& CGsmPage::RefreshCommands(bool bRebuild)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectData/ModelTouch.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,31 +26,31 @@ public:
     CGsmCard* GetCard() const { return m_pCard; }
 
     int GetType() const { return m_nType; }
-    void SetType(int n) { m_nType = n; }
+    void SetType(int n) { KxAssign(m_nType, n); }
     int GetEffect() const { return m_nEffect; }
-    void SetEffect(int n) { m_nEffect = n; }
+    void SetEffect(int n) { KxAssign(m_nEffect, n); }
     int GetSpeed() const { return m_nSpeed; }
-    void SetSpeed(int n) { m_nSpeed = n; }
+    void SetSpeed(int n) { KxAssign(m_nSpeed, n); }
     int GetStay() const { return m_nStay; }
-    void SetStay(int n) { m_nStay = n; }
+    void SetStay(int n) { KxAssign(m_nStay, n); }
     int GetColor() const { return m_nColor; }
-    void SetColor(int n) { m_nColor = n; }
+    void SetColor(int n) { KxAssign(m_nColor, n); }
     int GetZone() const { return m_nZone; }
-    void SetZone(int n) { m_nZone = n; }
+    void SetZone(int n) { KxAssign(m_nZone, n); }
     int GetFont() const { return m_nFont; }
-    void SetFont(int n) { m_nFont = n; }
+    void SetFont(int n) { KxAssign(m_nFont, n); }
     int GetBorder() const { return m_nBorder; }
-    void SetBorder(int n) { m_nBorder = n; }
+    void SetBorder(int n) { KxAssign(m_nBorder, n); }
     int IsChecked() const { return m_bChecked; }
-    void SetChecked(int b) { m_bChecked = b; }
+    void SetChecked(int b) { KxAssign(m_bChecked, b); }
     const QString& GetTimeFormat() const { return m_strTimeFormat; }
-    void SetTimeFormat(const QString& s) { m_strTimeFormat = s; }
+    void SetTimeFormat(const QString& s) { KxAssign(m_strTimeFormat, s); }
     const QString& GetContent() const { return m_strContent; }
-    void SetContent(const QString& s) { m_strContent = s; }
+    void SetContent(const QString& s) { KxAssign(m_strContent, s); }
     const QString& GetName() const { return m_strName; }
-    void SetName(const QString& s) { m_strName = s; }
+    void SetName(const QString& s) { KxAssign(m_strName, s); }
     const QString& GetCaption() const { return m_strCaption; }
-    void SetCaption(const QString& s) { m_strCaption = s; }
+    void SetCaption(const QString& s) { KxAssign(m_strCaption, s); }
 
     // The tree label: name and the first six characters of the content.
     void UpdateCaption();

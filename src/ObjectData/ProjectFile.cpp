@@ -4,6 +4,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxNumber.h"
 #include "Pub/MarkupMSXML.h"
 
@@ -224,6 +225,9 @@ QString DefaultProjectPath(const QString& strProgramDir)
 
 KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
 {
+    // Reading a project is no edit of it.
+    CKxProject::CHoldChanges hold;
+    CKxProject::Instance().SetModified(false);
     KxProjectLoad result;
     if (!QFileInfo(strPath).exists())
     {
@@ -271,9 +275,11 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
     return result;
 }
 
-bool SaveProject(const QString& strPath, QString* pError)
+namespace
 {
-    CMarkupMSXML xml;
+// The whole project as one document, as the file holds it.
+void BuildDocument(CMarkupMSXML& xml)
+{
     xml.AddDeclaration(QStringLiteral("xml version = \"1.0\""));
     xml.AppendElem(QStringLiteral("project"));
     xml.SetAttr(QStringLiteral("ver"), g_nProjectVer);
@@ -303,9 +309,28 @@ bool SaveProject(const QString& strPath, QString* pError)
         xml.Leave();
     }
     xml.Leave();
+}
+} // namespace
 
+QByteArray ProjectToBytes()
+{
+    CMarkupMSXML xml;
+    BuildDocument(xml);
+    return xml.SaveToBytes();
+}
+
+bool SaveProject(const QString& strPath, QString* pError)
+{
+    CMarkupMSXML xml;
+    BuildDocument(xml);
     if (xml.SaveFile(strPath))
+    {
+        CKxProject& project = CKxProject::Instance();
+        if (!project.GetPath().isEmpty() && QFileInfo(strPath).absoluteFilePath() ==
+                                                QFileInfo(project.GetPath()).absoluteFilePath())
+            project.SetModified(false);
         return true;
+    }
     if (pError)
         *pError = xml.m_strError;
     return false;

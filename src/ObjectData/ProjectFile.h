@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The project's version number, read from the project file at start-up and
@@ -40,3 +41,6 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside = true);
 // file is left as it was, the result is false and *pError (when given) holds
 // the reason.
 bool SaveProject(const QString& strPath, QString* pError);
+
+// g_cardList and g_nProjectVer as SaveProject writes them, in memory.
+QByteArray ProjectToBytes();

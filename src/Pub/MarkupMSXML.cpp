@@ -44,6 +44,17 @@ private:
     bool m_bFailed = false;
 };
 
+// Collects the document's text in memory.
+class CBytesWriter : public pugi::xml_writer
+{
+public:
+    void write(const void* pData, size_t nSize) override
+    {
+        m_bytes.append(static_cast<const char*>(pData), qsizetype(nSize));
+    }
+    QByteArray m_bytes;
+};
+
 // QSaveFile sometimes has no words for a failed rename; the system's own
 // reason is more use to the person who has to fix the folder.
 QString SaveFileReason(const QSaveFile& file, int nErrno)
@@ -142,6 +153,13 @@ bool CMarkupMSXML::SaveFile(const QString& strPath)
         return false;
     }
     return true;
+}
+
+QByteArray CMarkupMSXML::SaveToBytes() const
+{
+    CBytesWriter writer;
+    m_doc.save(writer, "  ", kSaveOptions, pugi::encoding_utf8);
+    return std::move(writer.m_bytes);
 }
 
 // The first element from node on (node included) whose name is strName, or

@@ -36,6 +36,9 @@ public:
     // folder that is renamed into place, so the previous file survives any
     // failure. False on error, with the reason in m_strError.
     bool SaveFile(const QString& strPath);
+    // The document as SaveFile writes it, in memory: the text can then be
+    // written elsewhere (another thread, a recovery file) without the DOM.
+    QByteArray SaveToBytes() const;
 
     // Searches the elements of the parent level after the current element
     // (from the first node of the level when there is none) for one named

@@ -1,0 +1,77 @@
+#include "ObjectData/ProjectAutosave.h"
+
+#include "ObjectData/KxProject.h"
+#include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectRecovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+CProjectAutosave::CProjectAutosave(CKxProject& project, QObject* pParent)
+    : QObject(pParent), m_project(project)
+{
+    m_writer.setMaxThreadCount(1);
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDefaultDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &CProjectAutosave::SaveNow);
+    connect(&m_project, &CKxProject::changed, this, &CProjectAutosave::OnChanged);
+}
+
+CProjectAutosave::~CProjectAutosave()
+{
+    m_writer.waitForDone();
+}
+
+void CProjectAutosave::OnChanged()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+bool CProjectAutosave::SaveNow()
+{
+    m_timer.stop();
+    if (m_project.GetPath().isEmpty() || m_project.IsReadOnly() || !m_project.IsModified())
+        return false;
+    const QString strPath = RecoveryPathFor(m_project.GetPath());
+    const QByteArray bytes = ProjectToBytes();
+    m_writer.start(
+        [this, strPath, bytes]()
+        {
+            QString strError;
+            bool bOk = QDir().mkpath(QFileInfo(strPath).absolutePath());
+            QSaveFile file(strPath);
+            bOk = bOk && file.open(QIODevice::WriteOnly);
+            bOk = bOk && file.write(bytes) == bytes.size();
+            bOk = bOk && file.commit();
+            if (!bOk)
+                strError = file.errorString();
+            // Told on the object's own thread; dropped if it is gone by then.
+            QMetaObject::invokeMethod(
+                this,
+                [this, bOk, strPath, strError]()
+                {
+                    if (bOk)
+                        emit written(strPath);
+                    else
+                        emit failed(strError);
+                },
+                Qt::QueuedConnection);
+        });
+    return true;
+}
+
+void CProjectAutosave::WaitForWrites()
+{
+    m_writer.waitForDone();
+}
+
+void CProjectAutosave::Discard()
+{
+    m_timer.stop();
+    m_writer.waitForDone();
+    if (!m_project.GetPath().isEmpty())
+        QFile::remove(RecoveryPathFor(m_project.GetPath()));
+}
