@@ -66,21 +66,10 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
     setAccessibleName(QString::fromLatin1(kTitle));
 
-    // A message numbers its preview from the commands of the messages in
-    // front of it in the tree.
-    g_fnPageNumberBase = [this](const CGsmPage* pPage)
-    {
-        CDlgLeft* pLeft = GetLeft();
-        return pLeft ? pLeft->CountCommandsBefore(pPage) : 0;
-    };
-
     OnInitDialog();
 }
 
-CKX_GSMDlg::~CKX_GSMDlg()
-{
-    g_fnPageNumberBase = nullptr;
-}
+CKX_GSMDlg::~CKX_GSMDlg() = default;
 
 QWidget* CKX_GSMDlg::GetPanel(int nPanel) const
 {

@@ -6,7 +6,6 @@
 QList<CGsmCard*> g_cardList;
 QStringList g_cmdList;
 CGsmCard* g_pCurCard = nullptr;
-std::function<int(const CGsmPage*)> g_fnPageNumberBase;
 
 void RemoveCard(CGsmCard* pCard)
 {

@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -363,6 +364,35 @@ private slots:
         QVERIFY(!CSendProgress::Current());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(g_cmdList.isEmpty());
+    }
+
+    // The message editor shows the IDs the card will receive, also in a
+    // project whose messages were never opened, and without the unticked
+    // ones; an unticked message shows the ID it would get if ticked.
+    void messagePreviewShowsTheSentIds()
+    {
+        CGsmCard* pCard = m_pFix->Card();
+        AddPage(pCard, QString(250, u'长')); // two commands
+        AddPage(pCard, QStringLiteral("不发送"), false);
+        CGsmPage* pLast = AddPage(pCard, QStringLiteral("最后"));
+        Open();
+        QWidget* pMsg = m_pDlg->GetPanel(CKX_GSMDlg::kMsg);
+        auto shown = [pMsg]() { return Ctrl<QPlainTextEdit>(pMsg, 1035)->toPlainText(); };
+
+        QCOMPARE(Left()->GetSelectedPage(), pLast);
+        const QString strLast = shown();
+        QVERIFY2(strLast.startsWith(Cmd(CMD_MESSAGE, QStringLiteral("002"))), qPrintable(strLast));
+        QTreeWidgetItem* pCardItem = Tree()->topLevelItem(0);
+        Tree()->setCurrentItem(pCardItem->child(1));
+        QVERIFY(shown().startsWith(Cmd(CMD_MESSAGE, QStringLiteral("002"))));
+
+        Click(Menu()->GetButton(1008));
+        QCOMPARE(Received().last(), strLast);
+
+        // Ticked, the middle message takes 002 and the last one moves on.
+        pCardItem->child(1)->setCheckState(0, Qt::Checked);
+        Tree()->setCurrentItem(pCardItem->child(2));
+        QVERIFY(shown().startsWith(Cmd(CMD_MESSAGE, QStringLiteral("003"))));
     }
 
     void sendStopsAtTheFirstFailure()
