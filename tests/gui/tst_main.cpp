@@ -299,6 +299,28 @@ private slots:
         QCOMPARE(g_bUnlocked, 0);
     }
 
+    // Back from the screen parameters panel, the summary shows the card as
+    // it was just set up.
+    void summaryFollowsTheScreenPanel()
+    {
+        g_bUnlocked = 1;
+        Open();
+        Tree()->setCurrentItem(Tree()->topLevelItem(0));
+        QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
+        QCOMPARE(Ctrl<QLineEdit>(pInfo, 1046)->text(), QStringLiteral("64"));
+
+        Click(Menu()->GetButton(1011));
+        QWidget* pScreen = m_pDlg->GetPanel(CKX_GSMDlg::kScreen);
+        ChooseByKeys(Ctrl<QComboBox>(pScreen, 1021), 1);
+        TypeInto(Ctrl<QLineEdit>(pScreen, 1046), QStringLiteral("128"));
+        QTRY_COMPARE(m_pFix->Card()->GetWidth(), 128);
+        Click(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1000));
+
+        QVERIFY(pInfo->isVisible());
+        QCOMPARE(Ctrl<QComboBox>(pInfo, 1021)->currentIndex(), 1);
+        QCOMPARE(Ctrl<QLineEdit>(pInfo, 1046)->text(), QStringLiteral("128"));
+    }
+
     void toolbarReachesTheTree()
     {
         Open();
