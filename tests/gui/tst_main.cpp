@@ -321,6 +321,34 @@ private slots:
         QCOMPARE(Ctrl<QLineEdit>(pInfo, 1046)->text(), QStringLiteral("128"));
     }
 
+    // "自动" chosen for one card does not carry that card's schedule over to
+    // the next: the more settings panel sends the selected card's own.
+    void timedSettingsFollowTheSelectedCard()
+    {
+        CGsmCard* pFirst = m_pFix->Card();
+        pFirst->GetBrightSlots()[1] = CBrightSlot{8, 18, 5, 1};
+        auto* pSecond = new CGsmCard;
+        g_cardList.append(pSecond);
+        pSecond->GetBrightSlots()[0] = CBrightSlot{6, 20, 9, 1};
+        Open();
+        QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
+        QWidget* pMore = m_pDlg->GetPanel(CKX_GSMDlg::kMore);
+
+        Tree()->setCurrentItem(Tree()->topLevelItem(0));
+        Click(FindCtrl(pInfo, 1048));
+        Click(FindCtrl(pMore, 1142));
+        QCOMPARE(Ctrl<QLineEdit>(pMore, 1104)->text(),
+                 Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("2:0,23,0|8,18,5|")));
+        Click(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1000));
+
+        Tree()->setCurrentItem(Tree()->topLevelItem(1));
+        Click(FindCtrl(pInfo, 1048));
+        const QString strSecond = Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("1:6,20,9|"));
+        QCOMPARE(Ctrl<QLineEdit>(pMore, 1104)->text(), strSecond);
+        Click(FindCtrl(pMore, 1103));
+        QCOMPARE(Received(), QStringList{strSecond});
+    }
+
     void toolbarReachesTheTree()
     {
         Open();
