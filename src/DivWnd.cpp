@@ -60,8 +60,9 @@ QRect CDivWnd::ZoneToWindow() const
     const double sy = Scale(m_rcBounds.height(), m_pCard->GetHeight());
     const int nLeft = Trunc(sx * m_pZone->GetX());
     const int nTop = Trunc(sy * m_pZone->GetY());
-    const int nRight = Trunc(sx * (m_pZone->GetX() + m_pZone->GetCx()));
-    const int nBottom = Trunc(sy * (m_pZone->GetY() + m_pZone->GetCy()));
+    // The sums in double: a zone from a damaged file may hold any int.
+    const int nRight = Trunc(sx * (double(m_pZone->GetX()) + m_pZone->GetCx()));
+    const int nBottom = Trunc(sy * (double(m_pZone->GetY()) + m_pZone->GetCy()));
     return QRect(QPoint(nLeft, nTop), QSize(nRight - nLeft, nBottom - nTop));
 }
 
@@ -147,6 +148,9 @@ void CDivWnd::Settle()
     m_pZone->SetY(snap(m_pZone->GetY()));
     m_pZone->SetCx(qMax(kGrid, snap(m_pZone->GetCx())));
     m_pZone->SetCy(qMax(kGrid, snap(m_pZone->GetCy())));
+    // Rounding can carry a zone at the edge past it; the card must get a
+    // zone on its screen, and the number fields show these very values.
+    m_pZone->KeepOnScreen(m_pCard->GetWidth(), m_pCard->GetHeight());
     // Moves the window once more when the snap changed it; the settling that
     // follows then finds the same values.
     Reposition();

@@ -30,6 +30,9 @@ CDlgBind::CDlgBind(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
         // The number field has no label of its own; its check box names it.
         m_pPhones[i]->setAccessibleName(m_pChecks[i]->text());
         connect(m_pChecks[i], &QCheckBox::clicked, this, [this]() { UpdateCommandPreview(); });
+        // A number typed after its box was ticked must reach the command
+        // too, or "绑定" would send the numbers as they were at the click.
+        connect(m_pPhones[i], &QLineEdit::textChanged, this, [this]() { UpdateCommandPreview(); });
     }
 
     FillComboFromList(m_pUi->cboOption, CKxStr(42011).GetText());

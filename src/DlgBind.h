@@ -14,7 +14,8 @@ class CDlgBind;
 
 // The number binding panel: up to eight phone numbers to bind to the
 // current card, or to cancel the binding of. The numbers stay as typed while
-// the program runs; ticking them stores them into the card.
+// the program runs; the ticked ones go into the card at every click and
+// every keystroke.
 class CDlgBind : public CKxPanel
 {
     Q_OBJECT

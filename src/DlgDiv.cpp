@@ -17,7 +17,6 @@
 namespace
 {
 const int kGroupDiv = 6;
-const int kMinZoneSize = 16;
 } // namespace
 
 CDlgDiv::CDlgDiv(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgDiv>())
@@ -131,8 +130,8 @@ void CDlgDiv::LoadZones()
     {
         m_pUi->spnX->SetRange(0, pCard->GetWidth());
         m_pUi->spnY->SetRange(0, pCard->GetHeight());
-        m_pUi->spnCx->SetRange(kMinZoneSize, pCard->GetWidth());
-        m_pUi->spnCy->SetRange(kMinZoneSize, pCard->GetHeight());
+        m_pUi->spnCx->SetRange(CDivObj::kMinSize, pCard->GetWidth());
+        m_pUi->spnCy->SetRange(CDivObj::kMinSize, pCard->GetHeight());
 
         for (CDivObj* pZone : pCard->GetZoneList())
         {
@@ -301,6 +300,10 @@ void CDlgDiv::ApplyEditsToZone()
     pZone->SetY(KxStrToInt(m_pUi->edtY->text()));
     pZone->SetCx(KxStrToInt(m_pUi->edtCx->text()));
     pZone->SetCy(KxStrToInt(m_pUi->edtCy->text()));
+    // The command shows the zone at once; what the user typed may lie off
+    // the sign or be of any length.
+    if (g_pCurCard)
+        pZone->KeepOnScreen(g_pCurCard->GetWidth(), g_pCurCard->GetHeight());
     if (CDivWnd* pWnd = WindowOf(pZone))
     {
         pWnd->Reposition();

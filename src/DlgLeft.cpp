@@ -303,24 +303,6 @@ void CDlgLeft::RefreshItemLabel()
     pItem->setText(0, pPage->GetCaption());
 }
 
-int CDlgLeft::CountCommandsBefore(const CGsmPage* pPage) const
-{
-    QTreeWidgetItem* pCardItem = CardItemOf(m_pUi->treeProject->currentItem());
-    if (!pCardItem || !pPage)
-        return 0;
-    int nCount = 0;
-    for (int i = 0; i < pCardItem->childCount(); ++i)
-    {
-        const CGsmPage* pChild = PageOf(pCardItem->child(i));
-        Q_ASSERT(pChild);
-        if (pChild == pPage)
-            break;
-        if (pChild)
-            nCount += int(pChild->GetCommands().size());
-    }
-    return nCount;
-}
-
 void CDlgLeft::OnCurrentItemChanged(QTreeWidgetItem* pCurrent)
 {
     if (!pCurrent)

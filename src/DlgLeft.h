@@ -41,10 +41,6 @@ public:
     CGsmCard* GetSelectedCard() const;
     CGsmPage* GetSelectedPage() const;
 
-    // How many command texts the messages in front of pPage hold (same card,
-    // tree order), as last built: the first ID of pPage's preview.
-    int CountCommandsBefore(const CGsmPage* pPage) const;
-
     // The tree item of a card or a message (null when the tree has none).
     QTreeWidgetItem* FindItem(const void* pRecord) const;
 

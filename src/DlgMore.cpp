@@ -233,6 +233,14 @@ void CDlgMore::SetPowerMode(bool bAuto)
     m_pUi->edtPower->setText(strCmd);
 }
 
+void CDlgMore::RebuildAutoCommands()
+{
+    if (m_bBrightAuto)
+        SetBrightnessMode(true);
+    if (m_bPowerAuto)
+        SetPowerMode(true);
+}
+
 void CDlgMore::RunTimedDialog(int nKind)
 {
     // The schedules belong to a card; without one there is nothing to edit.

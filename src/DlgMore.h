@@ -31,9 +31,11 @@ public:
     bool IsPowerAuto() const { return m_bPowerAuto; }
 
 public slots:
-    // Nothing is reloaded on show; the timed commands are taken from the
-    // card when automatic mode is chosen.
-    void OnShowPanel() {}
+    // A mode on "自动" sends the current card's schedule: its command is
+    // built anew from that card whenever the panel is shown and whenever
+    // the current card changes, so no card is sent another's schedule.
+    void OnShowPanel() { RebuildAutoCommands(); }
+    void OnCurrentCardChanged() { RebuildAutoCommands(); }
 
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
@@ -55,6 +57,7 @@ private:
     static void ShowMode(const ModeControls& mode, bool bAuto);
     void SetBrightnessMode(bool bAuto);
     void SetPowerMode(bool bAuto);
+    void RebuildAutoCommands();
     void RunTimedDialog(int nKind);
     void SendResult(QLineEdit* pField);
     void QueryVersion();

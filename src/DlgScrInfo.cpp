@@ -2,6 +2,7 @@
 
 #include "DialogTexts.h"
 #include "DlgScreen.h"
+#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ui_DlgScrInfo.h"
 
@@ -36,4 +37,18 @@ void CDlgScrInfo::ShowCard(CGsmCard* pCard)
     m_pUi->cboScan->setCurrentIndex(pCard->GetScanMode());
     m_pUi->edtWidth->setText(QString::number(pCard->GetWidth()));
     m_pUi->edtHeight->setText(QString::number(pCard->GetHeight()));
+}
+
+void CDlgScrInfo::OnShowPanel()
+{
+    if (g_pCurCard)
+    {
+        ShowCard(g_pCurCard);
+        return;
+    }
+    for (QComboBox* pList : {m_pUi->cboColorType, m_pUi->cboOe, m_pUi->cboRowOrder,
+                             m_pUi->cboDataPolarity, m_pUi->cboScan})
+        pList->setCurrentIndex(-1);
+    m_pUi->edtWidth->clear();
+    m_pUi->edtHeight->clear();
 }

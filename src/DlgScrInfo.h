@@ -29,8 +29,9 @@ public:
     void ShowCard(CGsmCard* pCard);
 
 public slots:
-    // The summary holds no state of its own; it changes only with ShowCard.
-    void OnShowPanel() {}
+    // The screen parameters panel may have changed the card since the last
+    // ShowCard: show the current card as it is now (no values without one).
+    void OnShowPanel();
 
 signals:
     void toolbarCommand(int wParam, int lParam);

@@ -66,21 +66,10 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
     setAccessibleName(QString::fromLatin1(kTitle));
 
-    // A message numbers its preview from the commands of the messages in
-    // front of it in the tree.
-    g_fnPageNumberBase = [this](const CGsmPage* pPage)
-    {
-        CDlgLeft* pLeft = GetLeft();
-        return pLeft ? pLeft->CountCommandsBefore(pPage) : 0;
-    };
-
     OnInitDialog();
 }
 
-CKX_GSMDlg::~CKX_GSMDlg()
-{
-    g_fnPageNumberBase = nullptr;
-}
+CKX_GSMDlg::~CKX_GSMDlg() = default;
 
 QWidget* CKX_GSMDlg::GetPanel(int nPanel) const
 {
@@ -331,6 +320,7 @@ void CKX_GSMDlg::OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage)
     if (nKind == CDlgLeft::MessageItem && pPage)
     {
         g_pCurCard = pPage->GetCard();
+        OnCurrentCardSet();
         // The lists follow the current card on every selection, so a change
         // in them always goes to the card they show.
         GetMenu()->ShowCardValues(g_pCurCard);
@@ -343,6 +333,7 @@ void CKX_GSMDlg::OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage)
     if (nKind == CDlgLeft::CardItem && pCard)
     {
         g_pCurCard = pCard;
+        OnCurrentCardSet();
         GetMenu()->ShowCardValues(pCard);
         pInfo->ShowCard(pCard);
         if (bMainView)
@@ -355,6 +346,14 @@ void CKX_GSMDlg::OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage)
     pMsg->hide();
     if (bMainView)
         ShowPanel(pInfo);
+}
+
+void CKX_GSMDlg::OnCurrentCardSet()
+{
+    // The more settings panel's automatic commands hold a card's schedule;
+    // they must be the current card's, shown or not.
+    if (auto* pMore = qobject_cast<CDlgMore*>(GetPanel(kMore)))
+        pMore->OnCurrentCardChanged();
 }
 
 void CKX_GSMDlg::OnRefreshItemLabel()

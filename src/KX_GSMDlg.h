@@ -91,6 +91,8 @@ private:
     void PostRebuildTree();
     void CreateLanguageMenu();
     void OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage);
+    // g_pCurCard was just set: the panels that hold something of it follow.
+    void OnCurrentCardSet();
     void OnRefreshItemLabel();
 
     std::unique_ptr<Ui::CKX_GSMDlg> m_pUi;

@@ -1,6 +1,7 @@
 // Every command builder, in the command set this test program was built with.
 #include "ObjectData/CardCommands.h"
 #include "ObjectData/DivObj.h"
+#include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
@@ -345,17 +346,72 @@ private slots:
         QVERIFY(list[3].startsWith(Head("完整", "E") + "003"));
     }
 
-    void previewIdComesFromTheMainWindow()
+    // A message's preview is numbered as the send numbers it, from the
+    // commands the ticked messages in front of it build now: also in a
+    // project where no message was ever previewed.
+    void previewIdsFollowTheSend_data()
     {
-        CGsmCard card;
-        CGsmPage page(&card);
-        QCOMPARE(page.RefreshCommands(true).first().mid(Head("完整", "E").size(), 3), "000");
-        g_fnPageNumberBase = [](const CGsmPage*) { return 2; };
-        QCOMPARE(page.RefreshCommands(true).size(), 1);
-        QCOMPARE(page.RefreshCommands(false).first().mid(Head("完整", "E").size(), 3), "002");
-        g_fnPageNumberBase = [](const CGsmPage*) { return 400; };
-        QVERIFY(page.RefreshCommands(true).isEmpty()); // emptied before a refused build
-        g_fnPageNumberBase = nullptr;
+        // "t<length>" a text, "face" a clock face, "clock" a digital clock;
+        // a trailing "-" leaves the message unticked.
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QList<int>>("firstIds");
+        QTest::newRow("long text in front")
+            << QStringList{"t400", "t3", "t3"} << QList<int>{0, 3, 4};
+        QTest::newRow("unticked in front")
+            << QStringList{"t400-", "t3", "t3"} << QList<int>{0, 0, 1};
+        QTest::newRow("unticked itself") << QStringList{"t3", "t400-", "t3"} << QList<int>{0, 1, 1};
+        QTest::newRow("clocks and empty text")
+            << QStringList{"face", "t0", "clock", "t3"} << QList<int>{0, 1, 1, 2};
+        // 399 pieces of 185 characters, then two commands from ID 399; the
+        // next message would start at 401, which the send leaves out.
+        QTest::newRow("past the last ID")
+            << QStringList{"t73815", "t370", "t3", "t3"} << QList<int>{0, 399, 401, 401};
+    }
+    void previewIdsFollowTheSend()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(QList<int>, firstIds);
+        auto* pCard = new CGsmCard;
+        g_cardList.append(pCard);
+        for (QString strPage : pages)
+        {
+            auto* p = new CGsmPage(pCard);
+            pCard->AddPage(p);
+            p->SetChecked(strPage.endsWith(u'-') ? 0 : 1);
+            strPage.remove(u'-');
+            if (strPage == "face" || strPage == "clock")
+                p->SetType(strPage == "face" ? 1 : 2);
+            else
+                p->SetContent(QString(strPage.mid(1).toInt(), u'q'));
+        }
+        const QList<CGsmPage*> list = pCard->GetPageList();
+        for (int i = 0; i < list.size(); ++i)
+            QCOMPARE(pCard->CountCommandsBefore(list[i]), firstIds[i]);
+
+        // The commands the send and the export build for the card.
+        CardExportBlock(pCard, false, nullptr);
+        const QStringList sent = g_cmdList;
+        FreeCommandList();
+        for (int i = 0; i < list.size(); ++i)
+        {
+            const QStringList preview = list[i]->RefreshCommands(true);
+            if (firstIds[i] > CGsmPage::kMaxFirstId)
+            {
+                QVERIFY(preview.isEmpty());
+                continue;
+            }
+            if (!preview.isEmpty())
+                QVERIFY(preview.first().startsWith(Head("完整", "E") +
+                                                   QString::asprintf("%03d", firstIds[i])));
+            if (list[i]->IsChecked())
+                QCOMPARE(sent.mid(firstIds[i], preview.size()), preview);
+        }
+
+        // A message of another card, or none, counts nothing here.
+        CGsmCard other;
+        CGsmPage stranger(&other);
+        QCOMPARE(pCard->CountCommandsBefore(&stranger), 0);
+        QCOMPARE(pCard->CountCommandsBefore(nullptr), 0);
     }
 };
 

@@ -175,6 +175,46 @@ private slots:
         QCOMPARE(card.GetZoneCount(), 0);
     }
 
+    // A zone brought onto the screen: at least 16 by 16, no larger than the
+    // screen, and moved until it lies within it; any int goes in.
+    void zoneKeptOnScreen_data()
+    {
+        using Ints = QList<int>;
+        QTest::addColumn<Ints>("zone"); // x, y, cx, cy
+        QTest::addColumn<Ints>("screen");
+        QTest::addColumn<Ints>("kept");
+        const int kMax = std::numeric_limits<int>::max();
+        const int kMin = std::numeric_limits<int>::min();
+        QTest::newRow("inside") << Ints{16, 16, 32, 16} << Ints{256, 96} << Ints{16, 16, 32, 16};
+        QTest::newRow("wider than the screen")
+            << Ints{0, 0, 300, 16} << Ints{256, 96} << Ints{0, 0, 256, 16};
+        QTest::newRow("past the right edge")
+            << Ints{240, 0, 32, 16} << Ints{256, 96} << Ints{224, 0, 32, 16};
+        QTest::newRow("past the bottom")
+            << Ints{0, 90, 32, 16} << Ints{256, 96} << Ints{0, 80, 32, 16};
+        QTest::newRow("too small") << Ints{0, 0, 5, 0} << Ints{256, 96} << Ints{0, 0, 16, 16};
+        QTest::newRow("negative") << Ints{-32, -8, 32, 16} << Ints{256, 96} << Ints{0, 0, 32, 16};
+        QTest::newRow("largest ints")
+            << Ints{kMax, kMax, kMax, kMax} << Ints{256, 96} << Ints{0, 0, 256, 96};
+        QTest::newRow("smallest ints")
+            << Ints{kMin, kMin, kMin, kMin} << Ints{256, 96} << Ints{0, 0, 16, 16};
+        QTest::newRow("screen below 16")
+            << Ints{8, 8, 32, 32} << Ints{0, kMin} << Ints{0, 0, 16, 16};
+    }
+    void zoneKeptOnScreen()
+    {
+        QFETCH(QList<int>, zone);
+        QFETCH(QList<int>, screen);
+        QFETCH(QList<int>, kept);
+        CDivObj z;
+        z.SetX(zone[0]);
+        z.SetY(zone[1]);
+        z.SetCx(zone[2]);
+        z.SetCy(zone[3]);
+        z.KeepOnScreen(screen[0], screen[1]);
+        QCOMPARE((QList<int>{z.GetX(), z.GetY(), z.GetCx(), z.GetCy()}), kept);
+    }
+
     void newPageDefaults()
     {
         CGsmCard card;

@@ -11,6 +11,8 @@
 class CDivObj
 {
 public:
+    static const int kMinSize = 16; // LED pixels of a zone's width and height
+
     CDivObj();
     virtual ~CDivObj();
 
@@ -29,6 +31,13 @@ public:
     int GetCy() const { return m_nCy; }
     void SetCy(int n) { KxAssign(m_nCy, n); }
     int GetIndex() const { return m_nIndex; }
+
+    // Brings the zone onto a screen of this size: width and height at least
+    // 16 and at most the screen's, then the origin moved until the zone lies
+    // within the screen. A screen under 16 counts as 16. Takes any int
+    // without overflowing, so values typed into the zone editor or read from
+    // a damaged file end as a zone the card can show.
+    void KeepOnScreen(int nScreenWidth, int nScreenHeight);
 
 private:
     friend class CGsmCard; // numbers the zone by its list position

@@ -7,7 +7,6 @@
 QList<CGsmCard*>& g_cardList = CKxProject::Instance().Cards();
 QStringList g_cmdList;
 CGsmCard*& g_pCurCard = CKxProject::Instance().CurrentCard();
-std::function<int(const CGsmPage*)> g_fnPageNumberBase;
 
 void RemoveCard(CGsmCard* pCard)
 {

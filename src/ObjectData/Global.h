@@ -4,10 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class CGsmCard;
-class CGsmPage;
 
 // The open project's cards in list order (CKxProject's list). The list owns
 // them: remove a card with RemoveCard, and empty the list with
@@ -25,10 +22,6 @@ void FreeCommandList();
 // The card the settings panels work on: the selected card, or the card of the
 // selected message. Null until the first selection; never owned.
 extern CGsmCard*& g_pCurCard;
-
-// Asked by a message for the ID its preview commands start at; the main
-// window installs it. Without it the preview starts at 0.
-extern std::function<int(const CGsmPage*)> g_fnPageNumberBase;
 
 QString IntToText(int n);
 

@@ -148,6 +148,22 @@ void CGsmCard::RemoveAllPages()
     m_lstPages.clear();
 }
 
+int CGsmCard::CountCommandsBefore(const CGsmPage* pPage) const
+{
+    // Built the way the send builds them, so a long text counts all its
+    // pieces and a message that would start past the last ID, which the send
+    // leaves out, counts nothing here either.
+    QStringList commands;
+    for (const CGsmPage* p : m_lstPages)
+    {
+        if (p == pPage)
+            return int(commands.size());
+        if (p && p->IsChecked())
+            p->BuildCommands(&commands, int(commands.size()));
+    }
+    return 0;
+}
+
 int CGsmCard::ScanCode(int nScanMode)
 {
     static const int s_codes[12] = {0, 80, 81, 82, 41, 42, 43, 44, 45, 46, 47, 48};

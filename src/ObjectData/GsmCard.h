@@ -113,6 +113,11 @@ public:
     const QList<CGsmPage*>& GetPageList() const { return m_lstPages; }
     QList<CGsmPage*>& GetPageList() { return m_lstPages; }
     int GetPageCount() const { return int(m_lstPages.size()); }
+    // The ID that the send gives the first command of pPage: the number of
+    // commands that the ticked messages in front of it build now. pPage's
+    // own tick does not count, so an unticked message learns the ID it would
+    // get if it were ticked. 0 for a message that is not on this card.
+    int CountCommandsBefore(const CGsmPage* pPage) const;
 
     // Card commands. Each writes the command text into *pCmd and returns its
     // length, or -1 when pCmd is null or there is nothing to build.

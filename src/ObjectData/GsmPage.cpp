@@ -45,7 +45,7 @@ const QStringList& CGsmPage::RefreshCommands(bool bRebuild)
 {
     if (bRebuild)
     {
-        const int nId = g_fnPageNumberBase ? g_fnPageNumberBase(this) : 0;
+        const int nId = m_pCard ? m_pCard->CountCommandsBefore(this) : 0;
         FreeCommands();
         BuildCommands(&m_lstCommands, nId);
     }

@@ -55,8 +55,8 @@ public:
     // The tree label: name and the first six characters of the content.
     void UpdateCaption();
 
-    // The command texts of the preview. With bRebuild they are built anew
-    // with the ID the main window gives the message (0 without one).
+    // The command texts of the preview. With bRebuild they are built anew,
+    // numbered as the send numbers them (CGsmCard::CountCommandsBefore).
     const QStringList& RefreshCommands(bool bRebuild);
     const QStringList& GetCommands() const { return m_lstCommands; }
     void FreeCommands();

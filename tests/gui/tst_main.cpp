@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -298,6 +299,56 @@ private slots:
         QCOMPARE(g_bUnlocked, 0);
     }
 
+    // Back from the screen parameters panel, the summary shows the card as
+    // it was just set up.
+    void summaryFollowsTheScreenPanel()
+    {
+        g_bUnlocked = 1;
+        Open();
+        Tree()->setCurrentItem(Tree()->topLevelItem(0));
+        QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
+        QCOMPARE(Ctrl<QLineEdit>(pInfo, 1046)->text(), QStringLiteral("64"));
+
+        Click(Menu()->GetButton(1011));
+        QWidget* pScreen = m_pDlg->GetPanel(CKX_GSMDlg::kScreen);
+        ChooseByKeys(Ctrl<QComboBox>(pScreen, 1021), 1);
+        TypeInto(Ctrl<QLineEdit>(pScreen, 1046), QStringLiteral("128"));
+        QTRY_COMPARE(m_pFix->Card()->GetWidth(), 128);
+        Click(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1000));
+
+        QVERIFY(pInfo->isVisible());
+        QCOMPARE(Ctrl<QComboBox>(pInfo, 1021)->currentIndex(), 1);
+        QCOMPARE(Ctrl<QLineEdit>(pInfo, 1046)->text(), QStringLiteral("128"));
+    }
+
+    // "自动" chosen for one card does not carry that card's schedule over to
+    // the next: the more settings panel sends the selected card's own.
+    void timedSettingsFollowTheSelectedCard()
+    {
+        CGsmCard* pFirst = m_pFix->Card();
+        pFirst->GetBrightSlots()[1] = CBrightSlot{8, 18, 5, 1};
+        auto* pSecond = new CGsmCard;
+        g_cardList.append(pSecond);
+        pSecond->GetBrightSlots()[0] = CBrightSlot{6, 20, 9, 1};
+        Open();
+        QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
+        QWidget* pMore = m_pDlg->GetPanel(CKX_GSMDlg::kMore);
+
+        Tree()->setCurrentItem(Tree()->topLevelItem(0));
+        Click(FindCtrl(pInfo, 1048));
+        Click(FindCtrl(pMore, 1142));
+        QCOMPARE(Ctrl<QLineEdit>(pMore, 1104)->text(),
+                 Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("2:0,23,0|8,18,5|")));
+        Click(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1000));
+
+        Tree()->setCurrentItem(Tree()->topLevelItem(1));
+        Click(FindCtrl(pInfo, 1048));
+        const QString strSecond = Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("1:6,20,9|"));
+        QCOMPARE(Ctrl<QLineEdit>(pMore, 1104)->text(), strSecond);
+        Click(FindCtrl(pMore, 1103));
+        QCOMPARE(Received(), QStringList{strSecond});
+    }
+
     void toolbarReachesTheTree()
     {
         Open();
@@ -363,6 +414,35 @@ private slots:
         QVERIFY(!CSendProgress::Current());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(g_cmdList.isEmpty());
+    }
+
+    // The message editor shows the IDs the card will receive, also in a
+    // project whose messages were never opened, and without the unticked
+    // ones; an unticked message shows the ID it would get if ticked.
+    void messagePreviewShowsTheSentIds()
+    {
+        CGsmCard* pCard = m_pFix->Card();
+        AddPage(pCard, QString(250, u'长')); // two commands
+        AddPage(pCard, QStringLiteral("不发送"), false);
+        CGsmPage* pLast = AddPage(pCard, QStringLiteral("最后"));
+        Open();
+        QWidget* pMsg = m_pDlg->GetPanel(CKX_GSMDlg::kMsg);
+        auto shown = [pMsg]() { return Ctrl<QPlainTextEdit>(pMsg, 1035)->toPlainText(); };
+
+        QCOMPARE(Left()->GetSelectedPage(), pLast);
+        const QString strLast = shown();
+        QVERIFY2(strLast.startsWith(Cmd(CMD_MESSAGE, QStringLiteral("002"))), qPrintable(strLast));
+        QTreeWidgetItem* pCardItem = Tree()->topLevelItem(0);
+        Tree()->setCurrentItem(pCardItem->child(1));
+        QVERIFY(shown().startsWith(Cmd(CMD_MESSAGE, QStringLiteral("002"))));
+
+        Click(Menu()->GetButton(1008));
+        QCOMPARE(Received().last(), strLast);
+
+        // Ticked, the middle message takes 002 and the last one moves on.
+        pCardItem->child(1)->setCheckState(0, Qt::Checked);
+        Tree()->setCurrentItem(pCardItem->child(2));
+        QVERIFY(shown().startsWith(Cmd(CMD_MESSAGE, QStringLiteral("003"))));
     }
 
     void sendStopsAtTheFirstFailure()

@@ -155,6 +155,48 @@ private slots:
         QCOMPARE(CommandField(), Cmd(CMD_ZONE, QStringLiteral("1:%1,0,32,16|").arg(nSettled)));
     }
 
+    // Typed sizes and positions are kept on the screen, so the zone command
+    // never holds a zone off the sign; once settled, the fields, the window
+    // and the command agree.
+    void typedValuesStayOnTheScreen_data()
+    {
+        QTest::addColumn<int>("nId");
+        QTest::addColumn<QString>("strTyped");
+        QTest::addColumn<QRect>("zone"); // x, y, cx, cy on the 256 x 96 card
+        QTest::newRow("width 300") << 1123 << "300" << QRect(0, 0, 256, 16);
+        QTest::newRow("width of ten digits") << 1123 << "9999999999" << QRect(0, 0, 256, 16);
+        QTest::newRow("width 5") << 1123 << "5" << QRect(0, 0, 16, 16);
+        QTest::newRow("left past the edge") << 1121 << "240" << QRect(224, 0, 32, 16);
+        QTest::newRow("left of ten digits") << 1121 << "9999999999" << QRect(224, 0, 32, 16);
+        QTest::newRow("height 200") << 1124 << "200" << QRect(0, 0, 32, 96);
+        QTest::newRow("top past the bottom") << 1122 << "90" << QRect(0, 80, 32, 16);
+    }
+    void typedValuesStayOnTheScreen()
+    {
+        QFETCH(int, nId);
+        QFETCH(QString, strTyped);
+        QFETCH(QRect, zone);
+        SetScreen(256, 96);
+        CDivWnd* pWnd = Wnd(Zone(0));
+        QVERIFY(WaitSnapped(pWnd));
+
+        TypeInto(Edit(nId), strTyped);
+        const QString strCmd = Cmd(CMD_ZONE, QStringLiteral("1:%1,%2,%3,%4|")
+                                                 .arg(zone.x())
+                                                 .arg(zone.y())
+                                                 .arg(zone.width())
+                                                 .arg(zone.height()));
+        QCOMPARE(CommandField(), strCmd);
+        QVERIFY(WaitSnapped(pWnd));
+        QCOMPARE(QRect(Zone(0)->GetX(), Zone(0)->GetY(), Zone(0)->GetCx(), Zone(0)->GetCy()), zone);
+        QCOMPARE(QRect(Edit(1121)->text().toInt(), Edit(1122)->text().toInt(),
+                       Edit(1123)->text().toInt(), Edit(1124)->text().toInt()),
+                 zone);
+        QCOMPARE(pWnd->geometry(), pWnd->ZoneToWindow());
+        QVERIFY(m_pDlg->GetCanvas()->rect().contains(pWnd->geometry()));
+        QCOMPARE(CommandField(), strCmd);
+    }
+
     void dragStopsAtTheCanvasEdge()
     {
         // 64 x 32: the zone is 208 x 96 canvas pixels.

@@ -219,6 +219,46 @@ private slots:
         QCOMPARE(Edit(1104)->text(), Cmd(CMD_BRIGHTNESS, QStringLiteral("0")));
     }
 
+    // The automatic commands are built from the current card whenever the
+    // panel is shown and whenever the current card changes; a mode on manual
+    // keeps the level's command.
+    void automaticModesFollowTheCurrentCard()
+    {
+        Card()->GetBrightSlots()[2] = CBrightSlot{8, 18, 5, 1};
+        Click(W(1142));
+        Click(W(1144));
+        auto* pOther = new CGsmCard;
+        g_cardList.append(pOther);
+        pOther->GetBrightSlots()[0].m_bEnabled = 0;
+        pOther->GetBrightSlots()[1] = CBrightSlot{6, 20, 9, 1};
+        pOther->GetPowerSlots()[0] = CPowerSlot{7, 30, 22, 0, 1};
+        const QString strOtherBright = Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("1:6,20,9|"));
+        const QString strOtherPower = Cmd(CMD_TIMED_POWER, QStringLiteral("1:7:30,22:00|"));
+
+        m_pDlg->hide();
+        g_pCurCard = pOther;
+        QVERIFY(BringUp(m_pDlg.get()));
+        QCOMPARE(Edit(1104)->text(), strOtherBright);
+        QCOMPARE(Edit(1107)->text(), strOtherPower);
+        Click(W(1103));
+        QCOMPARE(m_pFix->LastSent(), strOtherBright);
+
+        // Told of another card while shown; power on manual stays manual.
+        Click(W(1143));
+        g_pCurCard = Card();
+        m_pDlg->OnCurrentCardChanged();
+        QCOMPARE(Edit(1104)->text(), Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("2:0,23,0|8,18,5|")));
+        QCOMPARE(Edit(1107)->text(), CMD_POWER_TAKES_STATE
+                                         ? Cmd(CMD_POWER_OFF, QStringLiteral("000"))
+                                         : Cmd(CMD_POWER_OFF));
+        QVERIFY(m_pDlg->IsBrightnessAuto() && !m_pDlg->IsPowerAuto());
+
+        // No current card: nothing to send on automatic.
+        g_pCurCard = nullptr;
+        m_pDlg->OnCurrentCardChanged();
+        QCOMPARE(Edit(1104)->text(), QString());
+    }
+
     void automaticWithNothingEnabledSendsNothing()
     {
         for (CPowerSlot& slot : Card()->GetPowerSlots())

@@ -245,6 +245,20 @@ private slots:
         QVERIFY(!Ctrl<QLineEdit>(&info, 1046)->isEnabled());
         QCOMPARE(Ctrl<QLabel>(&info, 1056)->text(), QStringLiteral("更多请点击普通设置>>"));
 
+        // Shown again, it shows the current card as it is now; with no
+        // current card it shows no values at all.
+        info.hide();
+        pCard->SetWidth(512);
+        pCard->SetColorType(2);
+        QVERIFY(BringUp(&info));
+        QCOMPARE(Ctrl<QLineEdit>(&info, 1046)->text(), QStringLiteral("512"));
+        QCOMPARE(Ctrl<QComboBox>(&info, 1021)->currentIndex(), 2);
+        info.hide();
+        g_pCurCard = nullptr;
+        QVERIFY(BringUp(&info));
+        QCOMPARE(Ctrl<QLineEdit>(&info, 1046)->text(), QString());
+        QCOMPARE(Ctrl<QComboBox>(&info, 1045)->currentIndex(), -1);
+
         // "普通设置" asks the main window for the more settings panel.
         QSignalSpy spy(&info, &CDlgScrInfo::toolbarCommand);
         Click(Ctrl<QPushButton>(&info, 1048));

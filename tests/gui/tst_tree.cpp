@@ -87,11 +87,7 @@ private slots:
         qRegisterMetaType<CGsmCard*>();
         qRegisterMetaType<CGsmPage*>();
     }
-    void init()
-    {
-        RemoveAllCards();
-        g_fnPageNumberBase = nullptr;
-    }
+    void init() { RemoveAllCards(); }
     void cleanup()
     {
         m_pLeft.reset();
@@ -345,36 +341,6 @@ private slots:
         pPage->UpdateCaption();
         m_pLeft->RefreshItemLabel();
         QCOMPARE(CardItem(0)->child(0)->text(0), pPage->GetCaption());
-    }
-
-    void countCommandsBefore()
-    {
-        CGsmCard* pCard = AddCard(3);
-        CGsmCard* pOther = AddCard(1);
-        Open();
-        // Each message's preview as last built: a long text takes several
-        // commands.
-        const QList<CGsmPage*> pages = pCard->GetPageList();
-        pages[0]->SetContent(QString(300, u'字'));
-        for (CGsmPage* pPage : pages)
-            pPage->RefreshCommands(true);
-        pOther->GetPageList()[0]->RefreshCommands(true);
-        const int n0 = int(pages[0]->GetCommands().size());
-        const int n1 = int(pages[1]->GetCommands().size());
-        QVERIFY(n0 > 1);
-
-        Tree()->setCurrentItem(CardItem(0)->child(2));
-        QCOMPARE(m_pLeft->CountCommandsBefore(pages[0]), 0);
-        QCOMPARE(m_pLeft->CountCommandsBefore(pages[1]), n0);
-        QCOMPARE(m_pLeft->CountCommandsBefore(pages[2]), n0 + n1);
-        // With the card item selected the count runs the same way.
-        Tree()->setCurrentItem(CardItem(0));
-        QCOMPARE(m_pLeft->CountCommandsBefore(pages[2]), n0 + n1);
-        // It counts in the selected item's card: another card's first message
-        // starts at 0.
-        Tree()->setCurrentItem(CardItem(1)->child(0));
-        QCOMPARE(m_pLeft->CountCommandsBefore(pOther->GetPageList()[0]), 0);
-        QCOMPARE(m_pLeft->CountCommandsBefore(nullptr), 0);
     }
 };
 
