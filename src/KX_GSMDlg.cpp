@@ -16,15 +16,16 @@
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
-#include "ObjectData/ProjectSend.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/ProjectSend.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -136,6 +137,10 @@ void CKX_GSMDlg::CreateLanguageMenu()
     m_pLangMenu = std::make_unique<QMenu>(this);
     m_nCheckedLanguage = 0;
     m_pLangMenu->setAccessibleName(CKxStr(41010).GetText());
+    // One entry is always ticked: choosing the active language again must
+    // not take its tick away.
+    auto* pGroup = new QActionGroup(m_pLangMenu.get());
+    pGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     int nMatch = 0;
     int nFallback = 0;
     for (auto it = g_langMap.cbegin(); it != g_langMap.cend(); ++it)
@@ -144,6 +149,7 @@ void CKX_GSMDlg::CreateLanguageMenu()
         QAction* pAction = m_pLangMenu->addAction(it.value().strName);
         pAction->setData(nCommand);
         pAction->setCheckable(true);
+        pGroup->addAction(pAction);
         // Only 21 entries have command ids of their own.
         pAction->setEnabled(nCommand >= kFirstLanguageItem && nCommand <= kLastLanguageItem);
         connect(pAction, &QAction::triggered, this,

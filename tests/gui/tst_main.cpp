@@ -543,10 +543,12 @@ private slots:
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
 
-        // The checked entry again: nothing is made anew.
+        // The checked entry again: nothing is made anew, and the menu still
+        // ticks the active language.
         QWidget* pEnglishMenu = Menu();
         actions[0]->trigger();
         QCOMPARE(Menu(), pEnglishMenu);
+        QVERIFY(actions[0]->isChecked() && !actions[1]->isChecked());
 
         // And back to the built-in texts.
         actions[1]->trigger();
