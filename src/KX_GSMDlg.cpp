@@ -19,6 +19,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectSend.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
@@ -30,6 +31,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTreeWidget>
@@ -66,6 +68,16 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
     setAccessibleName(QString::fromLatin1(kTitle));
+
+    // The settings view hides the tree; this line says which card its
+    // commands go to.
+    m_pCardLabel = new QLabel(this);
+    m_pCardLabel->setObjectName(QStringLiteral("lblCurrentCard"));
+    m_pCardLabel->setTextFormat(Qt::PlainText);
+    QFont font = m_pCardLabel->font();
+    font.setBold(true);
+    m_pCardLabel->setFont(font);
+    m_pCardLabel->hide();
 
     // A message numbers its preview from the commands of the messages in
     // front of it in the tree.
@@ -293,25 +305,33 @@ void CKX_GSMDlg::ShowView(int nView)
     HideAllPanels();
     ShowPanel(GetPanel(kButton));
     m_nView = nView;
+    QWidget* pSettings = nullptr;
     switch (nView)
     {
     case kViewScreen:
-        ShowPanel(GetPanel(kScreen));
-        return;
+        pSettings = GetPanel(kScreen);
+        break;
     case kViewZones:
-        ShowPanel(GetPanel(kDiv));
-        return;
+        pSettings = GetPanel(kDiv);
+        break;
     case kViewBind:
-        ShowPanel(GetPanel(kBind));
-        return;
+        pSettings = GetPanel(kBind);
+        break;
     case kViewMore:
-        ShowPanel(GetPanel(kMore));
-        return;
+        pSettings = GetPanel(kMore);
+        break;
     default:
         break;
     }
+    if (pSettings)
+    {
+        ShowCardLabel(pSettings);
+        ShowPanel(pSettings);
+        return;
+    }
 
     // Back to the main view.
+    m_pCardLabel->hide();
     m_nView = kViewMain;
     GetPanel(kButton)->hide();
     ShowPanel(GetPanel(kMenu));
@@ -321,6 +341,28 @@ void CKX_GSMDlg::ShowView(int nView)
     else
         ShowPanel(GetPanel(kScrInfo));
     GetLeft()->GetTree()->setFocus();
+}
+
+void CKX_GSMDlg::ShowCardLabel(const QWidget* pPanel)
+{
+    if (!g_pCurCard)
+    {
+        m_pCardLabel->hide();
+        return;
+    }
+    // In the band over the panel, as wide as the window allows; a long name
+    // is cut at its end with the whole line as tooltip.
+    const QString strText = KxLinkString(KX_STR_CURRENT_CARD).arg(g_pCurCard->GetName());
+    const int nLeft = pPanel->x();
+    const int nWidth = qMax(0, width() - 2 * nLeft);
+    const QFontMetrics fm(m_pCardLabel->font());
+    const QString strShown = fm.elidedText(strText, Qt::ElideRight, nWidth);
+    m_pCardLabel->setText(strShown);
+    m_pCardLabel->setToolTip(strShown == strText ? QString() : strText);
+    m_pCardLabel->setAccessibleName(strText);
+    const int nHeight = fm.height() + 4;
+    m_pCardLabel->setGeometry(nLeft, qMax(0, (pPanel->y() - nHeight) / 2), nWidth, nHeight);
+    m_pCardLabel->show();
 }
 
 void CKX_GSMDlg::PostRebuildTree()

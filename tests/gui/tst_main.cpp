@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -558,6 +559,38 @@ private slots:
         QCOMPARE(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1004)->text(),
                  QStringLiteral("更多设置"));
         QCOMPARE(Tree()->topLevelItemCount(), 1);
+    }
+
+    // The settings view hides the tree, so it names the card it edits.
+    void settingsViewNamesTheCard()
+    {
+        AddPage(m_pFix->Card(), QStringLiteral("一"));
+        auto* pCard2 = new CGsmCard;
+        g_cardList.append(pCard2);
+        pCard2->SetName(QStringLiteral("西门屏"));
+        Open();
+        g_bUnlocked = 1;
+        QLabel* pLabel = m_pDlg->GetCardLabel();
+        QVERIFY(pLabel && !pLabel->isVisible());
+
+        Tree()->setCurrentItem(Tree()->topLevelItem(1));
+        for (int nView : {1001, 1002, 1003, 1004})
+        {
+            m_pDlg->ShowView(nView);
+            QVERIFY(pLabel->isVisible());
+            QCOMPARE(pLabel->text(), QStringLiteral("当前控制卡：西门屏"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(pLabel)->text(QAccessible::Name),
+                     QStringLiteral("当前控制卡：西门屏"));
+            // Over the panel, not on it.
+            QVERIFY(pLabel->geometry().bottom() < m_pDlg->GetPanel(CKX_GSMDlg::kMore)->y());
+        }
+        m_pDlg->ShowView(1000);
+        QVERIFY(!pLabel->isVisible());
+
+        // Another card: the next settings view names it.
+        Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
+        m_pDlg->ShowView(1004);
+        QCOMPARE(pLabel->text(), QStringLiteral("当前控制卡：%1").arg(m_pFix->Card()->GetName()));
     }
 
     void tabOrderOfTheMainView()
