@@ -23,6 +23,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
+#include "QtTranslations.h"
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
 
@@ -138,6 +139,7 @@ void CKX_GSMDlg::OnInitDialog()
     if (nLanguages <= 1)
     {
         g_nLang = kBuiltinLanguageId;
+        KxLoadQtTranslations(g_nLang);
         PostRebuildTree();
         return;
     }
@@ -467,6 +469,9 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
         pAction->setChecked(pAction->data().toInt() == nCommand);
     if (!g_langManager.ActivateLanguage(nCommand))
         return;
+    // Qt's own buttons and dialogs follow (the built-in language when the
+    // file could not be loaded).
+    KxLoadQtTranslations(g_nLang);
     // Every panel is made anew, so each shows the new language's texts; the
     // new tree is filled once this handler is done.
     CreatePanels();

@@ -16,12 +16,14 @@
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "Pub/Settings.h"
+#include "QtTranslations.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -155,6 +157,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         g_langManager.ClearStrings();
         g_langMap.clear();
+        KxLoadQtTranslations(0);
         m_pFix.reset();
     }
 
@@ -591,6 +594,42 @@ private slots:
         Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
         m_pDlg->ShowView(1004);
         QCOMPARE(pLabel->text(), QStringLiteral("当前控制卡：%1").arg(m_pFix->Card()->GetName()));
+    }
+
+    // Qt's standard buttons speak the language the program shows, from the
+    // start and after every switch.
+    void standardButtonsFollowTheLanguage()
+    {
+        const auto buttons = []()
+        {
+            QMessageBox box(QMessageBox::Question, QString(), QString(),
+                            QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes |
+                                QMessageBox::No);
+            QStringList texts;
+            for (auto button :
+                 {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+                texts << box.button(button)->text().remove(QLatin1Char('&'));
+            return texts;
+        };
+        const QStringList chinese{QStringLiteral("确定"), QStringLiteral("取消"),
+                                  QStringLiteral("是(Y)"), QStringLiteral("否(N)")};
+        const QStringList english{QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                  QStringLiteral("Yes"), QStringLiteral("No")};
+
+        // No language file: the built-in Chinese.
+        Open();
+        QCOMPARE(buttons(), chinese);
+        m_pDlg.reset();
+
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        QCOMPARE(buttons(), chinese);
+        const QList<QAction*> actions = m_pDlg->GetLanguageMenu()->actions();
+        actions[0]->trigger();
+        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(buttons(), english);
+        actions[1]->trigger();
+        QCOMPARE(buttons(), chinese);
     }
 
     void tabOrderOfTheMainView()
