@@ -213,19 +213,22 @@ QStringList CutTexts(QWidget* pPanel)
                             .arg(box->rcRoom.height());
             continue;
         }
-        // Nothing of the panel lies over the text (a group box holds its
-        // controls below its title).
-        const QRect rcText(p->mapTo(pPanel, box->rcRoom.topLeft()),
-                           QSize(box->szText.width(), box->rcRoom.height()));
+        // No neighbour lies over the text.
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        if (auto* pLabel = qobject_cast<QLabel*>(p))
+            align = pLabel->alignment();
+        else if (qobject_cast<QPushButton*>(p))
+            align = Qt::AlignCenter;
+        const QRect rcText(
+            p->mapTo(pPanel, QStyle::alignedRect(p->layoutDirection(), align,
+                                                 QSize(box->szText.width(), box->rcRoom.height()),
+                                                 box->rcRoom)
+                                 .topLeft()),
+            QSize(box->szText.width(), box->rcRoom.height()));
         for (QWidget* pOther : all)
         {
-            if (pOther == p || !pOther->isVisibleTo(pPanel) || pOther->isAncestorOf(p) ||
-                p->isAncestorOf(pOther) || pOther->parentWidget() == nullptr ||
-                qobject_cast<QGroupBox*>(pOther->parentWidget()) == nullptr &&
-                    pOther->parentWidget() != p->parentWidget())
-                continue;
-            if (pOther->parentWidget() != p->parentWidget() &&
-                pOther->parentWidget()->isAncestorOf(p))
+            if (pOther == p || pOther->parentWidget() != p->parentWidget() ||
+                !pOther->isVisibleTo(pPanel))
                 continue;
             const QRect rcOther(pOther->mapTo(pPanel, QPoint(0, 0)), pOther->size());
             if (rcOther.intersects(rcText))
