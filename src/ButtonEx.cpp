@@ -138,8 +138,14 @@ void CButtonEx::leaveEvent(QEvent* pEvent)
 
 void CButtonEx::timerEvent(QTimerEvent* pEvent)
 {
+    // The push button runs timers of its own: the one that ends an animated
+    // click (keyboard shortcuts, the accessible press action) and the
+    // auto-repeat. Only the leave poll is ours.
     if (pEvent->timerId() != m_timerLeave.timerId())
+    {
+        QPushButton::timerEvent(pEvent);
         return;
+    }
     const QRect rcWindow(mapToGlobal(QPoint(0, 0)), size());
     if (!rcWindow.contains(QCursor::pos()))
         EndHover();

@@ -39,6 +39,8 @@ public:
     int GetState() const { return m_nState; }
     bool IsHover() const { return m_bHover; }
     bool HasIcon() const { return m_bHasIcon; }
+    // Whether the caption is drawn (otherwise it is only the button's name).
+    bool IsTextShown() const { return m_bShowText; }
     // Where the icon and the text were drawn last time.
     QPoint GetIconPos() const { return m_ptIcon; }
     QPoint GetTextPos() const { return m_ptText; }

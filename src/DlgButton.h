@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
+
+class QPushButton;
 
 namespace Ui
 {
@@ -25,6 +28,16 @@ signals:
     // 1003 number binding, 1004 more settings.
     void showPanel(int wParam, int lParam);
 
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+
 private:
+    // Gives each button the width its text needs (at least the template's)
+    // and centres the row in the bar.
+    void LayoutButtons();
+
     std::unique_ptr<Ui::CDlgButton> m_pUi;
+    std::array<QPushButton*, 5> m_arrButtons{};
+    std::array<int, 5> m_arrTemplateWidths{};
+    int m_nTemplateGap = 0;
 };

@@ -7,6 +7,7 @@
 #include "ui_DlgLeft.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace
@@ -64,6 +65,7 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
             [this](QTreeWidgetItem* pCurrent) { OnCurrentItemChanged(pCurrent); });
     connect(pTree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* pItem) { OnItemChanged(pItem); });
+    pTree->viewport()->installEventFilter(this);
 }
 
 CDlgLeft::~CDlgLeft() = default;
@@ -82,6 +84,40 @@ void CDlgLeft::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     QWidget::keyPressEvent(pEvent);
+}
+
+bool CDlgLeft::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The tree selects the pressed row in the middle of handling the press
+    // and then goes on with the row it finds at the pointer. Closing cards
+    // at that moment would move another row (or none) under the pointer, so
+    // the cards follow the selection once the button is released.
+    if (pWatched == m_pUi->treeProject->viewport())
+    {
+        switch (pEvent->type())
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_bMouseHeld = true;
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::Hide:
+            if (m_bMouseHeld)
+            {
+                // After the tree has handled the release itself.
+                QTimer::singleShot(0, this,
+                                   [this]()
+                                   {
+                                       m_bMouseHeld = false;
+                                       OpenCurrentCard();
+                                   });
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 int CDlgLeft::GetSelectionKind() const
@@ -312,19 +348,29 @@ void CDlgLeft::OnCurrentItemChanged(QTreeWidgetItem* pCurrent)
         emit treeSelected(NoSelection, nullptr, nullptr);
         return;
     }
+    OpenCurrentCard();
+    QTreeWidgetItem* pCardItem = CardItemOf(pCurrent);
+    if (pCurrent->parent())
+        emit treeSelected(MessageItem, CardOf(pCardItem), PageOf(pCurrent));
+    else
+        emit treeSelected(CardItem, CardOf(pCurrent), nullptr);
+}
+
+void CDlgLeft::OpenCurrentCard()
+{
+    if (m_bMouseHeld)
+        return;
     QTreeWidget* pTree = m_pUi->treeProject;
+    QTreeWidgetItem* pCardItem = CardItemOf(pTree->currentItem());
+    if (!pCardItem)
+        return;
     // One card open at a time: the selected item's card opens, the others
     // close.
-    QTreeWidgetItem* pCardItem = CardItemOf(pCurrent);
     for (int i = 0; i < pTree->topLevelItemCount(); ++i)
     {
         QTreeWidgetItem* pTop = pTree->topLevelItem(i);
         pTop->setExpanded(pTop == pCardItem);
     }
-    if (pCurrent->parent())
-        emit treeSelected(MessageItem, CardOf(pCardItem), PageOf(pCurrent));
-    else
-        emit treeSelected(CardItem, CardOf(pCurrent), nullptr);
 }
 
 void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)

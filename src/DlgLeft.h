@@ -63,6 +63,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     QTreeWidgetItem* InsertCardItem(CGsmCard* pCard);
@@ -72,9 +73,14 @@ private:
     void MoveSelected(int nStep);
     void OnCurrentItemChanged(QTreeWidgetItem* pCurrent);
     void OnItemChanged(QTreeWidgetItem* pItem);
+    // Opens the current item's card and closes the others; while a mouse
+    // button is held on the tree, only once it is released.
+    void OpenCurrentCard();
 
     std::unique_ptr<Ui::CDlgLeft> m_pUi;
     // Set while the code itself changes items, so only the user's edits and
     // check box toggles reach the model.
     int m_nUpdating = 0;
+    // A mouse button is held on the tree; cards open and close on release.
+    bool m_bMouseHeld = false;
 };

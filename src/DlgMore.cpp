@@ -7,6 +7,8 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "Pub/KxCodePage.h"
+#include "Pub/KxLinkText.h"
+#include "Pub/KxMsgBox.h"
 #include "Pub/KxNumber.h"
 #include "Pub/KxStr.h"
 #include "SpinButton.h"
@@ -260,8 +262,22 @@ void CDlgMore::RunTimedDialog(int nKind)
 void CDlgMore::SendResult(QLineEdit* pField)
 {
     // An empty field (automatic mode without a period) sends nothing.
-    if (pField)
-        SendShownCommand(pField->text());
+    if (!pField || !g_pCurCard || pField->text().isEmpty())
+        return;
+    // What blanks the sign or wipes what it holds goes only after a yes to a
+    // question that names the card: with several cards in the project, the
+    // settings view easily edits another one than the user thinks.
+    QString strWhat;
+    if (pField == m_pUi->edtResetAll)
+        strWhat = m_pUi->btnResetAll->text();
+    else if (pField == m_pUi->edtClear)
+        strWhat = m_pUi->btnClear->text();
+    else if (pField == m_pUi->edtPower && !m_bPowerAuto && m_pUi->cboPower->currentIndex() == 0)
+        strWhat = m_pUi->cboPower->currentText();
+    if (!strWhat.isEmpty() &&
+        !KxAskYesNo(KxLinkString(KX_STR_CONFIRM_SEND).arg(g_pCurCard->GetName(), strWhat)))
+        return;
+    SendShownCommand(pField->text());
 }
 
 void CDlgMore::QueryVersion()

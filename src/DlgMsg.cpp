@@ -37,6 +37,9 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
     FillComboFromList(m_pUi->cboType, CKxStr(42003).GetText());
     FillBorderCombo(m_pUi->cboBorder, CKxStr(42005, 512).GetText());
     FillComboFromList(m_pUi->cboTimeFormat, CKxStr(42033, 512).GetText());
+    // The box shows exactly the format that is stored: a completion typed
+    // over by the list would show one format and send another.
+    m_pUi->cboTimeFormat->setCompleter(nullptr);
     m_pUi->cboStay->clear();
     m_pUi->cboStay->addItems(StayOptionItems());
 

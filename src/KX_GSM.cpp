@@ -122,6 +122,26 @@ void CKX_GSMApp::InstallMessageSink()
             box.exec();
             restoreOverrideCursor();
         });
+    KxSetAskSink(
+        [this](const QString& strText)
+        {
+            // Nobody is there to say yes.
+            if (m_bClosingFromOutside)
+                return false;
+            QWidget* pParent = activeModalWidget();
+            if (!pParent)
+                pParent = m_pMainWnd;
+            QMessageBox box(QMessageBox::Question, QStringLiteral("KX_GSM"), strText,
+                            QMessageBox::Yes | QMessageBox::No, pParent);
+            // Enter alone must not send what the question is about.
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            box.setAccessibleName(strText);
+            setOverrideCursor(Qt::ArrowCursor);
+            const int nAnswer = box.exec();
+            restoreOverrideCursor();
+            return nAnswer == QMessageBox::Yes;
+        });
 }
 
 void CKX_GSMApp::InstallSignalHandlers()

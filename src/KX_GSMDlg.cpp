@@ -16,19 +16,23 @@
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
-#include "ObjectData/ProjectSend.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/ProjectSend.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
+#include "QtTranslations.h"
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTreeWidget>
@@ -65,6 +69,16 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
     setAccessibleName(QString::fromLatin1(kTitle));
+
+    // The settings view hides the tree; this line says which card its
+    // commands go to.
+    m_pCardLabel = new QLabel(this);
+    m_pCardLabel->setObjectName(QStringLiteral("lblCurrentCard"));
+    m_pCardLabel->setTextFormat(Qt::PlainText);
+    QFont font = m_pCardLabel->font();
+    font.setBold(true);
+    m_pCardLabel->setFont(font);
+    m_pCardLabel->hide();
 
     OnInitDialog();
 }
@@ -114,6 +128,7 @@ void CKX_GSMDlg::OnInitDialog()
     if (nLanguages <= 1)
     {
         g_nLang = kBuiltinLanguageId;
+        KxLoadQtTranslations(g_nLang);
         PostRebuildTree();
         return;
     }
@@ -125,6 +140,10 @@ void CKX_GSMDlg::CreateLanguageMenu()
     m_pLangMenu = std::make_unique<QMenu>(this);
     m_nCheckedLanguage = 0;
     m_pLangMenu->setAccessibleName(CKxStr(41010).GetText());
+    // One entry is always ticked: choosing the active language again must
+    // not take its tick away.
+    auto* pGroup = new QActionGroup(m_pLangMenu.get());
+    pGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     int nMatch = 0;
     int nFallback = 0;
     for (auto it = g_langMap.cbegin(); it != g_langMap.cend(); ++it)
@@ -133,6 +152,7 @@ void CKX_GSMDlg::CreateLanguageMenu()
         QAction* pAction = m_pLangMenu->addAction(it.value().strName);
         pAction->setData(nCommand);
         pAction->setCheckable(true);
+        pGroup->addAction(pAction);
         // Only 21 entries have command ids of their own.
         pAction->setEnabled(nCommand >= kFirstLanguageItem && nCommand <= kLastLanguageItem);
         connect(pAction, &QAction::triggered, this,
@@ -276,25 +296,33 @@ void CKX_GSMDlg::ShowView(int nView)
     HideAllPanels();
     ShowPanel(GetPanel(kButton));
     m_nView = nView;
+    QWidget* pSettings = nullptr;
     switch (nView)
     {
     case kViewScreen:
-        ShowPanel(GetPanel(kScreen));
-        return;
+        pSettings = GetPanel(kScreen);
+        break;
     case kViewZones:
-        ShowPanel(GetPanel(kDiv));
-        return;
+        pSettings = GetPanel(kDiv);
+        break;
     case kViewBind:
-        ShowPanel(GetPanel(kBind));
-        return;
+        pSettings = GetPanel(kBind);
+        break;
     case kViewMore:
-        ShowPanel(GetPanel(kMore));
-        return;
+        pSettings = GetPanel(kMore);
+        break;
     default:
         break;
     }
+    if (pSettings)
+    {
+        ShowCardLabel(pSettings);
+        ShowPanel(pSettings);
+        return;
+    }
 
     // Back to the main view.
+    m_pCardLabel->hide();
     m_nView = kViewMain;
     GetPanel(kButton)->hide();
     ShowPanel(GetPanel(kMenu));
@@ -304,6 +332,28 @@ void CKX_GSMDlg::ShowView(int nView)
     else
         ShowPanel(GetPanel(kScrInfo));
     GetLeft()->GetTree()->setFocus();
+}
+
+void CKX_GSMDlg::ShowCardLabel(const QWidget* pPanel)
+{
+    if (!g_pCurCard)
+    {
+        m_pCardLabel->hide();
+        return;
+    }
+    // In the band over the panel, as wide as the window allows; a long name
+    // is cut at its end with the whole line as tooltip.
+    const QString strText = KxLinkString(KX_STR_CURRENT_CARD).arg(g_pCurCard->GetName());
+    const int nLeft = pPanel->x();
+    const int nWidth = qMax(0, width() - 2 * nLeft);
+    const QFontMetrics fm(m_pCardLabel->font());
+    const QString strShown = fm.elidedText(strText, Qt::ElideRight, nWidth);
+    m_pCardLabel->setText(strShown);
+    m_pCardLabel->setToolTip(strShown == strText ? QString() : strText);
+    m_pCardLabel->setAccessibleName(strText);
+    const int nHeight = fm.height() + 4;
+    m_pCardLabel->setGeometry(nLeft, qMax(0, (pPanel->y() - nHeight) / 2), nWidth, nHeight);
+    m_pCardLabel->show();
 }
 
 void CKX_GSMDlg::PostRebuildTree()
@@ -418,6 +468,9 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
         pAction->setChecked(pAction->data().toInt() == nCommand);
     if (!g_langManager.ActivateLanguage(nCommand))
         return;
+    // Qt's own buttons and dialogs follow (the built-in language when the
+    // file could not be loaded).
+    KxLoadQtTranslations(g_nLang);
     // Every panel is made anew, so each shows the new language's texts; the
     // new tree is filled once this handler is done.
     CreatePanels();

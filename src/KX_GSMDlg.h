@@ -12,6 +12,7 @@ class CDlgLeft;
 class CDlgMenu;
 class CGsmCard;
 class CGsmPage;
+class QLabel;
 class QMenu;
 
 namespace Ui
@@ -67,6 +68,8 @@ public:
     CDlgLeft* GetLeft() const;
     CDlgButton* GetButtonBar() const;
     QMenu* GetLanguageMenu() const { return m_pLangMenu.get(); }
+    // The line over the settings view that names the card it edits.
+    QLabel* GetCardLabel() const { return m_pCardLabel; }
     int GetView() const { return m_nView; }
     QString GetExportPath() const;
 
@@ -89,6 +92,8 @@ private:
     void HideAllPanels();
     void ShowPanel(QWidget* pPanel);
     void PostRebuildTree();
+    // Names the current card over a settings panel.
+    void ShowCardLabel(const QWidget* pPanel);
     void CreateLanguageMenu();
     void OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage);
     // g_pCurCard was just set: the panels that hold something of it follow.
@@ -103,4 +108,5 @@ private:
     std::unique_ptr<QMenu> m_pLangMenu;
     int m_nView = kViewMain;
     int m_nCheckedLanguage = 0; // the ticked entry of the language menu
+    QLabel* m_pCardLabel = nullptr;
 };

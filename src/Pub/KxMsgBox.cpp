@@ -9,6 +9,12 @@ KxMsgSink& Sink()
     static KxMsgSink s_sink;
     return s_sink;
 }
+
+KxAskSink& AskSink()
+{
+    static KxAskSink s_sink;
+    return s_sink;
+}
 } // namespace
 
 KxMsgSink KxSetMsgSink(KxMsgSink sink)
@@ -26,4 +32,19 @@ void KxMessageBox(const QString& strText, KxMsgIcon icon)
         return;
     }
     qWarning().noquote() << strText;
+}
+
+KxAskSink KxSetAskSink(KxAskSink sink)
+{
+    KxAskSink old = std::move(AskSink());
+    AskSink() = std::move(sink);
+    return old;
+}
+
+bool KxAskYesNo(const QString& strText)
+{
+    if (AskSink())
+        return AskSink()(strText);
+    qWarning().noquote() << strText << "(not asked: no)";
+    return false;
 }

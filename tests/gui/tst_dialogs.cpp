@@ -17,6 +17,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -327,6 +328,64 @@ private slots:
         QCOMPARE(menu.GetButton(1011)->pos(), slot);
         menu.ShowLanguageButton(true);
         QVERIFY(menu.GetButton(1011)->pos().x() > slot.x());
+    }
+
+    // Keyboard shortcuts and assistive tools press a button with an animated
+    // click, which ends on a timer of the button's own: every button of both
+    // bars must come back up and report its click.
+    void barButtonsPressWithoutAMouse_data()
+    {
+        QTest::addColumn<bool>("bToolbar");
+        QTest::addColumn<int>("nId");
+        QTest::addColumn<bool>("bAccessible");
+        for (bool bAccessible : {false, true})
+        {
+            const char* pszHow = bAccessible ? "press action" : "animateClick";
+            for (int nId : {1005, 1006, 1007, 1012, 1013, 1008, 1009, 1010, 1011})
+                QTest::addRow("toolbar %d %s", nId, pszHow) << true << nId << bAccessible;
+            for (int nId = 1000; nId <= 1004; ++nId)
+                QTest::addRow("settings bar %d %s", nId, pszHow) << false << nId << bAccessible;
+        }
+    }
+    void barButtonsPressWithoutAMouse()
+    {
+        QFETCH(bool, bToolbar);
+        QFETCH(int, nId);
+        QFETCH(bool, bAccessible);
+        std::unique_ptr<QWidget> pBar;
+        std::unique_ptr<QSignalSpy> pSpy;
+        if (bToolbar)
+        {
+            auto* pMenu = new CDlgMenu;
+            pBar.reset(pMenu);
+            pSpy = std::make_unique<QSignalSpy>(pMenu, &CDlgMenu::toolbarCommand);
+        }
+        else
+        {
+            auto* pButtons = new CDlgButton;
+            pBar.reset(pButtons);
+            pSpy = std::make_unique<QSignalSpy>(pButtons, &CDlgButton::showPanel);
+        }
+        pBar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pBar.get()));
+        auto* pButton = qobject_cast<QAbstractButton*>(FindCtrl(pBar.get(), nId));
+        QVERIFY(pButton);
+
+        if (bAccessible)
+        {
+            QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(pButton);
+            QVERIFY(pAcc && pAcc->actionInterface());
+            QVERIFY(pAcc->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            pAcc->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        else
+        {
+            pButton->animateClick();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(pSpy->size(), 1, 2000);
+        QCOMPARE(pSpy->first().at(0).toInt(), nId);
+        QVERIFY(!pButton->isDown());
     }
 
     void toolbarListsWriteTheCurrentCard()

@@ -16,11 +16,14 @@
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "Pub/Settings.h"
+#include "QtTranslations.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,6 +158,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         g_langManager.ClearStrings();
         g_langMap.clear();
+        KxLoadQtTranslations(0);
         m_pFix.reset();
     }
 
@@ -623,10 +627,12 @@ private slots:
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
 
-        // The checked entry again: nothing is made anew.
+        // The checked entry again: nothing is made anew, and the menu still
+        // ticks the active language.
         QWidget* pEnglishMenu = Menu();
         actions[0]->trigger();
         QCOMPARE(Menu(), pEnglishMenu);
+        QVERIFY(actions[0]->isChecked() && !actions[1]->isChecked());
 
         // And back to the built-in texts.
         actions[1]->trigger();
@@ -636,6 +642,74 @@ private slots:
         QCOMPARE(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1004)->text(),
                  QStringLiteral("更多设置"));
         QCOMPARE(Tree()->topLevelItemCount(), 1);
+    }
+
+    // The settings view hides the tree, so it names the card it edits.
+    void settingsViewNamesTheCard()
+    {
+        AddPage(m_pFix->Card(), QStringLiteral("一"));
+        auto* pCard2 = new CGsmCard;
+        g_cardList.append(pCard2);
+        pCard2->SetName(QStringLiteral("西门屏"));
+        Open();
+        g_bUnlocked = 1;
+        QLabel* pLabel = m_pDlg->GetCardLabel();
+        QVERIFY(pLabel && !pLabel->isVisible());
+
+        Tree()->setCurrentItem(Tree()->topLevelItem(1));
+        for (int nView : {1001, 1002, 1003, 1004})
+        {
+            m_pDlg->ShowView(nView);
+            QVERIFY(pLabel->isVisible());
+            QCOMPARE(pLabel->text(), QStringLiteral("当前控制卡：西门屏"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(pLabel)->text(QAccessible::Name),
+                     QStringLiteral("当前控制卡：西门屏"));
+            // Over the panel, not on it.
+            QVERIFY(pLabel->geometry().bottom() < m_pDlg->GetPanel(CKX_GSMDlg::kMore)->y());
+        }
+        m_pDlg->ShowView(1000);
+        QVERIFY(!pLabel->isVisible());
+
+        // Another card: the next settings view names it.
+        Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
+        m_pDlg->ShowView(1004);
+        QCOMPARE(pLabel->text(), QStringLiteral("当前控制卡：%1").arg(m_pFix->Card()->GetName()));
+    }
+
+    // Qt's standard buttons speak the language the program shows, from the
+    // start and after every switch.
+    void standardButtonsFollowTheLanguage()
+    {
+        const auto buttons = []()
+        {
+            QMessageBox box(QMessageBox::Question, QString(), QString(),
+                            QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes |
+                                QMessageBox::No);
+            QStringList texts;
+            for (auto button :
+                 {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+                texts << box.button(button)->text().remove(QLatin1Char('&'));
+            return texts;
+        };
+        const QStringList chinese{QStringLiteral("确定"), QStringLiteral("取消"),
+                                  QStringLiteral("是(Y)"), QStringLiteral("否(N)")};
+        const QStringList english{QStringLiteral("OK"), QStringLiteral("Cancel"),
+                                  QStringLiteral("Yes"), QStringLiteral("No")};
+
+        // No language file: the built-in Chinese.
+        Open();
+        QCOMPARE(buttons(), chinese);
+        m_pDlg.reset();
+
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        QCOMPARE(buttons(), chinese);
+        const QList<QAction*> actions = m_pDlg->GetLanguageMenu()->actions();
+        actions[0]->trigger();
+        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(buttons(), english);
+        actions[1]->trigger();
+        QCOMPARE(buttons(), chinese);
     }
 
     void tabOrderOfTheMainView()

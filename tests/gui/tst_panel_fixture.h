@@ -48,6 +48,12 @@ public:
             [this](const QString& strText, KxMsgIcon icon) {
                 m_boxes.append({strText, icon});
             });
+        m_oldAskSink = KxSetAskSink(
+            [this](const QString& strText)
+            {
+                m_questions.append(strText);
+                return m_bAnswer;
+            });
         m_pWorld = std::make_unique<CFakeWorld>();
         m_pScope = std::make_unique<CFakeWorldScope>(m_pWorld.get());
         m_pWorld->m_lstPorts = {QStringLiteral("/dev/ttyKX0")};
@@ -67,6 +73,7 @@ public:
         RemoveAllCards();
         m_pScope.reset();
         KxSetMsgSink(m_oldSink);
+        KxSetAskSink(m_oldAskSink);
     }
     CPanelFixture(const CPanelFixture&) = delete;
     CPanelFixture& operator=(const CPanelFixture&) = delete;
@@ -74,6 +81,10 @@ public:
     CGsmCard* Card() const { return m_pCard; }
     CFakeDevice& Device() const { return *m_pDevice; }
     QList<KxShownBox>& Boxes() { return m_boxes; }
+    // The yes-or-no questions asked, and the answer the next ones get (yes
+    // unless told otherwise).
+    QStringList& Questions() { return m_questions; }
+    void SetAnswer(bool bYes) { m_bAnswer = bYes; }
 
     // The last text the card received, as this build sends it in serial
     // mode (the probe before it is the version query).
@@ -85,6 +96,9 @@ public:
 
 private:
     KxMsgSink m_oldSink;
+    KxAskSink m_oldAskSink;
+    QStringList m_questions;
+    bool m_bAnswer = true;
     std::unique_ptr<CFakeWorld> m_pWorld;
     std::unique_ptr<CFakeWorldScope> m_pScope;
     std::shared_ptr<CFakeDevice> m_pDevice;

@@ -202,6 +202,48 @@ private slots:
         QCOMPARE(m_pFix->Boxes().size(), 2);
     }
 
+    // Resetting, clearing and switching the screen off are sent only after
+    // a yes to a question that names the card; the other commands go at once.
+    void riskyCommandsAskFirst_data()
+    {
+        QTest::addColumn<int>("nButton");
+        QTest::addColumn<int>("nPowerIndex");
+        QTest::addColumn<QString>("strWhat");
+        QTest::newRow("reset all") << 1182 << 0 << "所有参数复位";
+        QTest::newRow("clear all") << 1095 << 0 << "清空信息";
+        QTest::newRow("screen off") << 1106 << 0 << "黑屏关机";
+        QTest::newRow("screen on") << 1106 << 1 << "";
+        QTest::newRow("delete one") << 1096 << 0 << "";
+        QTest::newRow("brightness") << 1103 << 0 << "";
+    }
+    void riskyCommandsAskFirst()
+    {
+        QFETCH(int, nButton);
+        QFETCH(int, nPowerIndex);
+        QFETCH(QString, strWhat);
+        Card()->SetName(QStringLiteral("东门屏"));
+        ChooseByKeys(Combo(1105), nPowerIndex);
+
+        m_pFix->SetAnswer(false);
+        Click(W(nButton));
+        if (strWhat.isEmpty())
+        {
+            QVERIFY(m_pFix->Questions().isEmpty());
+            QVERIFY(m_pFix->Writes() > 0);
+            return;
+        }
+        QCOMPARE(m_pFix->Questions(),
+                 QStringList{QStringLiteral("确定要向控制卡“东门屏”发送“%1”吗？").arg(strWhat)});
+        QCOMPARE(m_pFix->Writes(), 0);
+        QVERIFY(m_pFix->Boxes().isEmpty());
+
+        m_pFix->SetAnswer(true);
+        Click(W(nButton));
+        QCOMPARE(m_pFix->Questions().size(), 2);
+        QVERIFY(m_pFix->Writes() > 0);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+    }
+
     void automaticBrightness()
     {
         Card()->GetBrightSlots()[2] = CBrightSlot{8, 18, 5, 1};

@@ -191,6 +191,30 @@ private slots:
         QCOMPARE(pFormat->count(), 3); // Enter or a choice adds no entry
     }
 
+    // The box shows exactly what is stored: typing the start of an entry
+    // is not completed to the entry, however the box is left.
+    void timeFormatIsNotCompleted_data()
+    {
+        QTest::addColumn<int>("nLeaveKey");
+        QTest::newRow("left with Tab") << int(Qt::Key_Tab);
+        QTest::newRow("left with Enter") << int(Qt::Key_Return);
+    }
+    void timeFormatIsNotCompleted()
+    {
+        QFETCH(int, nLeaveKey);
+        ChooseByKeys(Combo(1024), 2);
+        QComboBox* pFormat = Combo(1132);
+        pFormat->lineEdit()->setFocus();
+        pFormat->lineEdit()->selectAll();
+        QTest::keyClicks(pFormat->lineEdit(), QStringLiteral("%H:%m"));
+        QCOMPARE(pFormat->currentText(), QStringLiteral("%H:%m"));
+        QCOMPARE(m_pPage->GetTimeFormat(), QStringLiteral("%H:%m"));
+        QTest::keyClick(pFormat->lineEdit(), Qt::Key(nLeaveKey));
+        QCOMPARE(pFormat->currentText(), QStringLiteral("%H:%m"));
+        QCOMPARE(m_pPage->GetTimeFormat(), QStringLiteral("%H:%m"));
+        QCOMPARE(CommandField(), Cmd(CMD_MESSAGE, QStringLiteral("000B2101000%H:%m")));
+    }
+
     void preview_data()
     {
         QTest::addColumn<int>("nCardType");

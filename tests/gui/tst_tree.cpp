@@ -298,6 +298,55 @@ private slots:
         QCOMPARE(CardItem(0)->checkState(0), Qt::Checked);
     }
 
+    // Selecting a card closes the others. The rows move during the press,
+    // but the click still selects the row that was under the pointer.
+    void clickSelectsTheRowUnderThePointer_data()
+    {
+        QTest::addColumn<int>("nCard");
+        QTest::addColumn<bool>("bMoveWhileHeld");
+        QTest::newRow("next card") << 1 << false;
+        QTest::newRow("last card") << 2 << false;
+        QTest::newRow("last card, pointer moved while held") << 2 << true;
+    }
+    void clickSelectsTheRowUnderThePointer()
+    {
+        QFETCH(int, nCard);
+        QFETCH(bool, bMoveWhileHeld);
+        AddCard(3);
+        AddCard(2);
+        AddCard(1);
+        Open();
+        CGsmCard* pTarget = g_cardList[nCard];
+        Tree()->setCurrentItem(CardItem(0)->child(1));
+        QVERIFY(CardItem(0)->isExpanded() && !CardItem(nCard)->isExpanded());
+        QSignalSpy spy(m_pLeft.get(), &CDlgLeft::treeSelected);
+
+        const QPoint pt = Tree()->visualItemRect(CardItem(nCard)).center();
+        QTest::mousePress(Tree()->viewport(), Qt::LeftButton, {}, pt);
+        if (bMoveWhileHeld)
+        {
+            QMouseEvent move(QEvent::MouseMove, pt + QPoint(3, 2),
+                             Tree()->viewport()->mapToGlobal(pt + QPoint(3, 2)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(Tree()->viewport(), &move);
+        }
+        QTest::mouseRelease(Tree()->viewport(), Qt::LeftButton, {}, pt);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(Tree()->currentItem(), CardItem(nCard));
+        QCOMPARE(Tree()->selectedItems(), QList<QTreeWidgetItem*>{CardItem(nCard)});
+        QCOMPARE(m_pLeft->GetSelectedCard(), pTarget);
+        QVERIFY(!spy.isEmpty());
+        QCOMPARE(spy.last().at(1).value<CGsmCard*>(), pTarget);
+        // The card that was chosen is the one that opens.
+        QVERIFY(CardItem(nCard)->isExpanded() && !CardItem(0)->isExpanded());
+
+        // "添加文本" then adds to that card.
+        const qsizetype nBefore = pTarget->GetPageList().size();
+        m_pLeft->AddText();
+        QCOMPARE(pTarget->GetPageList().size(), nBefore + 1);
+    }
+
     void renameCardsOnly()
     {
         CGsmCard* pCard = AddCard(1);
