@@ -99,8 +99,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries come from dpkg-shlibdeps; the Chinese texts of the windows
-# need a CJK font, which no library pulls in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+# The libraries come from dpkg-shlibdeps. It cannot see what Qt loads as
+# plugins: the SVG icons of the buttons need libqt6svg6's icon engine. The
+# Chinese texts of the windows need a CJK font, which no library pulls in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)
