@@ -160,6 +160,25 @@ private slots:
         QVERIFY(mime.contains("pattern=\"*.gsmprj\""));
     }
 
+    void mimeDatabaseTakesTheProjectType()
+    {
+        // What the package's trigger does with the entry, in a data folder
+        // of its own.
+        const QString strUpdate = Validator("update-mime-database");
+        QVERIFY(!strUpdate.isEmpty());
+        QTemporaryDir dir;
+        const QString strMime = dir.filePath("mime");
+        QVERIFY(QDir().mkpath(strMime + "/packages"));
+        QVERIFY(QFile::copy(Usr("share/mime/packages/kxgsm.xml"), strMime + "/packages/kxgsm.xml"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", dir.path());
+        env.insert("XDG_DATA_DIRS", dir.path());
+        const Run r = Exec(strUpdate, {strMime}, env);
+        // It reports a faulty entry on stdout and still exits with 0.
+        QVERIFY2(r.nExit == 0 && (r.out + r.err).trimmed().isEmpty(), qPrintable(r.out + r.err));
+        QVERIFY(KxTestRead(strMime + "/globs2").contains("application/x-kxgsm-project:*.gsmprj"));
+    }
+
     void manPageMatchesHelp()
     {
         const Run help = Exec(Usr("bin/" + Tool()), {"--help"});
