@@ -36,7 +36,6 @@ public:
     QString GetProgramDir() const;
     QString GetSettingsPath() const;
     QString GetProjectPath() const;
-    const CKxLocations& GetLocations() const { return m_places; }
 
     // Closes whatever is open on top of the main window, then the main
     // window, so the modal run ends and the exit sequence follows.
