@@ -1,9 +1,9 @@
-# A newcomer's two commands: `make run` and `make test`.
+# A newcomer's two commands: `make run` and `make test`; `make package` for a .deb.
 MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test package clean
 
 all: build
 
@@ -26,6 +26,11 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the installed form: build/kxgsm_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+	@ls -1 $(BUILD_DIR)/kxgsm_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,6 +12,7 @@
 #include "SendProgress.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPalette>
 #include <QSessionManager>
@@ -56,8 +57,22 @@ QMessageBox::Icon BoxIcon(KxMsgIcon icon)
 
 CKX_GSMApp::CKX_GSMApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("KX_GSM"));
+    setApplicationName(QLatin1String(CKxLocations::kUserFolderName));
     setQuitOnLastWindowClosed(false);
+
+    m_places = CKxLocations::ForProgram(applicationFilePath());
+    m_strProjectPath = m_places.GetDefaultProjectPath();
+    // The desktop opens a project file with the program; Qt has taken its
+    // own options out of the list already.
+    const QStringList args = arguments();
+    for (qsizetype i = 1; i < args.size(); ++i)
+    {
+        if (!args[i].startsWith(u'-'))
+        {
+            m_strProjectPath = QFileInfo(args[i]).absoluteFilePath();
+            break;
+        }
+    }
 }
 
 CKX_GSMApp::~CKX_GSMApp()
@@ -75,17 +90,17 @@ CKX_GSMApp::~CKX_GSMApp()
 
 QString CKX_GSMApp::GetProgramDir() const
 {
-    return applicationDirPath();
+    return m_places.GetProgramDir();
 }
 
 QString CKX_GSMApp::GetSettingsPath() const
 {
-    return SettingsPathFor(applicationFilePath());
+    return m_places.GetSettingsPath();
 }
 
 QString CKX_GSMApp::GetProjectPath() const
 {
-    return DefaultProjectPath(GetProgramDir());
+    return m_strProjectPath;
 }
 
 CKX_GSMDlg* CKX_GSMApp::GetMainWnd() const
@@ -232,7 +247,7 @@ bool CKX_GSMApp::InitInstance()
                          "one new card.")
                     .arg(QDir::toNativeSeparators(GetProjectPath()), load.strError);
     }
-    ScanLanguageFiles(GetProgramDir());
+    ScanLanguageFolders(m_places.GetLanguageDirs());
     // Work that the last session could not save waits in a recovery file.
     const QString strRecovery = PendingRecovery(GetProjectPath());
     if (!strRecovery.isEmpty())
@@ -243,7 +258,7 @@ bool CKX_GSMApp::InitInstance()
             KxLinkString(KX_STR_RECOVERY_SAVED).arg(QDir::toNativeSeparators(strRecovery));
     }
 
-    CKX_GSMDlg dlg(GetProgramDir());
+    CKX_GSMDlg dlg(m_places.GetExportDir(GetProjectPath()));
     m_pMainWnd = &dlg;
     if (!m_strLoadReport.isEmpty())
         QTimer::singleShot(0, this, &CKX_GSMApp::ShowLoadReport);
@@ -265,6 +280,9 @@ int CKX_GSMApp::ExitInstance()
 {
     if (m_bLoaded)
     {
+        // An installed program's first exit makes its folders in the user's
+        // home; a failure shows as the failed saves below.
+        m_places.MakeUserFolders();
         if (!SaveSettings(GetSettingsPath()))
             KxMessageBox(
                 KxUiText(u"无法保存设置文件 %1。", "The settings file %1 could not be saved.")

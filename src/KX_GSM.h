@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pub/KxLocations.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QString>
@@ -7,8 +9,10 @@
 class CKX_GSMDlg;
 class QSocketNotifier;
 
-// The application: reads the settings and the project beside the program,
-// finds the language files, runs the main window as the program's main loop,
+// The application: reads the settings and the project (beside the program,
+// or in the user's folders when it is installed; a project file named on the
+// command line, as the desktop's "open with" passes it, replaces the default
+// one), finds the language files, runs the main window as the program's main loop,
 // and on the way out writes the settings and the project and frees the
 // cards. A session that ends from outside (SIGTERM, SIGINT, SIGHUP, the
 // desktop's logout) closes the main window as the user would, so the same
@@ -44,6 +48,8 @@ private:
     void InstallMessageSink();
     void ShowLoadReport();
 
+    CKxLocations m_places;
+    QString m_strProjectPath;
     QPointer<CKX_GSMDlg> m_pMainWnd;
     QSocketNotifier* m_pSignalNotifier = nullptr;
     // The settings and the project were read, so writing them back keeps

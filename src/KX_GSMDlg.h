@@ -59,7 +59,8 @@ public:
     static const int kFirstLanguageItem = 1134;
     static const int kLastLanguageItem = 1154;
 
-    // strProgramDir: where the exported listing goes (the program's folder).
+    // strProgramDir: where the exported listing goes (the program's folder,
+    // or the open project's folder for an installed program).
     explicit CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent = nullptr);
     ~CKX_GSMDlg() override;
 

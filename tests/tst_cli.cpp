@@ -153,6 +153,41 @@ private slots:
                  KxTestRead(Data(qPrintable(QStringLiteral("cli-export-%1-all.txt").arg(kSet)))));
     }
 
+    void defaultProjectFollowsTheGui_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QByteArray>("card");
+        QTest::newRow("portable: beside the tool") << false << QByteArray("<nm>门店</nm>");
+        QTest::newRow("installed: the user's data folder")
+            << true << QByteArray("<nm>Front door</nm>");
+    }
+    void defaultProjectFollowsTheGui()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QByteArray, card);
+        // A copy of the tool with one project beside it and another in the
+        // user's data folder.
+        QTemporaryDir dir;
+        const QString strTool = dir.filePath(QStringLiteral("kxgsm-") + kSet);
+        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, strTool));
+        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), dir.filePath("default.gsmprj")));
+        QVERIFY(QDir().mkpath(dir.filePath("data/KX_GSM")));
+        QVERIFY(QFile::copy(Data("project-handmade.gsmprj"),
+                            dir.filePath("data/KX_GSM/default.gsmprj")));
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("config"));
+        if (readOnly)
+            env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(strTool, {"save", "--out", dir.filePath("out.gsmprj")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(KxTestRead(dir.filePath("out.gsmprj")).contains(card));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");

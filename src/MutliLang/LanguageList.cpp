@@ -11,15 +11,32 @@ QMap<int, CLanguageRecord> g_langMap;
 
 void ScanLanguageFiles(const QString& strProgramDir)
 {
+    ScanLanguageFolders({QDir(strProgramDir).filePath(QStringLiteral("Language"))});
+}
+
+void ScanLanguageFolders(const QStringList& dirs)
+{
     g_langMap.clear();
     int nNext = kFirstLanguageCommand;
 
+    // One entry per file name: the user's copy of a file hides the installed
+    // one instead of showing the same language twice.
+    QMap<QString, QFileInfo> found;
+    for (const QString& strDir : dirs)
+    {
+        const QFileInfoList files =
+            QDir(strDir).entryInfoList({QStringLiteral("*.dll")}, QDir::Files, QDir::NoSort);
+        for (const QFileInfo& info : files)
+        {
+            const QString strKey = info.fileName().toLower();
+            if (!found.contains(strKey))
+                found.insert(strKey, info);
+        }
+    }
+
     // Sorted by name, ignoring case, the order the files show in a folder
     // window, so the menu does not change between runs.
-    const QDir dir(QDir(strProgramDir).filePath(QStringLiteral("Language")));
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.dll")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : files)
+    for (const QFileInfo& info : std::as_const(found))
     {
         const QString strPath = info.absoluteFilePath();
         qCDebug(kxLang, "lang path=%s \n", qUtf8Printable(QDir::toNativeSeparators(strPath)));

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,6 +34,10 @@ inline constexpr int kMaxLanguageNameLength = 100;
 // (file names in alphabetical order, the extension in any letter case). A
 // file that is no XML document with the root "UIString" is left out.
 void ScanLanguageFiles(const QString& strProgramDir);
+
+// The same over several folders, in order of precedence: a file whose name
+// (in any letter case) was found in an earlier folder is left out.
+void ScanLanguageFolders(const QStringList& dirs);
 
 // The path of the language behind a menu command: empty for the built-in
 // language, nothing for an unknown command.

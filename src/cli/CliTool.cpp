@@ -9,6 +9,7 @@
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
+#include "Pub/KxLocations.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendProgress.h"
@@ -60,7 +61,8 @@ QString CCliTool::UsageText()
                "  save [--project FILE] --out FILE                load a project and save it "
                "again\n"
                "  help, --help, --version\n"
-               "The project defaults to default.gsmprj beside the tool; --card counts from 0.\n"
+               "The project defaults to default.gsmprj beside the tool, or in\n"
+               "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
                "Exit status: 0 done, 1 failed or nothing built, 2 usage or project error,\n"
                "3 export or send with nothing selected.\n")
         .arg(QString::fromLatin1(CMD_SET_NAME).toLower());
@@ -94,9 +96,12 @@ int CCliTool::Run(const QStringList& args)
     }
 
     // The tool reads its own settings file (TIME, PORTS) and never writes it.
-    LoadSettings(SettingsPathFor(
+    // Its files live where the GUI's do: beside it, or in the user's folders
+    // when it is installed.
+    const CKxLocations places = CKxLocations::ForProgram(
         QDir(m_strProgramDir)
-            .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName())));
+            .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    LoadSettings(places.GetSettingsPath());
     g_nLang = 2052;
 
     if (!m_args.strLanguage.isEmpty())
@@ -107,7 +112,7 @@ int CCliTool::Run(const QStringList& args)
     }
 
     m_strProjectPath =
-        m_args.strProject.isEmpty() ? DefaultProjectPath(m_strProgramDir) : m_args.strProject;
+        m_args.strProject.isEmpty() ? places.GetDefaultProjectPath() : m_args.strProject;
 
     // Every message box the GUI would show becomes one record on stdout.
     KxSetMsgSink(

@@ -19,6 +19,12 @@ class TestMainApp : public QObject
 
     QString FilePath(const QString& strName) const { return QDir(m_strDir).filePath(strName); }
     QString DataHome() const { return QDir(m_pRoot->path()).filePath(QStringLiteral("data")); }
+    QString ConfigHome() const { return QDir(m_pRoot->path()).filePath(QStringLiteral("config")); }
+    QStringList ProgramDirEntries() const
+    {
+        return QDir(m_strDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                        QDir::Name);
+    }
 
     // Copies the program with its language file into a folder of its own.
     void Install()
@@ -33,17 +39,22 @@ class TestMainApp : public QObject
 
     // Starts the program and waits until it has read its files and is about
     // to open its window (the trace of the language scan says so).
-    void Start(QProcess& process)
+    void Start(QProcess& process, bool bReadOnlyDir = false, const QStringList& args = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx.lang.debug=true"));
         // The user's data folder, where recovery files go.
         env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
+        // Root writes any folder; the switch makes the program's folder one
+        // it cannot write, as it is for a user of an installed copy.
+        if (bReadOnlyDir)
+            env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_pRoot->path());
         process.setReadChannel(QProcess::StandardError);
-        process.start(FilePath("KX_GSM_CN"), {});
+        process.start(FilePath("KX_GSM_CN"), args);
         QVERIFY(process.waitForStarted());
         m_strErr.clear();
         while (!m_strErr.contains(QStringLiteral("lang path=")))
@@ -89,6 +100,45 @@ private slots:
         const QString strIni = Read(FilePath("KX_GSM_CN.ini"));
         QVERIFY(strIni.contains(QStringLiteral("LANG=2052")));
         QVERIFY(strIni.contains(QStringLiteral("TIME=1500")));
+        // A portable copy leaves the user's folders alone.
+        QVERIFY(!QFileInfo::exists(DataHome() + QStringLiteral("/KX_GSM")));
+        QVERIFY(!QFileInfo::exists(ConfigHome() + QStringLiteral("/KX_GSM")));
+    }
+
+    void readOnlyFolderSavesInUserFolders()
+    {
+        Install();
+        QProcess process;
+        Start(process, true);
+        Stop(process, SIGTERM);
+        QVERIFY(Read(DataHome() + QStringLiteral("/KX_GSM/default.gsmprj"))
+                    .contains(QStringLiteral("<nm>控制卡1</nm>")));
+        QVERIFY(Read(ConfigHome() + QStringLiteral("/KX_GSM/KX_GSM_CN.ini"))
+                    .contains(QStringLiteral("TIME=1500")));
+        // The language file beside the program is still found.
+        QVERIFY2(m_strErr.contains(QStringLiteral("Language/English.dll")),
+                 qUtf8Printable(m_strErr));
+        // Nothing was written beside the program.
+        QCOMPARE(ProgramDirEntries(), (QStringList{"KX_GSM_CN", "Language"}));
+    }
+
+    void projectNamedOnTheCommandLine()
+    {
+        Install();
+        const QString strProject = QDir(m_pRoot->path()).filePath(QStringLiteral("shop.gsmprj"));
+        QVERIFY(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR "/cli-project.gsmprj"), strProject));
+        QVERIFY(QFile::setPermissions(strProject, QFile::ReadOwner | QFile::WriteOwner));
+        const QString strBefore = Read(strProject);
+        QProcess process;
+        Start(process, true, {strProject});
+        Stop(process, SIGTERM);
+        // The project opened is the one written back at exit, and no default
+        // project is made.
+        const QString strAfter = Read(strProject);
+        QVERIFY(strAfter != strBefore);
+        QVERIFY(strAfter.contains(QStringLiteral("<nm>门店</nm>")));
+        QVERIFY(strAfter.contains(QStringLiteral("<nm>仓库</nm>")));
+        QVERIFY(!QFileInfo::exists(DataHome() + QStringLiteral("/KX_GSM/default.gsmprj")));
     }
 
     void unreadableProjectIsKeptAside()

@@ -1,0 +1,108 @@
+# What `cmake --install` puts in place, and the Debian package CPack makes of
+# it (`make package`). The layout is what an installed program looks for:
+# the programs in bin, the language files in share/kxgsm/Language (the name
+# CKxLocations::kDataFolderName gives), and the desktop's entries, icons,
+# file type, software-centre data, man pages and bash completions.
+include(GNUInstallDirs)
+
+set(KX_DATA_DIR ${CMAKE_INSTALL_DATADIR}/kxgsm)
+set(KX_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
+set(KX_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
+
+foreach(prog KX_GSM_CN KX_GSM_EN kxgsm-cn kxgsm-en kxgsm-sim)
+    if(TARGET ${prog})
+        install(TARGETS ${prog} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endforeach()
+install(FILES ${KX_LANGUAGE_FILES} DESTINATION ${KX_DATA_DIR}/Language)
+
+# Man pages from each tool's --help, compressed as Debian ships them.
+set(KX_MAN_PAGES)
+foreach(set cn en)
+    if(NOT TARGET kxgsm-${set})
+        continue()
+    endif()
+    string(TOUPPER ${set} SET)
+    if(set STREQUAL "cn")
+        set(name Chinese)
+    else()
+        set(name English)
+    endif()
+    set(page ${KX_DIST_OUT}/kxgsm-${set}.1)
+    add_custom_command(OUTPUT ${page}.gz
+        COMMAND ${CMAKE_COMMAND} -DTOOL_PATH=$<TARGET_FILE:kxgsm-${set}> -DTOOL=kxgsm-${set}
+                -DGUI=KX_GSM_${SET} -DSET_NAME=${name} -DVERSION=${PROJECT_VERSION}
+                -DTEMPLATE=${KX_DIST_DIR}/kxgsm.1.in -DOUT=${page}
+                -P ${KX_DIST_DIR}/manpage.cmake
+        COMMAND gzip -9nf ${page}
+        DEPENDS kxgsm-${set} ${KX_DIST_DIR}/kxgsm.1.in ${KX_DIST_DIR}/manpage.cmake
+        COMMENT "Writing the man page of kxgsm-${set}"
+        VERBATIM)
+    list(APPEND KX_MAN_PAGES ${page}.gz)
+    install(FILES ${KX_DIST_DIR}/kxgsm.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME kxgsm-${set})
+endforeach()
+add_custom_target(kxgsm_man ALL DEPENDS ${KX_MAN_PAGES})
+install(FILES ${KX_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(TARGET KX_GSM_CN)
+    # The icon in the sizes desktops ask for, drawn from the one SVG.
+    add_executable(kxgsm-render-icon ${CMAKE_SOURCE_DIR}/tools/icon/render-icon.cpp)
+    target_link_libraries(kxgsm-render-icon PRIVATE Qt6::Gui Qt6::Svg)
+    set_target_properties(kxgsm-render-icon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KX_DIST_OUT})
+    set(KX_ICON_SVG ${CMAKE_SOURCE_DIR}/src/res/app.svg)
+    set(KX_ICON_PNGS)
+    foreach(size 16 24 32 48 64 128 256)
+        set(png ${KX_DIST_OUT}/icons/${size}x${size}/kxgsm.png)
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${KX_DIST_OUT}/icons/${size}x${size}
+            COMMAND kxgsm-render-icon ${KX_ICON_SVG} ${size} ${png}
+            DEPENDS kxgsm-render-icon ${KX_ICON_SVG}
+            VERBATIM)
+        list(APPEND KX_ICON_PNGS ${png})
+        install(FILES ${png}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    add_custom_target(kxgsm_icons ALL DEPENDS ${KX_ICON_PNGS})
+    install(FILES ${KX_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME kxgsm.svg)
+
+    foreach(SET CN EN)
+        if(TARGET KX_GSM_${SET})
+            install(FILES ${KX_DIST_DIR}/org.kxgsm.KX_GSM_${SET}.desktop
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        endif()
+    endforeach()
+    install(FILES ${KX_DIST_DIR}/org.kxgsm.KX_GSM.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES ${KX_DIST_DIR}/kxgsm-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kxgsm.xml)
+endif()
+
+# --- the Debian package ---
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kxgsm)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The KX GSM developers")
+set(CPACK_PACKAGE_CONTACT "KX GSM maintainers <maintainers@kxgsm.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "configuration tool for LED message signs on GSM control cards")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Keeps a project of GSM control cards (screen parameters, zones, bound numbers,
+settings and messages), builds the cards' short text commands and sends them
+over a serial port, straight or through a GSM DTU, or writes them into a
+listing to send from a phone. Two desktop programs (Chinese or English
+command set) and their command-line tools.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries come from dpkg-shlibdeps. It cannot see what Qt loads as
+# plugins: the SVG icons of the buttons need libqt6svg6's icon engine. The
+# Chinese texts of the windows need a CJK font, which no library pulls in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+include(CPack)
