@@ -1,0 +1,324 @@
+#include "Preview/SignRenderer.h"
+
+#include "Preview/LedFont.h"
+#include "Preview/SignTimeFormat.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace
+{
+const int kClockFontHeight = 16; // clocks are drawn in the 16-dot font
+
+// Lit where the mask is, in the colour.
+QImage Colored(const QImage& mask, QRgb color)
+{
+    QImage out(mask.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < mask.height(); ++y)
+    {
+        const uchar* pIn = mask.constScanLine(y);
+        QRgb* pOut = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            pOut[x] = pIn[x] ? (0xff000000u | color) : 0;
+    }
+    return out;
+}
+
+quint32 SeedOf(const CSignMessage& m)
+{
+    quint32 h = CSignEffect::Hash(quint32(m.nZone), quint32(m.nType), quint32(m.strBody.size()));
+    for (QChar c : m.strBody)
+        h = CSignEffect::Hash(h, c.unicode());
+    return h;
+}
+} // namespace
+
+CSignRenderer::CSignRenderer(const CSignScreen& screen, const QList<CSignMessage>& messages)
+    : m_screen(screen)
+{
+    m_screen.nWidth = qBound(1, m_screen.nWidth, 4096);
+    m_screen.nHeight = qBound(1, m_screen.nHeight, 1024);
+    m_zoneItems.resize(m_screen.zones.size());
+    for (const CSignMessage& message : messages)
+    {
+        // A message of a zone the card does not have shows nowhere.
+        if (message.nZone < 0 || message.nZone >= m_screen.zones.size())
+            continue;
+        auto pItem = std::make_unique<Item>();
+        pItem->message = message;
+        Prepare(pItem.get());
+        m_zoneItems[message.nZone].append(int(m_items.size()));
+        m_items.push_back(std::move(pItem));
+    }
+}
+
+CSignRenderer::~CSignRenderer() = default;
+
+const CLedFont& CSignRenderer::Font(int nHeight, bool bSans)
+{
+    const int nKey = nHeight * 2 + (bSans ? 1 : 0);
+    auto it = m_fonts.find(nKey);
+    if (it == m_fonts.end())
+        it = m_fonts.emplace(nKey, std::make_unique<CLedFont>(nHeight, bSans)).first;
+    return *it->second;
+}
+
+void CSignRenderer::Prepare(Item* pItem)
+{
+    const CSignMessage& m = pItem->message;
+    // Zones are kept to a sane size: a damaged project must not make us
+    // allocate without bound.
+    pItem->zone = m_screen.zones[m.nZone].intersected(QRect(-4096, -4096, 8192, 8192));
+    if (pItem->zone.width() < 0 || pItem->zone.height() < 0)
+        pItem->zone = QRect();
+    pItem->area = pItem->zone;
+    if (m.nBorder > 0 && pItem->zone.width() > 2 && pItem->zone.height() > 2)
+        pItem->area = pItem->zone.adjusted(1, 1, -1, -1);
+    pItem->color = SignLedColor(m.nColor, m_screen.nColorType);
+
+    const QSize area = pItem->area.size();
+    int nContentWidth = area.width();
+    if (m.nType == 0 && !area.isEmpty())
+    {
+        const CLedFont& font = Font(SignFontHeight(m.nFont, m_screen.nCardType),
+                                    SignFontIsSans(m.nFont, m_screen.nCardType));
+        const bool bScroll = m.nEffect == CSignEffect::kContinuousScroll;
+        QImage content(bScroll ? qMax(1, qMin(font.Width(m.strBody), 1 << 16)) : area.width(),
+                       area.height(), QImage::Format_ARGB32);
+        content.fill(0);
+        {
+            QPainter painter(&content);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            if (bScroll)
+            {
+                // One line, however long, through the middle of the zone.
+                QString line = m.strBody;
+                line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+                line.replace(u'\n', u' ');
+                line.replace(u'\r', u' ');
+                painter.drawImage(0, (area.height() - font.Height()) / 2,
+                                  Colored(font.Line(line), pItem->color));
+            }
+            else
+            {
+                // Lines centred; the block centred, or from the top when it
+                // is taller than the zone.
+                const QStringList lines = font.Wrap(m.strBody, area.width());
+                const int nBlock = int(lines.size()) * font.Height();
+                int y = nBlock <= area.height() ? (area.height() - nBlock) / 2 : 0;
+                for (const QString& line : lines)
+                {
+                    if (y >= area.height())
+                        break;
+                    const QImage art = Colored(font.Line(line), pItem->color);
+                    painter.drawImage((area.width() - art.width()) / 2, y, art);
+                    y += font.Height();
+                }
+            }
+        }
+        pItem->content = content;
+        nContentWidth = content.width();
+    }
+    pItem->effect =
+        std::make_unique<CSignEffect>(m.nEffect, m.nSpeed, m.nStay, area, nContentWidth, SeedOf(m));
+}
+
+const QImage& CSignRenderer::Content(Item* pItem, const QDateTime& clock)
+{
+    const CSignMessage& m = pItem->message;
+    const QSize area = pItem->area.size();
+    if (m.nType == 0 || area.isEmpty())
+        return pItem->content;
+
+    // Clocks change once a second; draw them again only then.
+    const QString strKey = clock.toString(QStringLiteral("yyyyMMddHHmmss"));
+    if (strKey == pItem->strContentKey && !pItem->content.isNull())
+        return pItem->content;
+    pItem->strContentKey = strKey;
+
+    QImage content(area, QImage::Format_ARGB32);
+    content.fill(0);
+    QPainter painter(&content);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m.nType == 2)
+    {
+        const CLedFont& font = Font(kClockFontHeight, false);
+        const QStringList lines = font.Wrap(SignFormatTime(m.strBody, clock), area.width());
+        const int nBlock = int(lines.size()) * font.Height();
+        int y = nBlock <= area.height() ? (area.height() - nBlock) / 2 : 0;
+        for (const QString& line : lines)
+        {
+            if (y >= area.height())
+                break;
+            const QImage art = Colored(font.Line(line), pItem->color);
+            painter.drawImage((area.width() - art.width()) / 2, y, art);
+            y += font.Height();
+        }
+    }
+    else
+    {
+        // A round face in the middle of the zone: twelve hour marks and the
+        // hour, minute and second hands.
+        const int nSide = qMin(area.width(), area.height());
+        const QPointF centre((area.width() - 1) / 2.0, (area.height() - 1) / 2.0);
+        const double r = (nSide - 1) / 2.0;
+        const QColor color = QColor::fromRgb(pItem->color);
+        const int nMark = nSide >= 48 ? 2 : 1;
+        for (int i = 0; i < 12; ++i)
+        {
+            const double a = i * M_PI / 6;
+            const QPoint at = (centre + QPointF(std::sin(a), -std::cos(a)) * r).toPoint();
+            painter.fillRect(QRect(at.x() - (nMark - 1), at.y() - (nMark - 1), nMark, nMark),
+                             color);
+        }
+        const QTime t = clock.time();
+        auto hand = [&](double dTurns, double dLength, int nWidth)
+        {
+            const double a = dTurns * 2 * M_PI;
+            QPen pen(color, nWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(centre, centre + QPointF(std::sin(a), -std::cos(a)) * r * dLength);
+        };
+        const int nThick = nSide >= 32 ? 2 : 1;
+        hand(((t.hour() % 12) + t.minute() / 60.0) / 12.0, 0.5, nThick);
+        hand((t.minute() + t.second() / 60.0) / 60.0, 0.75, nThick);
+        hand(t.second() / 60.0, 0.85, 1);
+    }
+    painter.end();
+    // Every LED on or off, in the message's colour.
+    for (int y = 0; y < content.height(); ++y)
+    {
+        QRgb* p = reinterpret_cast<QRgb*>(content.scanLine(y));
+        for (int x = 0; x < content.width(); ++x)
+            p[x] = qAlpha(p[x]) >= 128 ? (0xff000000u | pItem->color) : 0;
+    }
+    pItem->content = content;
+    return pItem->content;
+}
+
+void CSignRenderer::DrawBorder(QImage* pFrame, const Item& item, qint64 nMs) const
+{
+    const int b = item.message.nBorder;
+    if (b < 1 || b > 54 || item.area == item.zone)
+        return;
+    // Style 1..9: fast clockwise, medium anticlockwise, slow blinking; red,
+    // green, yellow. Variant 1..6: chains of that many lit dots and as many
+    // dark ones.
+    const int nStyle = (b - 1) / 6;
+    const int nRun = (b - 1) % 6 + 1;
+    const int nMotion = nStyle % 3;
+    const QRgb color = SignLedColor(nStyle / 3, m_screen.nColorType);
+    qint64 nShift = 0;
+    if (nMotion == 0)
+        nShift = -(nMs / 40);
+    else if (nMotion == 1)
+        nShift = nMs / 100;
+    else if ((nMs / 500) % 2 == 1)
+        return; // the dark half of a blink
+
+    // The ring of the zone, clockwise from the top-left corner.
+    const QRect& z = item.zone;
+    const int w = z.width();
+    const int h = z.height();
+    const int nRing = 2 * (w + h) - 4;
+    const QRect frame = pFrame->rect();
+    for (int i = 0; i < nRing; ++i)
+    {
+        const qint64 nPhase = ((i + nShift) % (2 * nRun) + 2 * nRun) % (2 * nRun);
+        if (nPhase >= nRun)
+            continue;
+        int x, y;
+        if (i < w)
+            x = i, y = 0;
+        else if (i < w + h - 1)
+            x = w - 1, y = i - w + 1;
+        else if (i < 2 * w + h - 2)
+            x = w - 1 - (i - (w + h - 2)), y = h - 1;
+        else
+            x = 0, y = h - 1 - (i - (2 * w + h - 3));
+        const QPoint at(z.x() + x, z.y() + y);
+        if (frame.contains(at))
+            reinterpret_cast<QRgb*>(pFrame->scanLine(at.y()))[at.x()] = 0xff000000u | color;
+    }
+}
+
+void CSignRenderer::DrawItem(QImage* pFrame, Item* pItem, qint64 nMs, const QDateTime& clock)
+{
+    if (pItem->area.isEmpty())
+        return;
+    pItem->effect->Draw(pFrame, pItem->area, Content(pItem, clock), pItem->color, nMs);
+    DrawBorder(pFrame, *pItem, nMs);
+}
+
+void CSignRenderer::StartFrame(QImage* pFrame, QSize size)
+{
+    if (pFrame->size() != size || pFrame->format() != QImage::Format_RGB32)
+        *pFrame = QImage(size, QImage::Format_RGB32);
+    pFrame->fill(0xff000000u);
+}
+
+void CSignRenderer::Render(QImage* pFrame, qint64 nMs, const QDateTime& clock)
+{
+    StartFrame(pFrame, Size());
+    nMs = qMax<qint64>(0, nMs);
+    for (int z = 0; z < m_zoneItems.size(); ++z)
+    {
+        const qint64 nCycle = CycleMs(z);
+        if (nCycle <= 0)
+            continue;
+        qint64 t = nMs % nCycle;
+        for (int i : m_zoneItems[z])
+        {
+            const qint64 nLength = MessageMs(i);
+            if (t < nLength)
+            {
+                DrawItem(pFrame, m_items[size_t(i)].get(), t, clock);
+                break;
+            }
+            t -= nLength;
+        }
+    }
+}
+
+void CSignRenderer::RenderShown(QImage* pFrame, const QDateTime& clock)
+{
+    StartFrame(pFrame, Size());
+    for (const QList<int>& items : std::as_const(m_zoneItems))
+        if (!items.isEmpty())
+            DrawItem(pFrame, m_items[size_t(items.first())].get(), ShownAtMs(items.first()), clock);
+}
+
+QImage CSignRenderer::Frame(qint64 nMs, const QDateTime& clock)
+{
+    QImage frame;
+    Render(&frame, nMs, clock);
+    return frame;
+}
+
+qint64 CSignRenderer::MessageMs(int i) const
+{
+    return i >= 0 && size_t(i) < m_items.size() ? m_items[size_t(i)]->effect->DurationMs() : 0;
+}
+
+qint64 CSignRenderer::ShownAtMs(int i) const
+{
+    return i >= 0 && size_t(i) < m_items.size() ? m_items[size_t(i)]->effect->ShownAtMs() : 0;
+}
+
+qint64 CSignRenderer::CycleMs(int nZone) const
+{
+    qint64 n = 0;
+    if (nZone >= 0 && nZone < m_zoneItems.size())
+        for (int i : m_zoneItems[nZone])
+            n += MessageMs(i);
+    return n;
+}
+
+qint64 CSignRenderer::LongestCycleMs() const
+{
+    qint64 n = 0;
+    for (int z = 0; z < m_zoneItems.size(); ++z)
+        n = qMax(n, CycleMs(z));
+    return n;
+}
