@@ -1,5 +1,9 @@
 #include "SimDevice.h"
 
+#include "Preview/LedScale.h"
+#include "Preview/SignRenderer.h"
+#include "SimSign.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -110,6 +114,7 @@ bool CSimDevice::Open(QString* pError)
         }
     }
     WriteState();
+    WriteRender();
     return true;
 }
 
@@ -169,6 +174,7 @@ void CSimDevice::Run(volatile std::sig_atomic_t* pStop)
                 m_log.flush();
             }
             WriteState();
+            WriteRender();
             frame.clear();
         }
 
@@ -261,4 +267,36 @@ void CSimDevice::WriteState()
         file.write(QJsonDocument(state).toJson());
         file.commit();
     }
+}
+
+void CSimDevice::WriteRender()
+{
+    if (m_options.strRender.isEmpty())
+        return;
+    CSignScreen screen;
+    QList<CSignMessage> messages;
+    SimSign(m_card, &screen, &messages);
+    if (!m_card.IsPowerOn())
+        messages.clear(); // a black screen
+    // The card's clock runs from the moment it was set; unset, it is the PC's.
+    QDateTime clock = QDateTime::currentDateTime();
+    if (m_card.Clock() != m_strClockSeen)
+    {
+        m_strClockSeen = m_card.Clock();
+        m_clockSet.start();
+    }
+    if (!m_card.Clock().isEmpty())
+    {
+        const QDateTime set =
+            QDateTime::fromString(m_card.Clock(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (set.isValid())
+            clock = set.addSecs(m_clockSet.isValid() ? m_clockSet.elapsed() / 1000 : 0);
+    }
+    CSignRenderer renderer(screen, messages);
+    QImage frame;
+    renderer.RenderShown(&frame, clock);
+    const QImage picture = EnlargeLeds(frame, m_options.nRenderScale);
+    QSaveFile file(m_options.strRender);
+    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG"))
+        file.commit();
 }
