@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -260,6 +261,16 @@ void CSimDevice::WriteState()
     state.insert(QStringLiteral("lastNumber"), m_strLastNumber);
     state.insert(QStringLiteral("lastEncoding"), m_strLastEncoding);
     state.insert(QStringLiteral("lastReply"), QString::fromLatin1(m_lastReply));
+    // The messages as the sign plays them, split texts read on as one.
+    CSignScreen screen;
+    QList<CSignMessage> shows;
+    SimSign(m_card, &screen, &shows);
+    QJsonArray sign;
+    for (const CSignMessage& show : std::as_const(shows))
+        sign.append(QJsonObject{{QStringLiteral("zone"), show.nZone},
+                                {QStringLiteral("type"), show.nType},
+                                {QStringLiteral("body"), show.strBody}});
+    state.insert(QStringLiteral("sign"), sign);
     // Written whole and renamed into place, so a reader never sees half of it.
     QSaveFile file(m_options.strState);
     if (file.open(QIODevice::WriteOnly))
