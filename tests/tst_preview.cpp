@@ -321,9 +321,17 @@ private slots:
         b.nBorder = 99;
         CSignMessage c = Text(QStringLiteral("z"));
         c.nZone = 5;
-        CSignRenderer renderer(screen, {a, b, c});
-        QCOMPARE(renderer.MessageCount(), 2);
+        CSignMessage d = Text(QString(1000000, u'长'), 2); // a scroll of a million characters
+        d.nZone = 1;
+        CSignRenderer renderer(screen, {a, b, c, d});
+        QCOMPARE(renderer.MessageCount(), 3);
         QCOMPARE(renderer.Frame(123, kClock).size(), QSize(32, 16));
+        QVERIFY(renderer.CycleMs(1) > 0);
+
+        CSignScreen huge = screen;
+        huge.nWidth = 1 << 30;
+        huge.nHeight = -5;
+        QCOMPARE(CSignRenderer(huge, {a}).Size(), QSize(2048, 1));
     }
 };
 

@@ -38,7 +38,7 @@ int CLedFont::Width(const QString& strText) const
 
 QImage CLedFont::Line(const QString& strText) const
 {
-    const int nWidth = qMax(1, Width(strText));
+    const int nWidth = qBound(1, Width(strText), kMaxLineWidth);
     QImage art(nWidth, m_nHeight, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     {

@@ -15,8 +15,12 @@ public:
 
     int Height() const { return m_nHeight; }
     int Width(const QString& strText) const;
-    // One line of text, nHeight rows high and Width() wide: 0xff where an LED
-    // is lit, 0 elsewhere (Format_Grayscale8).
+    // The widest line drawn; a longer one is cut, so no text, however long,
+    // makes us allocate without bound.
+    static const int kMaxLineWidth = 32768;
+
+    // One line of text, nHeight rows high and Width() wide (at most
+    // kMaxLineWidth): 0xff where an LED is lit, 0 elsewhere (Format_Grayscale8).
     QImage Line(const QString& strText) const;
 
     // Breaks a text into lines no wider than nWidth, between characters

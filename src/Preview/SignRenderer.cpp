@@ -36,8 +36,10 @@ quint32 SeedOf(const CSignMessage& m)
 CSignRenderer::CSignRenderer(const CSignScreen& screen, const QList<CSignMessage>& messages)
     : m_screen(screen)
 {
-    m_screen.nWidth = qBound(1, m_screen.nWidth, 4096);
-    m_screen.nHeight = qBound(1, m_screen.nHeight, 1024);
+    // Cards drive at most 1600 x 128; a damaged project must not make us
+    // allocate without bound.
+    m_screen.nWidth = qBound(1, m_screen.nWidth, 2048);
+    m_screen.nHeight = qBound(1, m_screen.nHeight, 256);
     m_zoneItems.resize(m_screen.zones.size());
     for (const CSignMessage& message : messages)
     {
@@ -66,11 +68,10 @@ const CLedFont& CSignRenderer::Font(int nHeight, bool bSans)
 void CSignRenderer::Prepare(Item* pItem)
 {
     const CSignMessage& m = pItem->message;
-    // Zones are kept to a sane size: a damaged project must not make us
-    // allocate without bound.
-    pItem->zone = m_screen.zones[m.nZone].intersected(QRect(-4096, -4096, 8192, 8192));
-    if (pItem->zone.width() < 0 || pItem->zone.height() < 0)
-        pItem->zone = QRect();
+    // The card refuses a zone off its screen; what a project still holds of
+    // one (after the screen was made smaller) is drawn on the screen only.
+    pItem->zone =
+        m_screen.zones[m.nZone].intersected(QRect(0, 0, m_screen.nWidth, m_screen.nHeight));
     pItem->area = pItem->zone;
     if (m.nBorder > 0 && pItem->zone.width() > 2 && pItem->zone.height() > 2)
         pItem->area = pItem->zone.adjusted(1, 1, -1, -1);
@@ -83,7 +84,8 @@ void CSignRenderer::Prepare(Item* pItem)
         const CLedFont& font = Font(SignFontHeight(m.nFont, m_screen.nCardType),
                                     SignFontIsSans(m.nFont, m_screen.nCardType));
         const bool bScroll = m.nEffect == CSignEffect::kContinuousScroll;
-        QImage content(bScroll ? qMax(1, qMin(font.Width(m.strBody), 1 << 16)) : area.width(),
+        QImage content(bScroll ? qBound(1, font.Width(m.strBody), CLedFont::kMaxLineWidth)
+                               : area.width(),
                        area.height(), QImage::Format_ARGB32);
         content.fill(0);
         {
