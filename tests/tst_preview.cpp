@@ -212,6 +212,20 @@ private slots:
         QCOMPARE(renderer.Frame(3500, kClock), Shown(screen, {a})); // round again
     }
 
+    void aLongTextPlaysPageByPage()
+    {
+        // Two characters a line, one line a page: three pages of a second.
+        const CSignScreen screen = Screen(32, 16, {QRect(0, 0, 32, 16)});
+        CSignMessage m = Text(QStringLiteral("一二三四五六"), 1);
+        m.nStay = 1;
+        CSignRenderer renderer(screen, {m});
+        QCOMPARE(renderer.PageCount(0), 3);
+        QCOMPARE(renderer.MessageMs(0), 3000);
+        QCOMPARE(renderer.Frame(500, kClock), Shown(screen, {Text(QStringLiteral("一二"))}));
+        QCOMPARE(renderer.Frame(1500, kClock), Shown(screen, {Text(QStringLiteral("三四"))}));
+        QCOMPARE(renderer.Frame(2500, kClock), Shown(screen, {Text(QStringLiteral("五六"))}));
+    }
+
     void borderRunsRoundTheZoneEdge()
     {
         const QRect zone(8, 4, 32, 16);

@@ -24,6 +24,27 @@ QImage Colored(const QImage& mask, QRgb color)
     return out;
 }
 
+// Lines centred, the block of them centred in the area (from the top when
+// even one line is taller than the area).
+QImage Page(const CLedFont& font, const QStringList& lines, QSize area, QRgb color)
+{
+    QImage page(area, QImage::Format_ARGB32);
+    page.fill(0);
+    QPainter painter(&page);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const int nBlock = int(lines.size()) * font.Height();
+    int y = nBlock <= area.height() ? (area.height() - nBlock) / 2 : 0;
+    for (const QString& line : lines)
+    {
+        if (y >= area.height())
+            break;
+        const QImage art = Colored(font.Line(line), color);
+        painter.drawImage((area.width() - art.width()) / 2, y, art);
+        y += font.Height();
+    }
+    return page;
+}
+
 quint32 SeedOf(const CSignMessage& m)
 {
     quint32 h = CSignEffect::Hash(quint32(m.nZone), quint32(m.nType), quint32(m.strBody.size()));
@@ -84,53 +105,57 @@ void CSignRenderer::Prepare(Item* pItem)
         const CLedFont& font = Font(SignFontHeight(m.nFont, m_screen.nCardType),
                                     SignFontIsSans(m.nFont, m_screen.nCardType));
         const bool bScroll = m.nEffect == CSignEffect::kContinuousScroll;
-        QImage content(bScroll ? qBound(1, font.Width(m.strBody), CLedFont::kMaxLineWidth)
-                               : area.width(),
-                       area.height(), QImage::Format_ARGB32);
-        content.fill(0);
+        if (bScroll)
         {
+            // One line, however long, through the middle of the zone.
+            QString line = m.strBody;
+            line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            line.replace(u'\n', u' ');
+            line.replace(u'\r', u' ');
+            const QImage art = Colored(font.Line(line), pItem->color);
+            QImage content(art.width(), area.height(), QImage::Format_ARGB32);
+            content.fill(0);
             QPainter painter(&content);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            if (bScroll)
-            {
-                // One line, however long, through the middle of the zone.
-                QString line = m.strBody;
-                line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-                line.replace(u'\n', u' ');
-                line.replace(u'\r', u' ');
-                painter.drawImage(0, (area.height() - font.Height()) / 2,
-                                  Colored(font.Line(line), pItem->color));
-            }
-            else
-            {
-                // Lines centred; the block centred, or from the top when it
-                // is taller than the zone.
-                const QStringList lines = font.Wrap(m.strBody, area.width());
-                const int nBlock = int(lines.size()) * font.Height();
-                int y = nBlock <= area.height() ? (area.height() - nBlock) / 2 : 0;
-                for (const QString& line : lines)
-                {
-                    if (y >= area.height())
-                        break;
-                    const QImage art = Colored(font.Line(line), pItem->color);
-                    painter.drawImage((area.width() - art.width()) / 2, y, art);
-                    y += font.Height();
-                }
-            }
+            painter.drawImage(0, (area.height() - font.Height()) / 2, art);
+            painter.end();
+            pItem->content = content;
+            nContentWidth = content.width();
         }
-        pItem->content = content;
-        nContentWidth = content.width();
+        else
+        {
+            // A text taller than its zone is shown a zoneful of lines at a
+            // time, each page entering with the effect and staying.
+            pItem->lines = font.Wrap(m.strBody, area.width());
+            pItem->nLinesPerPage = qMax(1, area.height() / font.Height());
+            pItem->nPages =
+                int((pItem->lines.size() + pItem->nLinesPerPage - 1) / pItem->nLinesPerPage);
+            pItem->nPages = qMax(1, pItem->nPages);
+        }
     }
     pItem->effect =
         std::make_unique<CSignEffect>(m.nEffect, m.nSpeed, m.nStay, area, nContentWidth, SeedOf(m));
 }
 
-const QImage& CSignRenderer::Content(Item* pItem, const QDateTime& clock)
+const QImage& CSignRenderer::Content(Item* pItem, int nPage, const QDateTime& clock)
 {
     const CSignMessage& m = pItem->message;
     const QSize area = pItem->area.size();
-    if (m.nType == 0 || area.isEmpty())
+    if (area.isEmpty() || (m.nType == 0 && pItem->lines.isEmpty()))
+        return pItem->content; // the scroll's line, laid out once
+    if (m.nType == 0)
+    {
+        // Pages are drawn when they come up, so a long text costs no memory.
+        if (nPage == pItem->nContentPage && !pItem->content.isNull())
+            return pItem->content;
+        pItem->nContentPage = nPage;
+        const CLedFont& font = Font(SignFontHeight(m.nFont, m_screen.nCardType),
+                                    SignFontIsSans(m.nFont, m_screen.nCardType));
+        pItem->content = Page(
+            font, pItem->lines.mid(qsizetype(nPage) * pItem->nLinesPerPage, pItem->nLinesPerPage),
+            area, pItem->color);
         return pItem->content;
+    }
 
     // Clocks change once a second; draw them again only then.
     const QString strKey = clock.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -138,26 +163,18 @@ const QImage& CSignRenderer::Content(Item* pItem, const QDateTime& clock)
         return pItem->content;
     pItem->strContentKey = strKey;
 
+    if (m.nType == 2)
+    {
+        const CLedFont& font = Font(kClockFontHeight, false);
+        pItem->content = Page(font, font.Wrap(SignFormatTime(m.strBody, clock), area.width()), area,
+                              pItem->color);
+        return pItem->content;
+    }
+
     QImage content(area, QImage::Format_ARGB32);
     content.fill(0);
     QPainter painter(&content);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (m.nType == 2)
-    {
-        const CLedFont& font = Font(kClockFontHeight, false);
-        const QStringList lines = font.Wrap(SignFormatTime(m.strBody, clock), area.width());
-        const int nBlock = int(lines.size()) * font.Height();
-        int y = nBlock <= area.height() ? (area.height() - nBlock) / 2 : 0;
-        for (const QString& line : lines)
-        {
-            if (y >= area.height())
-                break;
-            const QImage art = Colored(font.Line(line), pItem->color);
-            painter.drawImage((area.width() - art.width()) / 2, y, art);
-            y += font.Height();
-        }
-    }
-    else
     {
         // A round face in the middle of the zone: twelve hour marks and the
         // hour, minute and second hands.
@@ -249,7 +266,10 @@ void CSignRenderer::DrawItem(QImage* pFrame, Item* pItem, qint64 nMs, const QDat
 {
     if (pItem->area.isEmpty())
         return;
-    pItem->effect->Draw(pFrame, pItem->area, Content(pItem, clock), pItem->color, nMs);
+    const qint64 nPageMs = pItem->effect->DurationMs();
+    const int nPage = int(qBound<qint64>(0, nMs / nPageMs, qint64(pItem->nPages) - 1));
+    pItem->effect->Draw(pFrame, pItem->area, Content(pItem, nPage, clock), pItem->color,
+                        nMs - nPage * nPageMs);
     DrawBorder(pFrame, *pItem, nMs);
 }
 
@@ -300,7 +320,15 @@ QImage CSignRenderer::Frame(qint64 nMs, const QDateTime& clock)
 
 qint64 CSignRenderer::MessageMs(int i) const
 {
-    return i >= 0 && size_t(i) < m_items.size() ? m_items[size_t(i)]->effect->DurationMs() : 0;
+    if (i < 0 || size_t(i) >= m_items.size())
+        return 0;
+    const Item& item = *m_items[size_t(i)];
+    return item.effect->DurationMs() * item.nPages;
+}
+
+int CSignRenderer::PageCount(int i) const
+{
+    return i >= 0 && size_t(i) < m_items.size() ? m_items[size_t(i)]->nPages : 0;
 }
 
 qint64 CSignRenderer::ShownAtMs(int i) const

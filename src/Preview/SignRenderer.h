@@ -13,7 +13,9 @@
 class CLedFont;
 
 // Draws a sign: its screen at one image pixel per LED, every zone playing
-// its own messages one after another, round and round, all zones at once.
+// its own messages one after another, round and round, all zones at once. A
+// text with more lines than its zone holds plays page by page, each page
+// with the message's effect and stay.
 // Text is laid out once when the renderer is made, so a frame costs little
 // more than copying the lit LEDs: a window can ask for one 30 or 60 times a
 // second (make a new renderer when the card or a message changes).
@@ -37,8 +39,10 @@ public:
     QImage Frame(qint64 nMs, const QDateTime& clock);
 
     int MessageCount() const { return int(m_items.size()); }
-    // Length of message i, and the moment after its start when it is whole.
+    // Length of message i (all its pages), and the moment after its start
+    // when its first page is whole.
     qint64 MessageMs(int i) const;
+    int PageCount(int i) const;
     qint64 ShownAtMs(int i) const;
     // One round of a zone's messages; 0 for a zone without any.
     qint64 CycleMs(int nZone) const;
@@ -53,12 +57,16 @@ private:
         QRect area; // the zone less its border
         QRgb color = 0;
         std::unique_ptr<CSignEffect> effect;
-        QImage content; // the text laid out, or the clock at contentTime
+        QStringList lines; // a text's lines, page after page
+        int nLinesPerPage = 1;
+        int nPages = 1;
+        QImage content; // the scroll's line, the page or the clock last drawn
+        int nContentPage = -1;
         QString strContentKey;
     };
 
     void Prepare(Item* pItem);
-    const QImage& Content(Item* pItem, const QDateTime& clock);
+    const QImage& Content(Item* pItem, int nPage, const QDateTime& clock);
     void DrawItem(QImage* pFrame, Item* pItem, qint64 nMs, const QDateTime& clock);
     void DrawBorder(QImage* pFrame, const Item& item, qint64 nMs) const;
     const CLedFont& Font(int nHeight, bool bSans);
