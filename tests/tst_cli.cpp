@@ -2,6 +2,8 @@
 #include "tst_files.h"
 #include "tst_sim_process.h"
 
+#include <QImage>
+#include <QJsonArray>
 #include <QtTest>
 
 namespace
@@ -347,6 +349,81 @@ private slots:
         QVERIFY2(out.startsWith(QStringLiteral("error: 未能在串口出找到通信设备!")),
                  r.out.constData());
         QVERIFY(out.contains("/dev/kx-no-such-port"));
+    }
+
+    // What the simulated card shows after a send is what render draws from
+    // the project: three zones, three colours, two faces and three sizes,
+    // and a text the send splits over two IDs.
+    void renderMatchesTheSimulator()
+    {
+        const QString project = Data("preview-project.gsmprj");
+        QTemporaryDir dir;
+        const QString simPicture = dir.filePath("sim.png");
+        CSimProcess sim;
+        QVERIFY(sim.Start({"--render", simPicture}));
+        for (const char* what : {"screen", "zones"})
+        {
+            const Run built = Tool({"build", what, "--project", project});
+            QCOMPARE(built.nExit, 0);
+            const Run sent = Tool({"command", QString::fromUtf8(built.out).trimmed(), "--project",
+                                   project, "--port", sim.Device(), "--time", "300"});
+            QCOMPARE(sent.nExit, 0);
+        }
+        QCOMPARE(
+            Tool({"send", "--project", project, "--port", sim.Device(), "--time", "300"}).nExit, 0);
+        const QJsonObject messages = sim.State().value("messages").toObject();
+        QCOMPARE(messages.keys(), (QStringList{"000", "001", "002", "003"}));
+        // 001 and 002 are the pieces of one text, and the card reads them so.
+        const QJsonArray sign = sim.State().value("sign").toArray();
+        QCOMPARE(sign.size(), 3);
+        const QString longText = sign[1].toObject().value("body").toString();
+        QCOMPARE(longText.size(), 230);
+        QVERIFY(KxTestRead(project).contains(longText.toUtf8()));
+
+        const QString drawn = dir.filePath("render.png");
+        QCOMPARE(Tool({"render", "--project", project, "--out", drawn}).nExit, 0);
+        const QImage expected(drawn);
+        QCOMPARE(expected.size(), QSize(160, 64));
+        // The picture is written after the frame's answer; wait for the last one.
+        QElapsedTimer timer;
+        timer.start();
+        while (QImage(simPicture) != expected && timer.elapsed() < 5000)
+            QThread::msleep(20);
+        QCOMPARE(QImage(simPicture), expected);
+
+        // Larger, one message alone, a moment of play.
+        const Run scaled = Tool({"render", "--project", project, "--scale", "3", "--message", "0",
+                                 "--at", "0.2", "--out", drawn});
+        QCOMPARE(scaled.nExit, 0);
+        QCOMPARE(QImage(drawn).size(), QSize(480, 192));
+    }
+
+    void renderUsageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("mentions");
+        const QString project = Data("preview-project.gsmprj");
+        QTest::newRow("no out") << QStringList{"render", "--project", project} << "--out";
+        QTest::newRow("scale 0") << QStringList{"render", "--scale", "0", "--out", "x.png"}
+                                 << "--scale";
+        QTest::newRow("negative moment")
+            << QStringList{"render", "--at", "-1", "--out", "x.png"} << "--at";
+        QTest::newRow("no such message")
+            << QStringList{"render", "--project", project, "--message", "9", "--out", "x.png"}
+            << "--message 9";
+        QTest::newRow("bad clock")
+            << QStringList{"render", "--project", project, "--clock", "noon", "--out", "x.png"}
+            << "noon";
+    }
+    void renderUsageErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, mentions);
+        QTemporaryDir dir;
+        const Run r = Tool(args, dir.path());
+        QCOMPARE(r.nExit, 2);
+        QVERIFY2(QString::fromUtf8(r.err).contains(mentions), r.err.constData());
+        QVERIFY(!QFileInfo::exists(dir.filePath("x.png")));
     }
 
     void portsFollowTheGivenList()

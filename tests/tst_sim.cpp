@@ -8,6 +8,7 @@
 #include "Pub/KxDtuSetup.h"
 #include "tst_sim_process.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -273,6 +274,46 @@ private slots:
         QCOMPARE(sim.State().value(QStringLiteral("brightness")).toInt(), brightness);
     }
 
+    // The sign's picture follows what the card holds: its screen size, the
+    // message of each zone, black while switched off.
+    void renderFollowsTheCard()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("sign.png"));
+        CSimProcess sim;
+        QVERIFY(sim.Start({QStringLiteral("--render"), picture, QStringLiteral("--render-scale"),
+                           QStringLiteral("2")}));
+        QVERIFY(sim.OpenLine());
+        auto lit = [&]()
+        {
+            const QImage image(picture);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                {
+                    const QRgb c = image.pixel(x, y);
+                    if (qRed(c) > 200 || qGreen(c) > 200)
+                        return true;
+                }
+            return false;
+        };
+        // The picture is written just after the answer.
+        auto soon = [](const std::function<bool()>& fn)
+        {
+            QElapsedTimer timer;
+            timer.start();
+            while (!fn() && timer.elapsed() < 5000)
+                QThread::msleep(10);
+            return fn();
+        };
+        QCOMPARE(QImage(picture).size(), QSize(128, 64)); // a new card: 64 x 32, dark
+        QVERIFY(!lit());
+        for (const char* psz : {"朔禾屏参0096x016,201000", "*#1E00001101000Hi"})
+            QCOMPARE(sim.Exchange(Encode(QString::fromUtf8(psz), false)), QByteArray("E:000"));
+        QVERIFY(soon([&] { return QImage(picture).size() == QSize(192, 32) && lit(); }));
+        QCOMPARE(sim.Exchange(Encode(QStringLiteral("朔禾关机"), false)), QByteArray("E:000"));
+        QVERIFY(soon([&] { return !lit(); }));
+    }
+
     void linkAndHelp()
     {
         CSimProcess sim;
@@ -289,7 +330,8 @@ private slots:
         help.start(QStringLiteral(KX_BIN_DIR "/kxgsm-sim"), {QStringLiteral("--help")});
         QVERIFY(help.waitForFinished(10000));
         const QString text = QString::fromUtf8(help.readAllStandardOutput());
-        for (const char* psz : {"E:021", "E:110", "--fail", "--state", "--link", "--dtu"})
+        for (const char* psz :
+             {"E:021", "E:110", "--fail", "--state", "--link", "--dtu", "--render"})
             QVERIFY2(text.contains(QLatin1String(psz)), psz);
 
         QProcess bad;

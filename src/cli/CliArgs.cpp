@@ -15,6 +15,8 @@ const QMap<QString, QSet<QString>>& VerbOptions()
         {QStringLiteral("command"), {"--project", "--card", "--port", "--time", "--reply"}},
         {QStringLiteral("ports"), {"--port"}},
         {QStringLiteral("save"), {"--project", "--out"}},
+        {QStringLiteral("render"),
+         {"--project", "--card", "--message", "--at", "--scale", "--clock", "--out"}},
         {QStringLiteral("help"), {}},
         {QStringLiteral("version"), {}},
     };
@@ -23,8 +25,9 @@ const QMap<QString, QSet<QString>>& VerbOptions()
 
 bool TakesValue(const QString& opt)
 {
-    static const QSet<QString> s_valued = {"--project", "--out",  "--port",
-                                           "--time",    "--card", "--language"};
+    static const QSet<QString> s_valued = {"--project", "--out",      "--port",    "--time",
+                                           "--card",    "--language", "--message", "--at",
+                                           "--scale",   "--clock"};
     return s_valued.contains(opt);
 }
 } // namespace
@@ -121,10 +124,32 @@ bool CCliArgs::Parse(const QStringList& args, QString* pError)
             if (!ParseInt(value, &nTime) || nTime < 1)
                 return fail(QStringLiteral("--time takes milliseconds above 0, not %1").arg(value));
         }
+        else if (a == QLatin1String("--message"))
+        {
+            if (!ParseInt(value, &nMessage) || nMessage < 0)
+                return fail(
+                    QStringLiteral("--message takes a message position from 0, not %1").arg(value));
+        }
+        else if (a == QLatin1String("--at"))
+        {
+            bool bOk = false;
+            dAt = value.toDouble(&bOk);
+            if (!bOk || dAt < 0 || dAt > 1e6)
+                return fail(QStringLiteral("--at takes seconds from 0, not %1").arg(value));
+        }
+        else if (a == QLatin1String("--scale"))
+        {
+            if (!ParseInt(value, &nScale) || nScale < 1 || nScale > 32)
+                return fail(QStringLiteral("--scale takes 1 to 32, not %1").arg(value));
+        }
+        else if (a == QLatin1String("--clock"))
+            strClock = value;
     }
 
     if (strVerb == QLatin1String("save") && strOut.isEmpty())
         return fail(QStringLiteral("save needs --out FILE"));
+    if (strVerb == QLatin1String("render") && strOut.isEmpty())
+        return fail(QStringLiteral("render needs --out FILE.png"));
     if (strVerb == QLatin1String("command") && lstOperands.size() != 1)
         return fail(QStringLiteral("command takes exactly one command text"));
     if (strVerb == QLatin1String("build") && lstOperands.isEmpty())

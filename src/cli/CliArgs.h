@@ -17,6 +17,10 @@ struct CCliArgs
     int nTime = -1;          // --time; -1: not given
     bool bAll = false;       // --all
     bool bReply = false;     // --reply
+    int nMessage = -1;       // --message (render); -1: the whole card
+    double dAt = -1;         // --at seconds (render); -1: each message shown whole
+    int nScale = 1;          // --scale (render)
+    QString strClock;        // --clock (render): the sign's clock, ISO date and time
 
     // False with the reason in *pError when the line is no valid use.
     bool Parse(const QStringList& args, QString* pError);

@@ -60,6 +60,10 @@ QString CCliTool::UsageText()
                "  ports [--port DEV]...                           list the serial ports searched\n"
                "  save [--project FILE] --out FILE                load a project and save it "
                "again\n"
+               "  render [--project FILE] [--card N] [--message M] [--at SECONDS] [--scale K]\n"
+               "      [--clock YYYY-MM-DDTHH:MM:SS] --out FILE.png   draw the sign: each zone\n"
+               "      with its first checked message (or message M alone) shown whole, or the\n"
+               "      moment SECONDS after the card started playing\n"
                "  help, --help, --version\n"
                "The project defaults to default.gsmprj beside the tool, or in\n"
                "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
@@ -133,6 +137,8 @@ int CCliTool::Run(const QStringList& args)
         return Command();
     if (v == QLatin1String("ports"))
         return Ports();
+    if (v == QLatin1String("render"))
+        return Render();
     return Save();
 }
 

@@ -42,6 +42,7 @@ private:
     int Command();
     int Ports();
     int Save();
+    int Render(); // CliRender.cpp
 
     QTextStream& m_out;
     QTextStream& m_err;

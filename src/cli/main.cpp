@@ -4,13 +4,25 @@
 #include "ObjectData/Global.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing the sign needs fonts, so render runs on Qt's GUI side, without
+    // a display unless one is asked for; every other verb stays light.
+    bool bRender = false;
+    for (int i = 1; i < argc; ++i)
+        bRender = bRender || std::strcmp(argv[i], "render") == 0;
+    if (bRender && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> pApp(bRender ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *pApp;
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -35,15 +35,25 @@ public:
 
     static QString RulesText();
 
+    // What the sign shows, for drawing it.
+    int CardType() const { return m_nCardType; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    int ColorType() const { return m_nColorType; } // as sent: 1..3
+    bool IsPowerOn() const { return m_bPowerOn; }
+    const QString& Clock() const { return m_strClock; }
+
     struct Zone
     {
         int nX, nY, nCx, nCy;
     };
+    const QList<Zone>& Zones() const { return m_lstZones; }
     struct Message
     {
         QString strAttributes; // the eight attribute characters
         QString strBody;
     };
+    const QMap<int, Message>& Messages() const { return m_mapMessages; }
 
 private:
     void Reset();

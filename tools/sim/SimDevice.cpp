@@ -1,8 +1,13 @@
 #include "SimDevice.h"
 
+#include "Preview/LedScale.h"
+#include "Preview/SignRenderer.h"
+#include "SimSign.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -110,6 +115,7 @@ bool CSimDevice::Open(QString* pError)
         }
     }
     WriteState();
+    WriteRender();
     return true;
 }
 
@@ -169,6 +175,7 @@ void CSimDevice::Run(volatile std::sig_atomic_t* pStop)
                 m_log.flush();
             }
             WriteState();
+            WriteRender();
             frame.clear();
         }
 
@@ -254,6 +261,16 @@ void CSimDevice::WriteState()
     state.insert(QStringLiteral("lastNumber"), m_strLastNumber);
     state.insert(QStringLiteral("lastEncoding"), m_strLastEncoding);
     state.insert(QStringLiteral("lastReply"), QString::fromLatin1(m_lastReply));
+    // The messages as the sign plays them, split texts read on as one.
+    CSignScreen screen;
+    QList<CSignMessage> shows;
+    SimSign(m_card, &screen, &shows);
+    QJsonArray sign;
+    for (const CSignMessage& show : std::as_const(shows))
+        sign.append(QJsonObject{{QStringLiteral("zone"), show.nZone},
+                                {QStringLiteral("type"), show.nType},
+                                {QStringLiteral("body"), show.strBody}});
+    state.insert(QStringLiteral("sign"), sign);
     // Written whole and renamed into place, so a reader never sees half of it.
     QSaveFile file(m_options.strState);
     if (file.open(QIODevice::WriteOnly))
@@ -261,4 +278,36 @@ void CSimDevice::WriteState()
         file.write(QJsonDocument(state).toJson());
         file.commit();
     }
+}
+
+void CSimDevice::WriteRender()
+{
+    if (m_options.strRender.isEmpty())
+        return;
+    CSignScreen screen;
+    QList<CSignMessage> messages;
+    SimSign(m_card, &screen, &messages);
+    if (!m_card.IsPowerOn())
+        messages.clear(); // a black screen
+    // The card's clock runs from the moment it was set; unset, it is the PC's.
+    QDateTime clock = QDateTime::currentDateTime();
+    if (m_card.Clock() != m_strClockSeen)
+    {
+        m_strClockSeen = m_card.Clock();
+        m_clockSet.start();
+    }
+    if (!m_card.Clock().isEmpty())
+    {
+        const QDateTime set =
+            QDateTime::fromString(m_card.Clock(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (set.isValid())
+            clock = set.addSecs(m_clockSet.isValid() ? m_clockSet.elapsed() / 1000 : 0);
+    }
+    CSignRenderer renderer(screen, messages);
+    QImage frame;
+    renderer.RenderShown(&frame, clock);
+    const QImage picture = EnlargeLeds(frame, m_options.nRenderScale);
+    QSaveFile file(m_options.strRender);
+    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG"))
+        file.commit();
 }

@@ -4,6 +4,7 @@
 #include "SimFrame.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QString>
@@ -30,6 +31,8 @@ public:
         QStringList numbers;
         QString strLog;
         QString strState;
+        QString strRender; // --render: the sign as a PNG after every frame
+        int nRenderScale = 1;
         QString strLink;
         int nCardType = 0;
         QString strVersion = QStringLiteral("V5.5");
@@ -52,6 +55,7 @@ private:
     QByteArray Answer(const SimFrame& frame, QString* pNote);
     void OnFrame(const QByteArray& bytes);
     void WriteState();
+    void WriteRender();
 
     Options m_options;
     CSimCard m_card;
@@ -65,6 +69,8 @@ private:
     QString m_strLastNumber;
     QString m_strLastEncoding;
     QByteArray m_lastReply;
+    QString m_strClockSeen;   // the card's clock as last set ...
+    QElapsedTimer m_clockSet; // ... and how long ago
 
     struct Due
     {

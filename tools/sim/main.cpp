@@ -6,9 +6,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -60,7 +63,16 @@ int Fail(const QString& strMessage)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing the sign needs fonts, so --render runs on Qt's GUI side,
+    // without a display.
+    bool bRender = false;
+    for (int i = 1; i < argc; ++i)
+        bRender = bRender || std::strcmp(argv[i], "--render") == 0;
+    if (bRender && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> pApp(bRender ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *pApp;
     QCoreApplication::setApplicationName(QStringLiteral("kxgsm-sim"));
 
     QCommandLineParser parser;
@@ -127,9 +139,19 @@ int main(int argc, char* argv[])
         QStringLiteral("max-points"),
         QStringLiteral("Most points (width x height) the card drives (131072)."),
         QStringLiteral("N"));
+    const QCommandLineOption renderOption(
+        QStringLiteral("render"),
+        QStringLiteral("Draw what the sign shows into the PNG FILE at start and after every frame: "
+                       "each zone with its first stored message shown whole, with the same "
+                       "renderer as the program's preview."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption renderScaleOption(
+        QStringLiteral("render-scale"),
+        QStringLiteral("Draw every LED of --render as a round dot K pixels apart (1)."),
+        QStringLiteral("K"));
     parser.addOptions({linkOption, dtuOption, numbersOption, silentOption, delayOption, replyOption,
                        failOption, logOption, stateOption, typeOption, versionOption, widthOption,
-                       heightOption, pointsOption});
+                       heightOption, pointsOption, renderOption, renderScaleOption});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
         return Fail(QStringLiteral("unexpected argument %1 (see --help)")
@@ -150,7 +172,9 @@ int main(int argc, char* argv[])
     if (!number(delayOption, 0, &options.nDelay) || !number(typeOption, 0, &options.nCardType) ||
         options.nCardType > 1 || !number(widthOption, 1600, &options.limits.nMaxWidth) ||
         !number(heightOption, 128, &options.limits.nMaxHeight) ||
-        !number(pointsOption, 131072, &options.limits.nMaxPoints))
+        !number(pointsOption, 131072, &options.limits.nMaxPoints) ||
+        !number(renderScaleOption, 1, &options.nRenderScale) || options.nRenderScale < 1 ||
+        options.nRenderScale > 32)
         return Fail(QStringLiteral("a number option has a bad value (see --help)"));
     options.bDtu = parser.isSet(dtuOption);
     options.bSilent = parser.isSet(silentOption);
@@ -169,6 +193,7 @@ int main(int argc, char* argv[])
     options.numbers = parser.value(numbersOption).split(u'|', Qt::SkipEmptyParts);
     options.strLog = parser.value(logOption);
     options.strState = parser.value(stateOption);
+    options.strRender = parser.value(renderOption);
     options.strLink = parser.value(linkOption);
     if (parser.isSet(versionOption))
         options.strVersion = parser.value(versionOption);
