@@ -6,6 +6,7 @@
 #include "DialogTexts.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
 #include "ui_DlgMenu.h"
 
@@ -20,9 +21,9 @@ struct ButtonDef
 
 // In layout order; the icon resource and the UI string of the name.
 const ButtonDef kButtons[] = {
-    {1005, 147, 41003}, {1006, 144, 41004}, {1007, 140, 41005},
-    {1012, 150, 41006}, {1013, 141, 41007}, {1008, 148, 41008},
-    {1009, 146, 41009}, {1010, 142, 41010}, {1011, 149, 41011},
+    {1005, 147, 41003}, {1006, 144, 41004}, {1007, 140, 41005}, {1012, 150, 41006},
+    {1013, 141, 41007}, {1008, 148, 41008}, {1009, 146, 41009}, {1018, 151, KX_STR_PROJECT},
+    {1010, 142, 41010}, {1011, 149, 41011},
 };
 
 const int kToolbarGroup = 1;
@@ -39,7 +40,7 @@ CDlgMenu::CDlgMenu(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
         pButton->SetIcons(def.nIcon, 0);
         // The caption is not drawn; the name reaches the user as the tooltip,
         // in the active language, and as the accessible name.
-        const QString strName = CKxStr(def.nString).GetText();
+        const QString strName = KxLinkString(def.nString);
         pButton->setToolTip(strName);
         pButton->setAccessibleName(strName);
         connect(pButton, &QAbstractButton::clicked, this,

@@ -4,8 +4,9 @@
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectRecovery.h"
+#include "ProjectDocument.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/Settings.h"
@@ -69,7 +70,7 @@ CKX_GSMApp::CKX_GSMApp(int& argc, char** argv) : QApplication(argc, argv)
     {
         if (!args[i].startsWith(u'-'))
         {
-            m_strProjectPath = QFileInfo(args[i]).absoluteFilePath();
+            m_strRequestedPath = QFileInfo(args[i]).absoluteFilePath();
             break;
         }
     }
@@ -100,7 +101,8 @@ QString CKX_GSMApp::GetSettingsPath() const
 
 QString CKX_GSMApp::GetProjectPath() const
 {
-    return m_strProjectPath;
+    const QString& strOpen = CKxProject::Instance().GetPath();
+    return strOpen.isEmpty() ? m_strProjectPath : strOpen;
 }
 
 CKX_GSMDlg* CKX_GSMApp::GetMainWnd() const
@@ -228,40 +230,20 @@ bool CKX_GSMApp::InitInstance()
     InstallSignalHandlers();
 
     LoadSettings(GetSettingsPath());
-    const KxProjectLoad load = LoadProject(GetProjectPath());
+    m_pDocument = new CProjectDocument(this);
+    // Another program has the project open and the user would rather quit:
+    // nothing was read, so nothing is written back.
+    if (!m_pDocument->OpenAtStart(m_strRequestedPath, m_strProjectPath, &m_strLoadReport))
+        return false;
     m_bLoaded = true;
-    if (load.eStatus == KxProjectLoad::Unreadable)
-    {
-        if (!load.strKeptAs.isEmpty())
-            m_strLoadReport =
-                KxUiText(
-                    u"项目文件 %1 无法读取（%2）。\n原文件已保留为 %3，程序以一张新的控制卡开始。",
-                    "The project file %1 could not be read (%2).\nIt was kept as %3; the "
-                    "program starts with one new card.")
-                    .arg(QDir::toNativeSeparators(GetProjectPath()), load.strError,
-                         QDir::toNativeSeparators(load.strKeptAs));
-        else
-            m_strLoadReport =
-                KxUiText(u"项目文件 %1 无法读取（%2），程序以一张新的控制卡开始。",
-                         "The project file %1 could not be read (%2); the program starts with "
-                         "one new card.")
-                    .arg(QDir::toNativeSeparators(GetProjectPath()), load.strError);
-    }
     ScanLanguageFolders(m_places.GetLanguageDirs());
-    // Work that the last session could not save waits in a recovery file.
-    const QString strRecovery = PendingRecovery(GetProjectPath());
-    if (!strRecovery.isEmpty())
-    {
-        if (!m_strLoadReport.isEmpty())
-            m_strLoadReport += u'\n';
-        m_strLoadReport +=
-            KxLinkString(KX_STR_RECOVERY_SAVED).arg(QDir::toNativeSeparators(strRecovery));
-    }
 
     CKX_GSMDlg dlg(m_places.GetExportDir(GetProjectPath()));
     m_pMainWnd = &dlg;
-    if (!m_strLoadReport.isEmpty())
-        QTimer::singleShot(0, this, &CKX_GSMApp::ShowLoadReport);
+    dlg.SetDocument(m_pDocument);
+    // Told once the window is up: what went wrong while reading, then a
+    // recovery copy newer than the project, offered back.
+    QTimer::singleShot(0, this, &CKX_GSMApp::ShowLoadReport);
     if (!m_bClosingFromOutside)
         dlg.exec();
     m_pMainWnd = nullptr;
@@ -274,6 +256,8 @@ void CKX_GSMApp::ShowLoadReport()
     const QString strReport = std::exchange(m_strLoadReport, QString());
     if (!strReport.isEmpty())
         KxMessageBox(strReport, KxMsgIcon::Warning);
+    if (m_pDocument && m_pMainWnd && !m_bClosingFromOutside)
+        m_pDocument->OfferRecovery(m_pMainWnd);
 }
 
 int CKX_GSMApp::ExitInstance()
@@ -288,24 +272,11 @@ int CKX_GSMApp::ExitInstance()
                 KxUiText(u"无法保存设置文件 %1。", "The settings file %1 could not be saved.")
                     .arg(QDir::toNativeSeparators(GetSettingsPath())),
                 KxMsgIcon::Error);
-        QString strError;
-        if (!SaveProject(GetProjectPath(), &strError))
-        {
-            QString strText =
-                KxUiText(u"无法保存项目文件 %1：%2", "The project file %1 could not be saved: %2")
-                    .arg(QDir::toNativeSeparators(GetProjectPath()), strError);
-            // The session's work is not lost: it goes where the user can
-            // always write, and the next start says where.
-            QString strRecoveryError;
-            const QString strRecovery = SaveRecovery(GetProjectPath(), &strRecoveryError);
-            if (!strRecovery.isEmpty())
-                strText +=
-                    u'\n' +
-                    KxLinkString(KX_STR_RECOVERY_SAVED).arg(QDir::toNativeSeparators(strRecovery));
-            else
-                strText += u'\n' + strRecoveryError;
-            KxMessageBox(strText, KxMsgIcon::Error);
-        }
+        // Saved without a question, as always; a save that fails leaves the
+        // work in a recovery file and says where.
+        const QString strReport = m_pDocument->SaveAtExit(nullptr, !m_bClosingFromOutside);
+        if (!strReport.isEmpty())
+            KxMessageBox(strReport, KxMsgIcon::Error);
     }
     RemoveAllCards();
     FreeCommandList();

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CKX_GSMDlg;
+class CProjectDocument;
 class QSocketNotifier;
 
 // The application: reads the settings and the project (beside the program,
@@ -49,7 +50,9 @@ private:
     void ShowLoadReport();
 
     CKxLocations m_places;
-    QString m_strProjectPath;
+    QString m_strProjectPath;   // the default project
+    QString m_strRequestedPath; // a project named on the command line
+    CProjectDocument* m_pDocument = nullptr;
     QPointer<CKX_GSMDlg> m_pMainWnd;
     QSocketNotifier* m_pSignalNotifier = nullptr;
     // The settings and the project were read, so writing them back keeps

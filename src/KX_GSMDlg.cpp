@@ -1,5 +1,6 @@
 #include "KX_GSMDlg.h"
 
+#include "ButtonEx.h"
 #include "DialogTexts.h"
 #include "DlgBind.h"
 #include "DlgButton.h"
@@ -18,7 +19,10 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
+#include "ProjectDocument.h"
+#include "ProjectMenu.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
@@ -64,9 +68,11 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     : QDialog(pParent), m_pUi(std::make_unique<Ui::CKX_GSMDlg>()), m_strProgramDir(strProgramDir)
 {
     m_pUi->setupUi(this);
-    // Minimize box, no maximize box: the panels have fixed places.
+    // A window that grows: the tree and the panel area take the room; the
+    // template size is the smallest.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
     setAccessibleName(QString::fromLatin1(kTitle));
 
@@ -267,7 +273,74 @@ void CKX_GSMDlg::LayoutPanels()
         GetPanel(n)->move(70, 40);
 
     // The client area; the window system adds its frame around it.
-    setFixedSize(W, H);
+    // Made anew (another language, another project), the panels keep the
+    // size the user gave the window.
+    const bool bFirst = !m_templateSize.isValid();
+    m_templateSize = QSize(W, H);
+    setMinimumSize(W, H);
+    if (bFirst)
+        resize(m_templateSize);
+    resizeEvent(nullptr);
+}
+
+void CKX_GSMDlg::resizeEvent(QResizeEvent* pEvent)
+{
+    if (pEvent)
+        QDialog::resizeEvent(pEvent);
+    if (!m_templateSize.isValid() || !GetPanel(kLeft))
+        return;
+    // The panels keep their layout at the top left of their area; the tree
+    // takes the height, the two bands the width.
+    const int T = kBandHeight;
+    const int W = qMax(width(), m_templateSize.width());
+    const int H = qMax(height(), m_templateSize.height());
+    GetPanel(kMenu)->resize(W, T);
+    QWidget* pLeft = GetPanel(kLeft);
+    pLeft->resize(pLeft->width(), H - T);
+    QWidget* pButton = GetPanel(kButton);
+    pButton->move(0, H - T);
+    pButton->resize(W, T);
+}
+
+void CKX_GSMDlg::done(int nResult)
+{
+    // Remembered for the next start, in the settings file.
+    g_windowGeometry = saveGeometry();
+    QDialog::done(nResult);
+}
+
+void CKX_GSMDlg::SetDocument(CProjectDocument* pDocument)
+{
+    m_pDocument = pDocument;
+    delete m_pProjectMenu;
+    m_pProjectMenu = pDocument ? new CProjectMenu(pDocument, this) : nullptr;
+    if (!pDocument)
+        return;
+    connect(pDocument, &CProjectDocument::titleChanged, this, &CKX_GSMDlg::UpdateTitle);
+    connect(pDocument, &CProjectDocument::projectReplaced, this,
+            [this]()
+            {
+                // Every panel starts afresh on the new project, as on a
+                // language switch; the tree is filled once this is done.
+                ShowView(kViewMain);
+                CreatePanels();
+                PostRebuildTree();
+            });
+    connect(&CKxProject::Instance(), &CKxProject::modifiedChanged, this,
+            &QWidget::setWindowModified);
+    if (!g_windowGeometry.isEmpty())
+        restoreGeometry(g_windowGeometry);
+    UpdateTitle();
+}
+
+void CKX_GSMDlg::UpdateTitle()
+{
+    // The project's name and its changed mark, ahead of the program's title.
+    QString strTitle = QString::fromLatin1(kTitle);
+    if (m_pDocument)
+        strTitle = m_pDocument->GetTitle() + QStringLiteral(" - ") + strTitle;
+    setWindowTitle(strTitle);
+    setWindowModified(CKxProject::Instance().IsModified());
 }
 
 void CKX_GSMDlg::HideAllPanels()
@@ -436,6 +509,14 @@ void CKX_GSMDlg::OnToolbarCommand(int wParam, int)
         break;
     case 1009:
         ExportCommands();
+        break;
+    case 1018:
+        if (m_pProjectMenu)
+        {
+            // Under its button, whether it was clicked or pressed from the keyboard.
+            const QWidget* pButton = GetMenu()->GetButton(1018);
+            m_pProjectMenu->exec(pButton->mapToGlobal(QPoint(0, pButton->height())));
+        }
         break;
     case 1010:
         if (m_pLangMenu)

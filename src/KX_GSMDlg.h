@@ -12,6 +12,8 @@ class CDlgLeft;
 class CDlgMenu;
 class CGsmCard;
 class CGsmPage;
+class CProjectDocument;
+class CProjectMenu;
 class QLabel;
 class QMenu;
 
@@ -74,6 +76,12 @@ public:
     int GetView() const { return m_nView; }
     QString GetExportPath() const;
 
+    // The open project as a document: the title names it and the toolbar's
+    // project button opens its menu. Without one (a window made on its own)
+    // the title is the program's and the button does nothing.
+    void SetDocument(CProjectDocument* pDocument);
+    CProjectMenu* GetProjectMenu() const { return m_pProjectMenu; }
+
 public slots:
     // The card settings bar's request and the toolbar's settings buttons.
     void ShowView(int nView);
@@ -85,8 +93,13 @@ public slots:
     void SendProject();
     void ExportCommands();
 
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void done(int nResult) override;
+
 private:
     void OnInitDialog();
+    void UpdateTitle();
     bool CreatePanels();
     QWidget* CreatePanel(int nPanel);
     void LayoutPanels();
@@ -110,4 +123,7 @@ private:
     int m_nView = kViewMain;
     int m_nCheckedLanguage = 0; // the ticked entry of the language menu
     QLabel* m_pCardLabel = nullptr;
+    CProjectDocument* m_pDocument = nullptr;
+    CProjectMenu* m_pProjectMenu = nullptr;
+    QSize m_templateSize; // the smallest size: the panels' own layout
 };

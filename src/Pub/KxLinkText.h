@@ -25,6 +25,22 @@ enum KxLinkTextId : int
     KX_STR_RECOVERY_SAVED = 42111,  // the project went to recovery file %1 at session end
     KX_STR_CURRENT_CARD = 42112,    // "当前控制卡：%1" (the settings view's card)
     KX_STR_CONFIRM_SEND = 42113,    // send command %2 to card %1?
+    KX_STR_PROJECT = 42114,         // "项目": the project menu's button
+    KX_STR_NEW = 42115,             // "新建"
+    KX_STR_OPEN = 42116,            // "打开…"
+    KX_STR_SAVE_AS = 42117,         // "另存为…"
+    KX_STR_RECENT = 42118,          // "最近打开的项目"
+    KX_STR_UNTITLED = 42119,        // "未命名": a new project without a file
+    KX_STR_READ_ONLY = 42170,       // "只读" in the title
+    KX_STR_PROJECT_FILTER = 42171,  // the file dialogs' filter
+    KX_STR_PROJECT_LOCKED = 42172,  // project %1 is open in %2: read-only or quit?
+    KX_STR_OPEN_READ_ONLY = 42173,  // "只读打开"
+    KX_STR_QUIT = 42174,            // "退出"
+    KX_STR_RESTORE = 42175,         // a newer recovery copy %2 of project %1: restore?
+    KX_STR_PROJECT_MISSING = 42176, // project file %1 not found; the default one opens
+    KX_STR_SAVE_FAILED = 42177,     // project file %1 could not be saved: %2
+    KX_STR_UNDO = 42178,            // "撤销"
+    KX_STR_REDO = 42179,            // "重做"
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -9,6 +9,8 @@ int g_nPkg = 0;
 int g_nTime = 0;
 bool g_bPortsSet = false;
 QString g_strPorts;
+QStringList g_lstRecentProjects;
+QByteArray g_windowGeometry;
 
 namespace
 {
@@ -44,6 +46,12 @@ void LoadSettings(const QString& strPath)
     g_bPortsSet = ports.isValid();
     g_strPorts = ports.typeId() == QMetaType::QStringList ? ports.toStringList().join(u',')
                                                           : ports.toString();
+    g_lstRecentProjects = ini.value(QStringLiteral("RecentProjects")).toStringList();
+    g_lstRecentProjects.removeAll(QString());
+    while (g_lstRecentProjects.size() > kMaxRecentProjects)
+        g_lstRecentProjects.removeLast();
+    g_windowGeometry =
+        QByteArray::fromBase64(ini.value(QStringLiteral("WindowGeometry")).toByteArray());
     ini.endGroup();
 }
 
@@ -56,6 +64,11 @@ bool SaveSettings(const QString& strPath)
     ini.setValue(QStringLiteral("TIME"), QString::number(g_nTime));
     if (g_bPortsSet)
         ini.setValue(QStringLiteral("PORTS"), g_strPorts);
+    if (!g_lstRecentProjects.isEmpty())
+        ini.setValue(QStringLiteral("RecentProjects"), g_lstRecentProjects);
+    if (!g_windowGeometry.isEmpty())
+        ini.setValue(QStringLiteral("WindowGeometry"),
+                     QString::fromLatin1(g_windowGeometry.toBase64()));
     ini.endGroup();
     ini.sync();
     return ini.status() == QSettings::NoError;

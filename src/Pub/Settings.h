@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Program-wide settings values; all 0 until LoadSettings runs.
 extern int g_nLang; // active user-interface language id ("LANG", default 2)
@@ -12,6 +14,13 @@ extern int g_nTime; // base reply time-out in ms ("TIME", default 1500)
 // the system's ports; the text is written back as it was read.
 extern bool g_bPortsSet;
 extern QString g_strPorts;
+
+// The program's own keys beside the three above, written only when they
+// hold something: the projects opened last, newest first ("RecentProjects",
+// at most 8), and the main window's size and place ("WindowGeometry").
+extern QStringList g_lstRecentProjects;
+extern QByteArray g_windowGeometry;
+inline constexpr int kMaxRecentProjects = 8;
 
 // The settings file of a program: its full path with ".ini" appended.
 QString SettingsPathFor(const QString& strExecutablePath);

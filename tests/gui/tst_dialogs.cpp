@@ -14,6 +14,7 @@
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 
@@ -300,17 +301,19 @@ private slots:
         CDlgMenu menu;
         menu.resize(800, 60);
         QSignalSpy spy(&menu, &CDlgMenu::toolbarCommand);
-        const int ids[] = {1005, 1006, 1007, 1012, 1013, 1008, 1009, 1010, 1011};
-        const int names[] = {41003, 41004, 41005, 41006, 41007, 41008, 41009, 41010, 41011};
+        // The project button comes before the language button.
+        const int ids[] = {1005, 1006, 1007, 1012, 1013, 1008, 1009, 1018, 1010, 1011};
+        const int names[] = {41003, 41004, 41005,          41006, 41007,
+                             41008, 41009, KX_STR_PROJECT, 41010, 41011};
         menu.LayoutButtons();
         int x = -35;
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
         {
             CButtonEx* pButton = menu.GetButton(ids[i]);
             QVERIFY(pButton);
             QVERIFY(pButton->HasIcon());
-            QCOMPARE(pButton->toolTip(), CKxStr(names[i]).GetText());
-            QCOMPARE(pButton->accessibleName(), CKxStr(names[i]).GetText());
+            QCOMPARE(pButton->toolTip(), KxLinkString(names[i]));
+            QCOMPARE(pButton->accessibleName(), KxLinkString(names[i]));
             x += pButton->width() + 6;
             QCOMPARE(pButton->pos(), QPoint(x, (60 - pButton->height()) / 2 + 6));
             QTest::mouseClick(pButton, Qt::LeftButton);

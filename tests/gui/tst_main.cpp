@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!m_pDlg->GetLanguageMenu());
         QVERIFY(Menu()->GetButton(1010)->isHidden());
         QCOMPARE(Menu()->GetButton(1011)->x(),
-                 Menu()->GetButton(1009)->x() + Menu()->GetButton(1009)->width() + 6);
+                 Menu()->GetButton(1018)->x() + Menu()->GetButton(1018)->width() + 6);
 
         // Filled, with the message selected: the editor shows.
         QCOMPARE(Tree()->topLevelItemCount(), 1);
@@ -719,15 +719,15 @@ private slots:
         QApplication::setActiveWindow(m_pDlg.get());
         Menu()->GetButton(1005)->setFocus();
         QList<int> visited;
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 12; ++i)
         {
             visited << GetCtrlId(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         // The toolbar left to right (the hidden language button skipped),
         // its two lists, then the tree.
-        QCOMPARE(visited,
-                 (QList<int>{1005, 1006, 1007, 1012, 1013, 1008, 1009, 1011, 1014, 1015, 1037}));
+        QCOMPARE(visited, (QList<int>{1005, 1006, 1007, 1012, 1013, 1008, 1009, 1018, 1011, 1014,
+                                      1015, 1037}));
         // The message editor comes next.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(m_pDlg->GetPanel(CKX_GSMDlg::kMsg)->isAncestorOf(QApplication::focusWidget()));

@@ -1,0 +1,339 @@
+#include "ProjectDocument.h"
+
+#include "DialogTexts.h"
+#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
+#include "ObjectData/ProjectAutosave.h"
+#include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectRecovery.h"
+#include "Pub/KxLinkText.h"
+#include "Pub/KxMsgBox.h"
+#include "Pub/KxStr.h"
+#include "Pub/Settings.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace
+{
+QString Native(const QString& strPath)
+{
+    return QDir::toNativeSeparators(strPath);
+}
+
+QString AbsolutePath(const QString& strPath)
+{
+    return QFileInfo(strPath).absoluteFilePath();
+}
+
+// A file dialog on *.gsmprj that tests and screen readers can drive like
+// any other window.
+QString AskForProjectFile(QWidget* pParent, bool bSave, const QString& strStart)
+{
+    QFileDialog dlg(pParent, bSave ? KxLinkString(KX_STR_SAVE_AS) : KxLinkString(KX_STR_OPEN),
+                    strStart, KxLinkString(KX_STR_PROJECT_FILTER));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("gsmprj"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return AbsolutePath(dlg.selectedFiles().first());
+}
+} // namespace
+
+CProjectDocument::CProjectDocument(QObject* pParent)
+    : QObject(pParent), m_pAutosave(std::make_unique<CProjectAutosave>(CKxProject::Instance()))
+{
+    CKxProject& project = CKxProject::Instance();
+    connect(&project, &CKxProject::pathChanged, this, &CProjectDocument::titleChanged);
+}
+
+CProjectDocument::~CProjectDocument() = default;
+
+bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& strDefault,
+                                   QString* pReport)
+{
+    QString strPath = strDefault;
+    if (!strRequested.isEmpty())
+    {
+        if (QFileInfo::exists(strRequested))
+            strPath = AbsolutePath(strRequested);
+        else
+            *pReport += KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(strRequested));
+    }
+    const Lock lock = TakeLock(strPath, true, nullptr);
+    if (lock == Lock::Refused)
+        return false;
+    CKxProject::Instance().SetReadOnly(lock == Lock::ReadOnly);
+    Load(strPath, pReport);
+    if (!strRequested.isEmpty() && strPath != strDefault)
+        AddRecent(strPath);
+    Replaced();
+    return true;
+}
+
+CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool bAtStart,
+                                                  QWidget* pParent)
+{
+    if (m_lock.Lock(strPath) != CProjectLock::HeldByOther)
+        return Lock::Ok; // held now, or a folder that takes no lock (nor the project)
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
+                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), m_lock.Holder()),
+                    QMessageBox::NoButton, pParent);
+    QPushButton* pReadOnly =
+        box.addButton(KxLinkString(KX_STR_OPEN_READ_ONLY), QMessageBox::AcceptRole);
+    QAbstractButton* pOther = bAtStart ? static_cast<QAbstractButton*>(box.addButton(
+                                             KxLinkString(KX_STR_QUIT), QMessageBox::RejectRole))
+                                       : box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(pReadOnly);
+    box.setEscapeButton(pOther);
+    box.setAccessibleName(box.text());
+    box.exec();
+    return box.clickedButton() == pReadOnly ? Lock::ReadOnly : Lock::Refused;
+}
+
+void CProjectDocument::Load(const QString& strPath, QString* pReport)
+{
+    CKxProject& project = CKxProject::Instance();
+    project.SetPath(strPath);
+    const KxProjectLoad load = LoadProject(strPath, !project.IsReadOnly());
+    if (load.eStatus != KxProjectLoad::Unreadable)
+        return;
+    if (!pReport->isEmpty())
+        *pReport += u'\n';
+    if (!load.strKeptAs.isEmpty())
+        *pReport +=
+            KxUiText(u"项目文件 %1 无法读取（%2）。\n原文件已保留为 %3，程序以一张新的控制卡开始。",
+                     "The project file %1 could not be read (%2).\nIt was kept as %3; the "
+                     "program starts with one new card.")
+                .arg(Native(strPath), load.strError, Native(load.strKeptAs));
+    else
+        *pReport += KxUiText(u"项目文件 %1 无法读取（%2），程序以一张新的控制卡开始。",
+                             "The project file %1 could not be read (%2); the program starts "
+                             "with one new card.")
+                        .arg(Native(strPath), load.strError);
+}
+
+void CProjectDocument::OfferRecovery(QWidget* pParent)
+{
+    CKxProject& project = CKxProject::Instance();
+    if (project.GetPath().isEmpty() || project.IsReadOnly())
+        return;
+    const QString strRecovery = PendingRecovery(project.GetPath());
+    if (strRecovery.isEmpty())
+        return;
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("KX_GSM"),
+        KxLinkString(KX_STR_RESTORE).arg(Native(project.GetPath()), Native(strRecovery)),
+        QMessageBox::Yes | QMessageBox::No, pParent);
+    // The work is what the user wants back in nearly every case.
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setAccessibleName(box.text());
+    if (box.exec() == QMessageBox::Yes)
+    {
+        // Read as the project (its own file stays as it was until saved),
+        // and marked changed, so the exit saves it.
+        LoadProject(strRecovery, false);
+        project.MarkChanged();
+        emit projectReplaced();
+        return;
+    }
+    // Declined: kept aside, never deleted, and out of the autosave's way.
+    const QString strAside =
+        strRecovery + QStringLiteral(".kept-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::rename(strRecovery, strAside);
+}
+
+void CProjectDocument::Replaced()
+{
+    emit projectReplaced();
+    emit titleChanged();
+}
+
+bool CProjectDocument::SaveBeforeReplacing(QWidget* pParent)
+{
+    const QString strReport = SaveAtExit(pParent, true);
+    if (strReport.isEmpty())
+        return true;
+    KxMessageBox(strReport, KxMsgIcon::Error);
+    return false;
+}
+
+bool CProjectDocument::New(QWidget* pParent)
+{
+    if (!SaveBeforeReplacing(pParent))
+        return false;
+    m_pAutosave->Discard();
+    m_lock.Unlock();
+    CKxProject& project = CKxProject::Instance();
+    project.SetReadOnly(false);
+    project.SetPath(QString());
+    {
+        // A fresh start: one new card, as on a first run.
+        CKxProject::CHoldChanges hold;
+        RemoveAllCards();
+        g_cardList.append(new CGsmCard);
+        g_nProjectVer = 0;
+    }
+    project.SetModified(false);
+    Replaced();
+    return true;
+}
+
+bool CProjectDocument::OpenWithDialog(QWidget* pParent)
+{
+    const QString strStart = QFileInfo(CKxProject::Instance().GetPath()).absolutePath();
+    const QString strPath = AskForProjectFile(pParent, false, strStart);
+    return !strPath.isEmpty() && Open(strPath, pParent);
+}
+
+bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
+{
+    const QString strAbsolute = AbsolutePath(strPath);
+    if (!QFileInfo::exists(strAbsolute))
+    {
+        g_lstRecentProjects.removeAll(strAbsolute);
+        KxMessageBox(KxUiText(u"找不到项目文件 %1。", "The project file %1 does not exist.")
+                         .arg(Native(strAbsolute)),
+                     KxMsgIcon::Error);
+        return false;
+    }
+    if (!SaveBeforeReplacing(pParent))
+        return false;
+    m_pAutosave->Discard();
+    CKxProject& project = CKxProject::Instance();
+    const QString strOldPath = project.GetPath();
+    const Lock lock = TakeLock(strAbsolute, false, pParent);
+    if (lock == Lock::Refused)
+    {
+        // The project stays as it was, and keeps its own lock.
+        if (!strOldPath.isEmpty() && !project.IsReadOnly())
+            m_lock.Lock(strOldPath);
+        return false;
+    }
+    project.SetReadOnly(lock == Lock::ReadOnly);
+    QString strReport;
+    Load(strAbsolute, &strReport);
+    AddRecent(strAbsolute);
+    Replaced();
+    if (!strReport.isEmpty())
+        KxMessageBox(strReport, KxMsgIcon::Warning);
+    OfferRecovery(pParent);
+    return true;
+}
+
+bool CProjectDocument::Save(QWidget* pParent)
+{
+    CKxProject& project = CKxProject::Instance();
+    if (project.GetPath().isEmpty() || project.IsReadOnly())
+        return SaveAs(pParent);
+    return WriteTo(project.GetPath(), pParent);
+}
+
+bool CProjectDocument::SaveAs(QWidget* pParent)
+{
+    CKxProject& project = CKxProject::Instance();
+    const QString strStart = project.GetPath().isEmpty() ? QDir::homePath() : project.GetPath();
+    const QString strPath = AskForProjectFile(pParent, true, strStart);
+    if (strPath.isEmpty())
+        return false;
+    if (strPath != project.GetPath())
+    {
+        const Lock lock = TakeLock(strPath, false, pParent);
+        if (lock != Lock::Ok)
+        {
+            // Someone else has that file open: it is not ours to write.
+            if (!project.GetPath().isEmpty() && !project.IsReadOnly())
+                m_lock.Lock(project.GetPath());
+            return false;
+        }
+    }
+    m_pAutosave->Discard();
+    project.SetReadOnly(false);
+    project.SetPath(strPath);
+    project.MarkChanged(); // the new file does not hold it yet
+    const bool bSaved = WriteTo(strPath, pParent);
+    AddRecent(strPath);
+    emit titleChanged();
+    return bSaved;
+}
+
+bool CProjectDocument::WriteTo(const QString& strPath, QWidget*)
+{
+    QString strError;
+    if (!SaveProject(strPath, &strError))
+    {
+        KxMessageBox(KxLinkString(KX_STR_SAVE_FAILED).arg(Native(strPath), strError),
+                     KxMsgIcon::Error);
+        return false;
+    }
+    m_pAutosave->Discard();
+    return true;
+}
+
+QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
+{
+    CKxProject& project = CKxProject::Instance();
+    if (project.IsReadOnly())
+        return QString();
+    if (project.GetPath().isEmpty())
+    {
+        // A new project without a file: nothing to lose while it is unchanged.
+        if (!project.IsModified())
+            return QString();
+        if (bInteractive && SaveAs(pParent))
+            return QString();
+    }
+    else
+    {
+        QString strError;
+        if (SaveProject(project.GetPath(), &strError))
+        {
+            m_pAutosave->Discard();
+            return QString();
+        }
+        QString strText = KxLinkString(KX_STR_SAVE_FAILED).arg(Native(project.GetPath()), strError);
+        m_pAutosave->WaitForWrites();
+        QString strRecoveryError;
+        const QString strRecovery = SaveRecovery(project.GetPath(), &strRecoveryError);
+        if (!strRecovery.isEmpty())
+            strText += u'\n' + KxLinkString(KX_STR_RECOVERY_SAVED).arg(Native(strRecovery));
+        else
+            strText += u'\n' + strRecoveryError;
+        return strText;
+    }
+    // The new project's work still goes somewhere safe.
+    const QString strName =
+        QDir(QDir::homePath()).filePath(KxLinkString(KX_STR_UNTITLED) + QStringLiteral(".gsmprj"));
+    QString strRecoveryError;
+    const QString strRecovery = SaveRecovery(strName, &strRecoveryError);
+    return strRecovery.isEmpty() ? strRecoveryError
+                                 : KxLinkString(KX_STR_RECOVERY_SAVED).arg(Native(strRecovery));
+}
+
+QString CProjectDocument::GetTitle() const
+{
+    const CKxProject& project = CKxProject::Instance();
+    const QString strName = project.GetPath().isEmpty() ? KxLinkString(KX_STR_UNTITLED)
+                                                        : QFileInfo(project.GetPath()).fileName();
+    if (project.IsReadOnly())
+        return strName + QStringLiteral(" (") + KxLinkString(KX_STR_READ_ONLY) + u')';
+    return strName + QStringLiteral("[*]");
+}
+
+void CProjectDocument::AddRecent(const QString& strPath)
+{
+    g_lstRecentProjects.removeAll(strPath);
+    g_lstRecentProjects.prepend(strPath);
+    while (g_lstRecentProjects.size() > kMaxRecentProjects)
+        g_lstRecentProjects.removeLast();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ObjectData/ProjectLock.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CProjectAutosave;
+class QWidget;
+
+// The open project as the user handles it, as a document: which file it is,
+// opening another one, New, Save and Save As, the projects opened last, the
+// recovery copy kept while it is edited (and offered back after a crash),
+// and the lock that keeps a second program from writing the same file. The
+// cards themselves live in CKxProject; this class decides when and where
+// they are read and written, and asks the user what only the user can
+// decide.
+class CProjectDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CProjectDocument(QObject* pParent = nullptr);
+    ~CProjectDocument() override;
+
+    // Opens the project at start: strRequested (named on the command line)
+    // or else strDefault. A requested file that does not exist is told and
+    // the default one opens instead. False when the user chose to quit
+    // rather than open a project another program holds. *pReport collects
+    // what the user must be told once the window is up.
+    bool OpenAtStart(const QString& strRequested, const QString& strDefault, QString* pReport);
+
+    // The project menu. Each saves the current project first, as the exit
+    // would, then replaces it; false when nothing was replaced.
+    bool New(QWidget* pParent);
+    bool OpenWithDialog(QWidget* pParent);
+    bool Open(const QString& strPath, QWidget* pParent);
+    bool Save(QWidget* pParent);
+    bool SaveAs(QWidget* pParent);
+
+    // The exit's save: without a question for a project with a file (a new
+    // one without a file asks for one when bInteractive). A save that fails
+    // writes the recovery file instead; the result is what to tell the
+    // user, empty when all went well.
+    QString SaveAtExit(QWidget* pParent, bool bInteractive);
+
+    // Offers back a recovery copy newer than the project (a crash, a power
+    // cut, a save that failed at exit), in a question whose default answer
+    // restores it; declined, the copy is kept aside, never deleted.
+    void OfferRecovery(QWidget* pParent);
+
+    // "name[*]" or "name (read-only)" for the window title; "[*]" is where
+    // the window shows that the project changed.
+    QString GetTitle() const;
+
+    CProjectAutosave& GetAutosave() { return *m_pAutosave; }
+    const CProjectLock& GetLock() const { return m_lock; }
+
+signals:
+    // Another project took the place of the open one: everything that shows
+    // it starts afresh.
+    void projectReplaced();
+    void titleChanged();
+
+private:
+    enum class Lock
+    {
+        Ok,
+        ReadOnly,
+        Refused
+    };
+    // Locks the file, asking what to do when another program holds it.
+    Lock TakeLock(const QString& strPath, bool bAtStart, QWidget* pParent);
+    // Reads the file into the project; *pReport says what the user must know.
+    void Load(const QString& strPath, QString* pReport);
+    bool SaveBeforeReplacing(QWidget* pParent);
+    bool WriteTo(const QString& strPath, QWidget* pParent);
+    void AddRecent(const QString& strPath);
+    void Replaced();
+
+    CProjectLock m_lock;
+    std::unique_ptr<CProjectAutosave> m_pAutosave;
+};

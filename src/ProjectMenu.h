@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMenu>
+
+class CProjectDocument;
+class QAction;
+class QUndoStack;
+
+// The project menu of the toolbar's project button: New, Open…, Save,
+// Save As…, the projects opened last, Undo and Redo. Its actions carry the
+// usual keys and are added to the main window too, so the keys work
+// wherever the focus is in it.
+class CProjectMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    CProjectMenu(CProjectDocument* pDocument, QWidget* pWindow);
+
+    // Undo and Redo of the tree's edits, when the tree has a stack.
+    void SetUndoStack(QUndoStack* pStack);
+
+    QAction* GetNewAction() const { return m_pNew; }
+    QAction* GetOpenAction() const { return m_pOpen; }
+    QAction* GetSaveAction() const { return m_pSave; }
+    QAction* GetSaveAsAction() const { return m_pSaveAs; }
+    QMenu* GetRecentMenu() const { return m_pRecent; }
+
+private:
+    void FillRecent();
+
+    CProjectDocument* m_pDocument;
+    QWidget* m_pWindow;
+    QAction* m_pNew;
+    QAction* m_pOpen;
+    QAction* m_pSave;
+    QAction* m_pSaveAs;
+    QMenu* m_pRecent;
+    QAction* m_pUndo = nullptr;
+    QAction* m_pRedo = nullptr;
+};
