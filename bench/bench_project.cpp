@@ -1,12 +1,16 @@
 // Saving and loading a large project, against a bare parse and write of the
 // same file by the XML library, so the cost of the element-by-element layer
 // and of building the model shows as a ratio independent of the machine.
+// Also how long one autosave holds the user-interface thread: the document
+// is made there, the disk is written by the autosave's own thread.
 //
 // Usage: bench_project [cards] [messages per card] [rounds]
 #include "ObjectData/DivObj.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
+#include "ObjectData/ProjectAutosave.h"
 #include "ObjectData/ProjectFile.h"
 
 #include <QCoreApplication>
@@ -89,6 +93,20 @@ int main(int argc, char** argv)
     // same cards and messages created again.
     const double model = Best(nRounds, [&] { BuildProject(nCards, nPages); });
 
+    // The recovery files go to a folder of this run.
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    CKxProject& project = CKxProject::Instance();
+    project.SetPath(strPath);
+    CProjectAutosave autosave(project);
+    // Only what the UI thread does; the writes queue on the autosave's thread.
+    const double autosaveUi = Best(nRounds,
+                                   [&]
+                                   {
+                                       project.MarkChanged();
+                                       bOk = autosave.SaveNow() && bOk;
+                                   });
+    autosave.WaitForWrites();
+
     pugi::xml_document doc;
     const double parse = Best(nRounds, [&] { bOk = doc.load_file(path.constData()) && bOk; });
     const double write = Best(nRounds, [&] { bOk = doc.save_file(bare.constData()) && bOk; });
@@ -107,5 +125,8 @@ int main(int argc, char** argv)
                 parse, load / parse);
     std::printf("  of which the model alone (free + create the objects) %.1f ms, ratio %.1f\n",
                 model, model / parse);
+    std::printf("  autosave on the UI thread %5.1f ms   bare pugixml write %8.1f ms   ratio %5.2f"
+                " (aim: at most 1)\n",
+                autosaveUi, write, autosaveUi / write);
     return 0;
 }
