@@ -163,6 +163,34 @@ private slots:
         QVERIFY(Read(FilePath("default.gsmprj")).contains(QStringLiteral("<nm>控制卡1</nm>")));
     }
 
+    void secondProgramOnTheSameProjectStaysOut()
+    {
+        Install();
+        QProcess first;
+        Start(first);
+        // The English program on the same folder and project: it asks whether
+        // to open the project read-only or to quit, and reads nothing before
+        // the answer. Ended from outside, the question ends as "quit".
+        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/KX_GSM_EN"), FilePath("KX_GSM_EN")));
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx.lang.debug=true"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
+        second.setProcessEnvironment(env);
+        second.start(FilePath("KX_GSM_EN"), {});
+        QVERIFY(second.waitForStarted());
+        QVERIFY(!second.waitForFinished(1500)); // waiting for the answer
+        ::kill(pid_t(second.processId()), SIGTERM);
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QString::fromUtf8(second.readAllStandardError()).contains("lang path="));
+        QVERIFY(!QFile::exists(FilePath("KX_GSM_EN.ini"))); // nothing was written back
+        Stop(first, SIGTERM);
+        QVERIFY(Read(FilePath("default.gsmprj")).contains(QStringLiteral("<nm>控制卡1</nm>")));
+    }
+
     void failedSaveIsReported()
     {
         Install();
