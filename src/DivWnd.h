@@ -35,9 +35,9 @@ public:
         HitBottomLeft = 16,
         HitBottomRight = 17
     };
-    static const int kBorder = 5; // pixels of the sizing band
-    static const int kSnapMs = 400;
-    static const int kGrid = 16; // LED pixels
+    static constexpr int kBorder = 5; // pixels of the sizing band
+    static constexpr int kSnapMs = 400;
+    static constexpr int kGrid = 16; // LED pixels
 
     // Makes the window of pZone (a zone of pCard) inside pCanvas, not yet
     // visible, and attaches it to the zone. Null without a canvas or zone.

@@ -28,7 +28,7 @@ public:
         Brightness = 0,
         Power = 1
     };
-    static const int kRows = 4;
+    static constexpr int kRows = 4;
 
     explicit CDlgAuto(int nKind, QWidget* pParent = nullptr);
     ~CDlgAuto() override;

@@ -21,8 +21,8 @@ class CDlgBind : public CKxPanel
     Q_OBJECT
 
 public:
-    static const int kPhoneCount = 8;
-    static const int kMaxPhoneLength = 18; // characters of one number used
+    static constexpr int kPhoneCount = 8;
+    static constexpr int kMaxPhoneLength = 18; // characters of one number used
 
     explicit CDlgBind(QWidget* pParent = nullptr);
     ~CDlgBind() override;

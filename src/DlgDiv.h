@@ -21,12 +21,12 @@ class CDlgDiv : public CKxPanel
     Q_OBJECT
 
 public:
-    static const int kMaxZones = 4;
+    static constexpr int kMaxZones = 4;
     // Layouts, by the id of their radio button.
-    static const int kLayoutNormal = 1138;
-    static const int kLayoutClock = 1139;
-    static const int kLayoutTime = 1141;
-    static const int kLayoutReset = 1184;
+    static constexpr int kLayoutNormal = 1138;
+    static constexpr int kLayoutClock = 1139;
+    static constexpr int kLayoutTime = 1141;
+    static constexpr int kLayoutReset = 1184;
 
     explicit CDlgDiv(QWidget* pParent = nullptr);
     ~CDlgDiv() override;

@@ -21,8 +21,8 @@ class CDlgMore : public CKxPanel
     Q_OBJECT
 
 public:
-    static const int kClockMs = 1000;
-    static const int kReplySize = 64; // bytes kept of the version reply, zero included
+    static constexpr int kClockMs = 1000;
+    static constexpr int kReplySize = 64; // bytes kept of the version reply, zero included
 
     explicit CDlgMore(QWidget* pParent = nullptr);
     ~CDlgMore() override;

@@ -19,7 +19,7 @@ class CDlgScrInfo : public CKxPanel
     Q_OBJECT
 
 public:
-    static const int kMoreSettingsCommand = 1127;
+    static constexpr int kMoreSettingsCommand = 1127;
 
     explicit CDlgScrInfo(QWidget* pParent = nullptr);
     ~CDlgScrInfo() override;

@@ -18,7 +18,7 @@ class CDlgScreen : public CKxPanel
     Q_OBJECT
 
 public:
-    static const int kSettleMs = 1000;
+    static constexpr int kSettleMs = 1000;
 
     explicit CDlgScreen(QWidget* pParent = nullptr);
     ~CDlgScreen() override;

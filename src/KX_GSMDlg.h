@@ -57,9 +57,9 @@ public:
         kViewMore = 1004
     };
 
-    static const int kBandHeight = 60;
-    static const int kFirstLanguageItem = 1134;
-    static const int kLastLanguageItem = 1154;
+    static constexpr int kBandHeight = 60;
+    static constexpr int kFirstLanguageItem = 1134;
+    static constexpr int kLastLanguageItem = 1154;
 
     // strProgramDir: where the exported listing goes (the program's folder,
     // or the open project's folder for an installed program).

@@ -11,7 +11,7 @@ class CKxPanel : public QWidget
     Q_OBJECT
 
 public:
-    static const int kMaxCommand = 255; // characters of a field that are sent
+    static constexpr int kMaxCommand = 255; // characters of a field that are sent
 
     explicit CKxPanel(QWidget* pParent = nullptr);
 

@@ -11,7 +11,7 @@
 class CDivObj
 {
 public:
-    static const int kMinSize = 16; // LED pixels of a zone's width and height
+    static constexpr int kMinSize = 16; // LED pixels of a zone's width and height
 
     CDivObj();
     virtual ~CDivObj();

@@ -39,8 +39,8 @@ struct CPowerSlot
 class CGsmCard
 {
 public:
-    static const int kSlotCount = 4;
-    static const int kMaxBindPhones = 167; // characters kept of the bind text
+    static constexpr int kSlotCount = 4;
+    static constexpr int kMaxBindPhones = 167; // characters kept of the bind text
 
     CGsmCard();
     virtual ~CGsmCard();

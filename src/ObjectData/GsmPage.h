@@ -13,8 +13,8 @@ class CGsmCard;
 class CGsmPage
 {
 public:
-    static const int kMaxCommandLength = 200; // characters of one message command
-    static const int kMaxFirstId = 399;       // highest ID a message may start at
+    static constexpr int kMaxCommandLength = 200; // characters of one message command
+    static constexpr int kMaxFirstId = 399;       // highest ID a message may start at
 
     // Takes its defaults; the name counts the card's messages at this moment.
     // The creator appends the message to the card.

@@ -19,7 +19,7 @@ class CProjectAutosave : public QObject
     Q_OBJECT
 
 public:
-    static const int kDefaultDelayMs = 2000;
+    static constexpr int kDefaultDelayMs = 2000;
 
     explicit CProjectAutosave(CKxProject& project, QObject* pParent = nullptr);
     ~CProjectAutosave() override; // waits for a write under way

@@ -17,7 +17,7 @@ public:
     int Width(const QString& strText) const;
     // The widest line drawn; a longer one is cut, so no text, however long,
     // makes us allocate without bound.
-    static const int kMaxLineWidth = 32768;
+    static constexpr int kMaxLineWidth = 32768;
 
     // One line of text, nHeight rows high and Width() wide (at most
     // kMaxLineWidth): 0xff where an LED is lit, 0 elsewhere (Format_Grayscale8).

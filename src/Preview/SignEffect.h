@@ -43,7 +43,7 @@
 class CSignEffect
 {
 public:
-    static const int kContinuousScroll = 2;
+    static constexpr int kContinuousScroll = 2;
 
     // nContentWidth: the width of the text line for the continuous scroll.
     CSignEffect(int nEffect, int nSpeed, int nStay, QSize area, int nContentWidth, quint32 nSeed);

@@ -19,9 +19,9 @@
 class CKxIO
 {
 public:
-    static const int kRecvSize = 128;    // receive buffer; a reply is at most 127 bytes
-    static const int kSendUnits = 512;   // DTU text "target,command" incl. comma and end
-    static const int kMaxDtuUnits = 510; // target plus command in a DTU mode
+    static constexpr int kRecvSize = 128;    // receive buffer; a reply is at most 127 bytes
+    static constexpr int kSendUnits = 512;   // DTU text "target,command" incl. comma and end
+    static constexpr int kMaxDtuUnits = 510; // target plus command in a DTU mode
 
     CKxIO();
     virtual ~CKxIO();
