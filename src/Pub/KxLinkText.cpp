@@ -30,6 +30,14 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_RECOVERY_SAVED, u"上次会话结束时项目未能保存，已写入恢复文件：\n%1"},
     {KX_STR_CURRENT_CARD, u"当前控制卡：%1"},
     {KX_STR_CONFIRM_SEND, u"确定要向控制卡“%1”发送“%2”吗？"},
+    {KX_STR_DUPLICATE, u"复制"},
+    {KX_STR_UNDO, u"撤销"},
+    {KX_STR_REDO, u"重做"},
+    {KX_STR_UNDO_STEP, u"撤销“%1”"},
+    {KX_STR_REDO_STEP, u"重做“%1”"},
+    {KX_STR_RENAME, u"重命名"},
+    {KX_STR_TICK, u"勾选"},
+    {KX_STR_UNTICK, u"取消勾选"},
 };
 } // namespace
 

@@ -7,9 +7,8 @@
 // send operations (a cancelled send, the reasons why a port did not open, a
 // card without a DTU number) and of the program's own safeguards (the
 // recovery file, the card a settings view edits, confirmations before a
-// command that blanks or resets a sign). A language file may carry them like
-// any other text (key = id - 40000); without one the built-in Chinese text
-// below is used.
+// command that blanks or resets a sign) and the project tree's undo. A language file may carry them
+// like any other text (key = id - 40000); without one the built-in Chinese text below is used.
 enum KxLinkTextId : int
 {
     KX_STR_SEND_CANCELLED = 42101, // "发送已取消。"
@@ -25,6 +24,15 @@ enum KxLinkTextId : int
     KX_STR_RECOVERY_SAVED = 42111,  // the project went to recovery file %1 at session end
     KX_STR_CURRENT_CARD = 42112,    // "当前控制卡：%1" (the settings view's card)
     KX_STR_CONFIRM_SEND = 42113,    // send command %2 to card %1?
+    // The project tree's own actions and the names of its undo steps.
+    KX_STR_DUPLICATE = 42160, // "复制"
+    KX_STR_UNDO = 42161,      // "撤销"
+    KX_STR_REDO = 42162,      // "重做"
+    KX_STR_UNDO_STEP = 42163, // "撤销“%1”" (the step's name)
+    KX_STR_REDO_STEP = 42164, // "重做“%1”"
+    KX_STR_RENAME = 42165,    // "重命名"
+    KX_STR_TICK = 42166,      // "勾选"
+    KX_STR_UNTICK = 42167,    // "取消勾选"
 };
 
 // The text of a UI string id: the active language's text or the built-in
