@@ -93,9 +93,11 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
             [this](QTreeWidgetItem* pItem) { OnItemChanged(pItem); });
     pTree->viewport()->installEventFilter(this);
     pTree->installEventFilter(this);
-    CreateActions();
 
     CTreeUndo& undo = CTreeUndo::Instance();
+    // A new panel may speak another language than the steps were named in.
+    undo.Retranslate();
+    CreateActions();
     connect(&undo, &CTreeUndo::applied, this, &CDlgLeft::SyncWithModel);
     QUndoStack* pStack = undo.GetStack();
     connect(pStack, &QUndoStack::canUndoChanged, this, &CDlgLeft::UpdateActions);
@@ -292,8 +294,7 @@ void CDlgLeft::Push(QUndoCommand* pCommand)
 void CDlgLeft::AddCard()
 {
     // Made now, so its default name counts the cards there are now.
-    Push(new CInsertCardCommand(CKxStr(kStrAddCard).GetText(), std::make_unique<CGsmCard>(),
-                                int(g_cardList.size())));
+    Push(new CInsertCardCommand(kStrAddCard, std::make_unique<CGsmCard>(), int(g_cardList.size())));
 }
 
 void CDlgLeft::AddText()
@@ -301,7 +302,7 @@ void CDlgLeft::AddText()
     CGsmCard* pCard = CardOf(CardItemOf(m_pUi->treeProject->currentItem()));
     if (!pCard)
         return;
-    Push(new CInsertPageCommand(CKxStr(kStrAddText).GetText(), std::make_unique<CGsmPage>(pCard),
+    Push(new CInsertPageCommand(kStrAddText, std::make_unique<CGsmPage>(pCard),
                                 pCard->GetPageCount()));
 }
 
@@ -310,16 +311,15 @@ void CDlgLeft::DeleteItem()
     QTreeWidgetItem* pItem = m_pUi->treeProject->currentItem();
     if (!pItem)
         return;
-    const QString strText = CKxStr(kStrDelete).GetText();
     if (CGsmPage* pPage = PageOf(pItem))
     {
-        Push(new CRemovePageCommand(strText, pPage));
+        Push(new CRemovePageCommand(kStrDelete, pPage));
         return;
     }
     // The last card stays.
     CGsmCard* pCard = CardOf(pItem);
     if (pCard && g_cardList.size() >= 2)
-        Push(new CRemoveCardCommand(strText, pCard));
+        Push(new CRemoveCardCommand(kStrDelete, pCard));
 }
 
 void CDlgLeft::MoveUp()
@@ -345,14 +345,12 @@ void CDlgLeft::MoveSelected(int nStep)
     const int nTo = nFrom + nStep;
     if (nFrom < 0 || nTo < 0 || nTo >= pCard->GetPageCount())
         return;
-    Push(new CMovePageCommand(CKxStr(nStep < 0 ? kStrMoveUp : kStrMoveDown).GetText(), pPage, nFrom,
-                              nTo));
+    Push(new CMovePageCommand(nStep < 0 ? kStrMoveUp : kStrMoveDown, pPage, nFrom, nTo));
 }
 
 void CDlgLeft::Duplicate()
 {
     QTreeWidgetItem* pItem = m_pUi->treeProject->currentItem();
-    const QString strText = KxLinkString(KX_STR_DUPLICATE);
     if (CGsmPage* pPage = PageOf(pItem))
     {
         CGsmCard* pCard = pPage->GetCard();
@@ -368,14 +366,14 @@ void CDlgLeft::Duplicate()
             if (!pCopy->GetCaption().isEmpty())
                 pCopy->UpdateCaption();
         }
-        Push(new CInsertPageCommand(strText, std::move(pCopy), nIndex + 1));
+        Push(new CInsertPageCommand(KX_STR_DUPLICATE, std::move(pCopy), nIndex + 1));
         return;
     }
     if (CGsmCard* pCard = CardOf(pItem))
     {
         const int nIndex = int(g_cardList.indexOf(pCard));
         if (nIndex >= 0)
-            Push(new CInsertCardCommand(strText, pCard->Clone(), nIndex + 1));
+            Push(new CInsertCardCommand(KX_STR_DUPLICATE, pCard->Clone(), nIndex + 1));
     }
 }
 
@@ -532,12 +530,12 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
         return;
 
     const bool bChecked = pItem->checkState(0) == Qt::Checked;
-    const QString strTick = KxLinkString(bChecked ? KX_STR_TICK : KX_STR_UNTICK);
+    const int nTick = bChecked ? KX_STR_TICK : KX_STR_UNTICK;
     if (CGsmPage* pPage = PageOf(pItem))
     {
         // A message's box changes that message only.
         if (bool(pPage->IsChecked()) != bChecked)
-            Push(new CTickCommand(strTick, pPage, bChecked));
+            Push(new CTickCommand(nTick, pPage, bChecked));
         return;
     }
 
@@ -547,14 +545,14 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
     if (bool(pCard->IsChecked()) != bChecked)
     {
         // A card's box carries all its messages with it.
-        Push(new CTickCommand(strTick, pCard, bChecked));
+        Push(new CTickCommand(nTick, pCard, bChecked));
         return;
     }
 
     // Not the box: the label was edited. Only card labels can be; an empty
     // name is taken as it is.
     if (pCard->GetName() != pItem->text(0))
-        Push(new CRenameCardCommand(KxLinkString(KX_STR_RENAME), pCard, pItem->text(0)));
+        Push(new CRenameCardCommand(KX_STR_RENAME, pCard, pItem->text(0)));
 }
 
 void CDlgLeft::CreateActions()

@@ -3,6 +3,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "Pub/KxLinkText.h"
 #include "TreeUndo.h"
 
 namespace
@@ -33,11 +34,20 @@ bool IsLive(const CGsmCard* pCard, const CGsmPage* pPage)
 }
 } // namespace
 
+CTreeStep::CTreeStep(int nTextId) : m_nTextId(nTextId)
+{
+    Retranslate();
+}
+
+void CTreeStep::Retranslate()
+{
+    setText(KxLinkString(m_nTextId));
+}
+
 // --- cards in and out of the list ---
 
-CInsertCardCommand::CInsertCardCommand(const QString& strText, std::unique_ptr<CGsmCard> pCard,
-                                       int nIndex)
-    : QUndoCommand(strText), m_pCard(pCard.get()), m_pHeld(std::move(pCard)), m_nIndex(nIndex)
+CInsertCardCommand::CInsertCardCommand(int nTextId, std::unique_ptr<CGsmCard> pCard, int nIndex)
+    : CTreeStep(nTextId), m_pCard(pCard.get()), m_pHeld(std::move(pCard)), m_nIndex(nIndex)
 {
 }
 
@@ -62,8 +72,8 @@ void CInsertCardCommand::undo()
     Show(Neighbour(g_cardList, m_nIndex - 1));
 }
 
-CRemoveCardCommand::CRemoveCardCommand(const QString& strText, CGsmCard* pCard)
-    : QUndoCommand(strText), m_pCard(pCard)
+CRemoveCardCommand::CRemoveCardCommand(int nTextId, CGsmCard* pCard)
+    : CTreeStep(nTextId), m_pCard(pCard)
 {
 }
 
@@ -95,9 +105,8 @@ void CRemoveCardCommand::undo()
 
 // --- messages in and out of their card ---
 
-CInsertPageCommand::CInsertPageCommand(const QString& strText, std::unique_ptr<CGsmPage> pPage,
-                                       int nIndex)
-    : QUndoCommand(strText), m_pCard(pPage->GetCard()), m_pPage(pPage.get()),
+CInsertPageCommand::CInsertPageCommand(int nTextId, std::unique_ptr<CGsmPage> pPage, int nIndex)
+    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage.get()),
       m_pHeld(std::move(pPage)), m_nIndex(nIndex)
 {
 }
@@ -126,8 +135,8 @@ void CInsertPageCommand::undo()
     Show(pSelect ? pSelect : m_pCard);
 }
 
-CRemovePageCommand::CRemovePageCommand(const QString& strText, CGsmPage* pPage)
-    : QUndoCommand(strText), m_pCard(pPage->GetCard()), m_pPage(pPage)
+CRemovePageCommand::CRemovePageCommand(int nTextId, CGsmPage* pPage)
+    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage)
 {
 }
 
@@ -156,8 +165,8 @@ void CRemovePageCommand::undo()
 
 // --- moves, names and ticks ---
 
-CMovePageCommand::CMovePageCommand(const QString& strText, CGsmPage* pPage, int nFrom, int nTo)
-    : QUndoCommand(strText), m_pCard(pPage->GetCard()), m_pPage(pPage), m_nFrom(nFrom), m_nTo(nTo)
+CMovePageCommand::CMovePageCommand(int nTextId, CGsmPage* pPage, int nFrom, int nTo)
+    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage), m_nFrom(nFrom), m_nTo(nTo)
 {
 }
 
@@ -180,9 +189,8 @@ void CMovePageCommand::undo()
     Show(m_pPage);
 }
 
-CRenameCardCommand::CRenameCardCommand(const QString& strText, CGsmCard* pCard,
-                                       const QString& strName)
-    : QUndoCommand(strText), m_pCard(pCard), m_strOld(pCard->GetName()), m_strNew(strName)
+CRenameCardCommand::CRenameCardCommand(int nTextId, CGsmCard* pCard, const QString& strName)
+    : CTreeStep(nTextId), m_pCard(pCard), m_strOld(pCard->GetName()), m_strNew(strName)
 {
 }
 
@@ -202,17 +210,16 @@ void CRenameCardCommand::undo()
     Show(m_pCard);
 }
 
-CTickCommand::CTickCommand(const QString& strText, CGsmCard* pCard, bool bChecked)
-    : QUndoCommand(strText), m_pCard(pCard), m_bChecked(bChecked ? 1 : 0),
-      m_bOld(pCard->IsChecked())
+CTickCommand::CTickCommand(int nTextId, CGsmCard* pCard, bool bChecked)
+    : CTreeStep(nTextId), m_pCard(pCard), m_bChecked(bChecked ? 1 : 0), m_bOld(pCard->IsChecked())
 {
     for (CGsmPage* pPage : pCard->GetPageList())
         m_oldPages.append({pPage, pPage->IsChecked()});
 }
 
-CTickCommand::CTickCommand(const QString& strText, CGsmPage* pPage, bool bChecked)
-    : QUndoCommand(strText), m_pCard(pPage->GetCard()), m_pPage(pPage),
-      m_bChecked(bChecked ? 1 : 0), m_bOld(pPage->IsChecked())
+CTickCommand::CTickCommand(int nTextId, CGsmPage* pPage, bool bChecked)
+    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage), m_bChecked(bChecked ? 1 : 0),
+      m_bOld(pPage->IsChecked())
 {
 }
 

@@ -20,11 +20,23 @@ class CGsmPage;
 // touch a freed record. A record a step has taken out of the project is
 // owned by that step until it is put back, and freed with the step.
 
-// A card put into the card list: a new card, or the copy of one.
-class CInsertCardCommand : public QUndoCommand
+// What every step has: its name, a UI string id, so that the undo entries
+// follow a language switch made after the step.
+class CTreeStep : public QUndoCommand
 {
 public:
-    CInsertCardCommand(const QString& strText, std::unique_ptr<CGsmCard> pCard, int nIndex);
+    explicit CTreeStep(int nTextId);
+    void Retranslate();
+
+private:
+    int m_nTextId;
+};
+
+// A card put into the card list: a new card, or the copy of one.
+class CInsertCardCommand : public CTreeStep
+{
+public:
+    CInsertCardCommand(int nTextId, std::unique_ptr<CGsmCard> pCard, int nIndex);
     ~CInsertCardCommand() override;
     void redo() override;
     void undo() override;
@@ -36,10 +48,10 @@ private:
 };
 
 // A card taken out of the card list with its zones and messages.
-class CRemoveCardCommand : public QUndoCommand
+class CRemoveCardCommand : public CTreeStep
 {
 public:
-    CRemoveCardCommand(const QString& strText, CGsmCard* pCard);
+    CRemoveCardCommand(int nTextId, CGsmCard* pCard);
     ~CRemoveCardCommand() override;
     void redo() override;
     void undo() override;
@@ -51,10 +63,10 @@ private:
 };
 
 // A message put into its card's list: a new message, or the copy of one.
-class CInsertPageCommand : public QUndoCommand
+class CInsertPageCommand : public CTreeStep
 {
 public:
-    CInsertPageCommand(const QString& strText, std::unique_ptr<CGsmPage> pPage, int nIndex);
+    CInsertPageCommand(int nTextId, std::unique_ptr<CGsmPage> pPage, int nIndex);
     ~CInsertPageCommand() override;
     void redo() override;
     void undo() override;
@@ -67,10 +79,10 @@ private:
 };
 
 // A message taken out of its card's list.
-class CRemovePageCommand : public QUndoCommand
+class CRemovePageCommand : public CTreeStep
 {
 public:
-    CRemovePageCommand(const QString& strText, CGsmPage* pPage);
+    CRemovePageCommand(int nTextId, CGsmPage* pPage);
     ~CRemovePageCommand() override;
     void redo() override;
     void undo() override;
@@ -83,10 +95,10 @@ private:
 };
 
 // A message moved to another place on its card.
-class CMovePageCommand : public QUndoCommand
+class CMovePageCommand : public CTreeStep
 {
 public:
-    CMovePageCommand(const QString& strText, CGsmPage* pPage, int nFrom, int nTo);
+    CMovePageCommand(int nTextId, CGsmPage* pPage, int nFrom, int nTo);
     void redo() override;
     void undo() override;
 
@@ -98,10 +110,10 @@ private:
 };
 
 // A card renamed in the tree.
-class CRenameCardCommand : public QUndoCommand
+class CRenameCardCommand : public CTreeStep
 {
 public:
-    CRenameCardCommand(const QString& strText, CGsmCard* pCard, const QString& strName);
+    CRenameCardCommand(int nTextId, CGsmCard* pCard, const QString& strName);
     void redo() override;
     void undo() override;
 
@@ -114,11 +126,11 @@ private:
 // A box ticked or cleared: a message's alone, or a card's with all its
 // messages. Undo gives every message back the tick it had, so a card whose
 // messages were ticked one by one comes back as it was.
-class CTickCommand : public QUndoCommand
+class CTickCommand : public CTreeStep
 {
 public:
-    CTickCommand(const QString& strText, CGsmCard* pCard, bool bChecked);
-    CTickCommand(const QString& strText, CGsmPage* pPage, bool bChecked);
+    CTickCommand(int nTextId, CGsmCard* pCard, bool bChecked);
+    CTickCommand(int nTextId, CGsmPage* pPage, bool bChecked);
     void redo() override;
     void undo() override;
 

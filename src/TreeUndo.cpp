@@ -1,6 +1,7 @@
 #include "TreeUndo.h"
 
 #include "ObjectData/KxProject.h"
+#include "TreeCommands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -30,6 +31,13 @@ void CTreeUndo::Push(QUndoCommand* pCommand)
 void CTreeUndo::Clear()
 {
     m_pStack->clear();
+}
+
+void CTreeUndo::Retranslate()
+{
+    for (int i = 0; i < m_pStack->count(); ++i)
+        if (auto* pStep = dynamic_cast<CTreeStep*>(const_cast<QUndoCommand*>(m_pStack->command(i))))
+            pStep->Retranslate();
 }
 
 void CTreeUndo::Applied(const void* pSelect)

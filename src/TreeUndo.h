@@ -23,6 +23,8 @@ public:
     void Push(QUndoCommand* pCommand);
     // Forgets every step, freeing what the undone or removed ones still hold.
     void Clear();
+    // Names every step in the active language.
+    void Retranslate();
 
     // A step has just changed the project (done, undone or redone).
     void Applied(const void* pSelect);
