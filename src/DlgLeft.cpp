@@ -130,8 +130,10 @@ bool CDlgLeft::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pEvent->type() == QEvent::ContextMenu &&
         (pWatched == pTree || pWatched == pTree->viewport()))
     {
-        // The press that opened the menu does not see its release.
+        // The press that opened the menu does not see its release: the
+        // cards follow the selection now.
         m_bMouseHeld = false;
+        OpenCurrentCard();
         auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
         ShowContextMenu(pMenuEvent->reason() != QContextMenuEvent::Mouse, pMenuEvent->globalPos());
         return true;

@@ -59,12 +59,15 @@ public:
     QAction* GetUndoAction() const { return m_pActUndo; }
     QAction* GetRedoAction() const { return m_pActRedo; }
     QAction* GetDuplicateAction() const { return m_pActDuplicate; }
-    // The context menu (the tree's actions), made when the tree asks for it.
+    // The context menu with the tree's actions (Menu key, Shift+F10, right
+    // click).
     QMenu* GetContextMenu() const { return m_pMenu; }
 
 public slots:
-    // Fills a fresh tree from the card list and selects the last message of
-    // the last card that has messages, or else the last card.
+    // Fills the tree from the card list, dropping whatever it showed before,
+    // and selects the last message of the last card that has messages, or
+    // else the last card. The undo history is left alone: a language switch
+    // refills a new tree for the same project.
     void Rebuild();
     void AddCard();
     void AddText();

@@ -564,6 +564,39 @@ private slots:
         QCOMPARE(m_pLeft->GetRedoAction()->text(), QStringLiteral("重做“上移”"));
     }
 
+    // A right click picks the row it is on and opens the menu for it.
+    void rightClickMenu()
+    {
+        MakeProject();
+        Open();
+        CGsmCard* pCard = g_cardList[0]; // closed: the fill opened the second
+        QTreeWidgetItem* pItem = m_pLeft->FindItem(pCard);
+        QVERIFY(!pItem->isExpanded());
+        const QPoint pt = Tree()->visualItemRect(pItem).center();
+        QTest::mousePress(Tree()->viewport(), Qt::RightButton, {}, pt);
+        // The platform follows the press with the menu request; the release
+        // then goes to the menu.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pt, Tree()->viewport()->mapToGlobal(pt));
+        QApplication::sendEvent(Tree()->viewport(), &event);
+        QMenu* pMenu = m_pLeft->GetContextMenu();
+        QTRY_VERIFY(pMenu->isVisible());
+        QCOMPARE(m_pLeft->GetSelectedCard(), pCard);
+        QVERIFY(pItem->isExpanded());
+
+        // A card does not move; it can be copied.
+        QAction* pDuplicate = m_pLeft->GetDuplicateAction();
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->text() == QStringLiteral("上移") ||
+                pAction->text() == QStringLiteral("下移"))
+                QVERIFY(!pAction->isEnabled());
+        QVERIFY(pDuplicate->isEnabled());
+        QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pDuplicate).center());
+        QTRY_VERIFY(!pMenu->isVisible());
+        QCOMPARE(g_cardList.size(), 4);
+        QCOMPARE(m_pLeft->GetSelectedCard(), g_cardList[1]);
+        QVERIFY(CardItem(1)->isExpanded() && !CardItem(0)->isExpanded());
+    }
+
     // A language switch makes a new tree panel: the history stays. Another
     // project (every card destroyed) takes it away.
     void historyOutlivesThePanelNotTheProject()
