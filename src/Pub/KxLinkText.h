@@ -7,8 +7,9 @@
 // send operations (a cancelled send, the reasons why a port did not open, a
 // card without a DTU number) and of the program's own safeguards (the
 // recovery file, the card a settings view edits, confirmations before a
-// command that blanks or resets a sign) and the project tree's undo. A language file may carry them
-// like any other text (key = id - 40000); without one the built-in Chinese text below is used.
+// command that blanks or resets a sign). A language file may carry them like
+// any other text (key = id - 40000); without one the built-in Chinese text
+// below is used.
 enum KxLinkTextId : int
 {
     KX_STR_SEND_CANCELLED = 42101, // "发送已取消。"
