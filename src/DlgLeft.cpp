@@ -4,11 +4,22 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
+#include "Pub/KxLinkText.h"
+#include "Pub/KxStr.h"
+#include "TreeCommands.h"
+#include "TreeUndo.h"
 #include "ui_DlgLeft.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHash>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 namespace
 {
@@ -43,6 +54,21 @@ QTreeWidgetItem* CardItemOf(QTreeWidgetItem* pItem)
     return pParent;
 }
 
+const void* RecordOf(const QTreeWidgetItem* pItem)
+{
+    return pItem ? pItem->data(0, kRecordRole).value<void*>() : nullptr;
+}
+
+// The toolbar's names for the tree's edits.
+enum
+{
+    kStrAddCard = 41003,
+    kStrAddText = 41004,
+    kStrDelete = 41005,
+    kStrMoveUp = 41006,
+    kStrMoveDown = 41007
+};
+
 // Guards a change the code makes itself.
 class CUpdating
 {
@@ -66,6 +92,18 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     connect(pTree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* pItem) { OnItemChanged(pItem); });
     pTree->viewport()->installEventFilter(this);
+    pTree->installEventFilter(this);
+
+    CTreeUndo& undo = CTreeUndo::Instance();
+    // A new panel may speak another language than the steps were named in.
+    undo.Retranslate();
+    CreateActions();
+    connect(&undo, &CTreeUndo::applied, this, &CDlgLeft::SyncWithModel);
+    QUndoStack* pStack = undo.GetStack();
+    connect(pStack, &QUndoStack::canUndoChanged, this, &CDlgLeft::UpdateActions);
+    connect(pStack, &QUndoStack::canRedoChanged, this, &CDlgLeft::UpdateActions);
+    connect(pStack, &QUndoStack::undoTextChanged, this, &CDlgLeft::UpdateActions);
+    connect(pStack, &QUndoStack::redoTextChanged, this, &CDlgLeft::UpdateActions);
 }
 
 CDlgLeft::~CDlgLeft() = default;
@@ -88,6 +126,29 @@ void CDlgLeft::keyPressEvent(QKeyEvent* pEvent)
 
 bool CDlgLeft::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    QTreeWidget* pTree = m_pUi->treeProject;
+    if (pEvent->type() == QEvent::ContextMenu &&
+        (pWatched == pTree || pWatched == pTree->viewport()))
+    {
+        // The press that opened the menu does not see its release: the
+        // cards follow the selection now.
+        m_bMouseHeld = false;
+        OpenCurrentCard();
+        auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
+        ShowContextMenu(pMenuEvent->reason() != QContextMenuEvent::Mouse, pMenuEvent->globalPos());
+        return true;
+    }
+    // Shift+F10 opens the menu as the Menu key does, where the platform
+    // leaves it to the program.
+    if (pWatched == pTree && pEvent->type() == QEvent::KeyPress)
+    {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->key() == Qt::Key_F10 && pKey->modifiers() == Qt::ShiftModifier)
+        {
+            ShowContextMenu(true, QPoint());
+            return true;
+        }
+    }
     // The tree selects the pressed row in the middle of handling the press
     // and then goes on with the row it finds at the pointer. Closing cards
     // at that moment would move another row (or none) under the pointer, so
@@ -157,13 +218,15 @@ QTreeWidgetItem* CDlgLeft::FindItem(const void* pRecord) const
 
 void CDlgLeft::SetItemChecked(QTreeWidgetItem* pItem, bool bChecked)
 {
+    const Qt::CheckState eState = bChecked ? Qt::Checked : Qt::Unchecked;
+    if (pItem->checkState(0) == eState)
+        return;
     CUpdating guard(m_nUpdating);
-    pItem->setCheckState(0, bChecked ? Qt::Checked : Qt::Unchecked);
+    pItem->setCheckState(0, eState);
 }
 
-QTreeWidgetItem* CDlgLeft::InsertCardItem(CGsmCard* pCard)
+QTreeWidgetItem* CDlgLeft::MakeCardItem(CGsmCard* pCard)
 {
-    CUpdating guard(m_nUpdating);
     auto* pItem = new QTreeWidgetItem(QStringList(pCard->GetName()));
     pItem->setData(0, kRecordRole, QVariant::fromValue<void*>(pCard));
     pItem->setData(0, kIsCardRole, true);
@@ -171,112 +234,94 @@ QTreeWidgetItem* CDlgLeft::InsertCardItem(CGsmCard* pCard)
     pItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable |
                     Qt::ItemIsEditable);
     pItem->setCheckState(0, Qt::Unchecked);
-    m_pUi->treeProject->addTopLevelItem(pItem);
     return pItem;
 }
 
-QTreeWidgetItem* CDlgLeft::InsertPageItem(QTreeWidgetItem* pCardItem, CGsmPage* pPage,
-                                          const QString& strLabel)
+QTreeWidgetItem* CDlgLeft::MakePageItem(CGsmPage* pPage, const QString& strLabel)
 {
-    CUpdating guard(m_nUpdating);
     auto* pItem = new QTreeWidgetItem(QStringList(strLabel));
     pItem->setData(0, kRecordRole, QVariant::fromValue<void*>(pPage));
     pItem->setData(0, kIsCardRole, false);
     pItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     pItem->setCheckState(0, Qt::Unchecked);
-    pCardItem->addChild(pItem);
     return pItem;
 }
 
 void CDlgLeft::Rebuild()
 {
     QTreeWidget* pTree = m_pUi->treeProject;
+    // A tree that shows another project lets go of it first (reported as
+    // no selection, so nothing keeps a record of it).
+    pTree->clear();
     QTreeWidgetItem* pLastCard = nullptr;
     QTreeWidgetItem* pLastPage = nullptr;
-    for (CGsmCard* pCard : std::as_const(g_cardList))
     {
-        Q_ASSERT(pCard);
-        if (!pCard)
-            continue;
-        pLastCard = InsertCardItem(pCard);
-        SetItemChecked(pLastCard, pCard->IsChecked());
-        for (CGsmPage* pPage : pCard->GetPageList())
+        CUpdating guard(m_nUpdating);
+        for (CGsmCard* pCard : std::as_const(g_cardList))
         {
-            Q_ASSERT(pPage);
-            if (!pPage)
+            Q_ASSERT(pCard);
+            if (!pCard)
                 continue;
-            pLastPage = InsertPageItem(pLastCard, pPage, pPage->GetCaption());
-            SetItemChecked(pLastPage, pPage->IsChecked());
+            pLastCard = MakeCardItem(pCard);
+            pTree->addTopLevelItem(pLastCard);
+            SetItemChecked(pLastCard, pCard->IsChecked());
+            for (CGsmPage* pPage : pCard->GetPageList())
+            {
+                Q_ASSERT(pPage);
+                if (!pPage)
+                    continue;
+                pLastPage = MakePageItem(pPage, pPage->GetCaption());
+                pLastCard->addChild(pLastPage);
+                SetItemChecked(pLastPage, pPage->IsChecked());
+            }
         }
     }
     if (pLastCard)
         pTree->setCurrentItem(pLastCard);
     if (pLastPage)
         pTree->setCurrentItem(pLastPage);
+    UpdateActions();
+}
+
+QUndoStack* CDlgLeft::GetUndoStack() const
+{
+    return CTreeUndo::Instance().GetStack();
+}
+
+void CDlgLeft::Push(QUndoCommand* pCommand)
+{
+    CTreeUndo::Instance().Push(pCommand);
 }
 
 void CDlgLeft::AddCard()
 {
-    auto* pCard = new CGsmCard();
-    g_cardList.append(pCard);
-    QTreeWidgetItem* pItem = InsertCardItem(pCard);
-    m_pUi->treeProject->setCurrentItem(pItem);
-    if (pCard->IsChecked())
-        SetItemChecked(pItem, true);
+    // Made now, so its default name counts the cards there are now.
+    Push(new CInsertCardCommand(kStrAddCard, std::make_unique<CGsmCard>(), int(g_cardList.size())));
 }
 
 void CDlgLeft::AddText()
 {
-    QTreeWidgetItem* pCardItem = CardItemOf(m_pUi->treeProject->currentItem());
-    if (!pCardItem)
-        return;
-    CGsmCard* pCard = CardOf(pCardItem);
-    Q_ASSERT(pCard);
+    CGsmCard* pCard = CardOf(CardItemOf(m_pUi->treeProject->currentItem()));
     if (!pCard)
         return;
-    auto* pPage = new CGsmPage(pCard);
-    pCard->AddPage(pPage);
-    QTreeWidgetItem* pItem = InsertPageItem(pCardItem, pPage, pPage->GetName());
-    m_pUi->treeProject->setCurrentItem(pItem);
-    if (pPage->IsChecked())
-        SetItemChecked(pItem, true);
+    Push(new CInsertPageCommand(kStrAddText, std::make_unique<CGsmPage>(pCard),
+                                pCard->GetPageCount()));
 }
 
 void CDlgLeft::DeleteItem()
 {
-    QTreeWidget* pTree = m_pUi->treeProject;
-    QTreeWidgetItem* pItem = pTree->currentItem();
+    QTreeWidgetItem* pItem = m_pUi->treeProject->currentItem();
     if (!pItem)
         return;
-
-    // The item leaves the tree first: the tree selects another item and
-    // reports it before the record is destroyed, so nothing that follows the
-    // selection (the current card, the editor) points at a freed record.
-    if (QTreeWidgetItem* pCardItem = pItem->parent())
+    if (CGsmPage* pPage = PageOf(pItem))
     {
-        CGsmCard* pCard = CardOf(pCardItem);
-        CGsmPage* pPage = PageOf(pItem);
-        Q_ASSERT(pCard && pPage);
-        delete pItem;
-        if (pCard && pPage)
-            pCard->RemovePage(pPage);
+        Push(new CRemovePageCommand(kStrDelete, pPage));
         return;
     }
-
     // The last card stays.
-    if (g_cardList.size() < 2)
-        return;
     CGsmCard* pCard = CardOf(pItem);
-    Q_ASSERT(pCard);
-    while (QTreeWidgetItem* pChild = pItem->child(0))
-    {
-        CGsmPage* pPage = PageOf(pChild);
-        delete pChild;
-        if (pCard && pPage)
-            pCard->RemovePage(pPage);
-    }
-    delete pItem;
-    RemoveCard(pCard);
+    if (pCard && g_cardList.size() >= 2)
+        Push(new CRemoveCardCommand(kStrDelete, pCard));
 }
 
 void CDlgLeft::MoveUp()
@@ -291,41 +336,148 @@ void CDlgLeft::MoveDown()
 
 void CDlgLeft::MoveSelected(int nStep)
 {
-    QTreeWidget* pTree = m_pUi->treeProject;
-    QTreeWidgetItem* pItem = pTree->currentItem();
-    if (!pItem || !pItem->parent())
+    // Only a message moves, within its card. It moves in the card's own list
+    // as well, with its label and its check box, so the tree, send, export
+    // and the project file agree.
+    CGsmPage* pPage = PageOf(m_pUi->treeProject->currentItem());
+    CGsmCard* pCard = pPage ? pPage->GetCard() : nullptr;
+    if (!pCard)
         return;
-    QTreeWidgetItem* pCardItem = pItem->parent();
-    const int nFrom = pCardItem->indexOfChild(pItem);
+    const int nFrom = int(pCard->GetPageList().indexOf(pPage));
     const int nTo = nFrom + nStep;
-    if (nTo < 0 || nTo >= pCardItem->childCount())
+    if (nFrom < 0 || nTo < 0 || nTo >= pCard->GetPageCount())
         return;
+    Push(new CMovePageCommand(nStep < 0 ? kStrMoveUp : kStrMoveDown, pPage, nFrom, nTo));
+}
 
-    // The message moves in the card's own list as well, with its label and
-    // its check box, so the tree, send, export and the project file agree.
-    CGsmCard* pCard = CardOf(pCardItem);
-    CGsmPage* pPage = PageOf(pItem);
-    if (pCard && pPage)
+void CDlgLeft::Duplicate()
+{
+    QTreeWidgetItem* pItem = m_pUi->treeProject->currentItem();
+    if (CGsmPage* pPage = PageOf(pItem))
     {
-        QList<CGsmPage*>& pages = pCard->GetPageList();
-        const qsizetype nListFrom = pages.indexOf(pPage);
-        const qsizetype nListTo = pages.indexOf(PageOf(pCardItem->child(nTo)));
-        if (nListFrom >= 0 && nListTo >= 0)
-            pages.move(nListFrom, nListTo);
+        CGsmCard* pCard = pPage->GetCard();
+        const int nIndex = int(pCard->GetPageList().indexOf(pPage));
+        if (nIndex < 0)
+            return;
+        // A new message of the card with the original's contents: named as
+        // a new message, so the two can be told apart in the tree.
+        std::unique_ptr<CGsmPage> pCopy = pPage->CloneInto(pCard);
+        {
+            CKxProject::CHoldChanges hold;
+            pCopy->SetName(CGsmPage::NewName(pCard));
+            if (!pCopy->GetCaption().isEmpty())
+                pCopy->UpdateCaption();
+        }
+        Push(new CInsertPageCommand(KX_STR_DUPLICATE, std::move(pCopy), nIndex + 1));
+        return;
     }
+    if (CGsmCard* pCard = CardOf(pItem))
+    {
+        const int nIndex = int(g_cardList.indexOf(pCard));
+        if (nIndex >= 0)
+            Push(new CInsertCardCommand(KX_STR_DUPLICATE, pCard->Clone(), nIndex + 1));
+    }
+}
+
+void CDlgLeft::Undo()
+{
+    if (isVisible())
+        GetUndoStack()->undo();
+}
+
+void CDlgLeft::Redo()
+{
+    if (isVisible())
+        GetUndoStack()->redo();
+}
+
+void CDlgLeft::ClearUndo()
+{
+    CTreeUndo::Instance().Clear();
+}
+
+void CDlgLeft::SyncChildren(QTreeWidgetItem* pParent, const QList<void*>& records, bool bCards)
+{
+    // Nothing moved: the usual case for all the cards a step did not touch.
+    const int nRecords = int(records.size());
+    if (pParent->childCount() == nRecords)
+    {
+        int i = 0;
+        while (i < nRecords && RecordOf(pParent->child(i)) == records[i])
+            ++i;
+        if (i == nRecords)
+            return;
+    }
+
+    // Items of records that left go; the others are kept (with their labels)
+    // and put in order; new records get a new item.
+    const QSet<const void*> live(records.begin(), records.end());
+    for (int i = pParent->childCount() - 1; i >= 0; --i)
+        if (!live.contains(RecordOf(pParent->child(i))))
+            delete pParent->takeChild(i);
+    QHash<const void*, QTreeWidgetItem*> items;
+    for (int i = 0; i < pParent->childCount(); ++i)
+        items.insert(RecordOf(pParent->child(i)), pParent->child(i));
+    for (int i = 0; i < nRecords; ++i)
+    {
+        if (RecordOf(pParent->child(i)) == records[i])
+            continue;
+        QTreeWidgetItem* pItem = items.value(records[i]);
+        if (pItem)
+        {
+            pParent->takeChild(pParent->indexOfChild(pItem));
+        }
+        else if (bCards)
+        {
+            pItem = MakeCardItem(static_cast<CGsmCard*>(records[i]));
+        }
+        else
+        {
+            // A message that comes back has no label of its own in the tree
+            // any more: its caption, or its name when it has none yet.
+            auto* pPage = static_cast<CGsmPage*>(records[i]);
+            pItem = MakePageItem(pPage, pPage->GetCaption().isEmpty() ? pPage->GetName()
+                                                                      : pPage->GetCaption());
+        }
+        pParent->insertChild(i, pItem);
+    }
+}
+
+void CDlgLeft::SyncWithModel(const void* pSelect)
+{
+    QTreeWidget* pTree = m_pUi->treeProject;
     {
         CUpdating guard(m_nUpdating);
-        const bool bBlocked = pTree->blockSignals(true);
-        pCardItem->takeChild(nFrom);
-        pCardItem->insertChild(nTo, pItem);
-        pTree->blockSignals(bBlocked);
+        const QSignalBlocker blocker(pTree);
+        QList<void*> cards;
+        cards.reserve(g_cardList.size());
+        for (CGsmCard* pCard : std::as_const(g_cardList))
+            cards.append(pCard);
+        SyncChildren(pTree->invisibleRootItem(), cards, true);
+        for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+        {
+            QTreeWidgetItem* pCardItem = pTree->topLevelItem(i);
+            CGsmCard* pCard = CardOf(pCardItem);
+            QList<void*> pages;
+            pages.reserve(pCard->GetPageCount());
+            for (CGsmPage* pPage : pCard->GetPageList())
+                pages.append(pPage);
+            SyncChildren(pCardItem, pages, false);
+
+            if (pCardItem->text(0) != pCard->GetName())
+                pCardItem->setText(0, pCard->GetName());
+            SetItemChecked(pCardItem, pCard->IsChecked());
+            for (int j = 0; j < pCardItem->childCount(); ++j)
+                SetItemChecked(pCardItem->child(j), PageOf(pCardItem->child(j))->IsChecked());
+        }
+        QTreeWidgetItem* pTarget = FindItem(pSelect);
+        if (!pTarget)
+            pTarget = pTree->currentItem();
+        pTree->setCurrentItem(pTarget);
     }
-    // The moved message stays selected and is reported again: the editor
-    // numbers its preview by the message's new place.
-    if (pTree->currentItem() == pItem)
-        OnCurrentItemChanged(pItem);
-    else
-        pTree->setCurrentItem(pItem);
+    if (QTreeWidgetItem* pCurrent = pTree->currentItem())
+        pTree->scrollToItem(pCurrent);
+    OnCurrentItemChanged(pTree->currentItem());
 }
 
 void CDlgLeft::RefreshItemLabel()
@@ -341,6 +493,7 @@ void CDlgLeft::RefreshItemLabel()
 
 void CDlgLeft::OnCurrentItemChanged(QTreeWidgetItem* pCurrent)
 {
+    UpdateActions();
     if (!pCurrent)
     {
         // The tree lost its selection (its last item went): nothing may keep
@@ -379,14 +532,12 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
         return;
 
     const bool bChecked = pItem->checkState(0) == Qt::Checked;
+    const int nTick = bChecked ? KX_STR_TICK : KX_STR_UNTICK;
     if (CGsmPage* pPage = PageOf(pItem))
     {
         // A message's box changes that message only.
         if (bool(pPage->IsChecked()) != bChecked)
-        {
-            pPage->SetChecked(bChecked ? 1 : 0);
-            m_pUi->treeProject->setCurrentItem(pItem);
-        }
+            Push(new CTickCommand(nTick, pPage, bChecked));
         return;
     }
 
@@ -396,20 +547,101 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
     if (bool(pCard->IsChecked()) != bChecked)
     {
         // A card's box carries all its messages with it.
-        pCard->SetChecked(bChecked ? 1 : 0);
-        for (int i = 0; i < pItem->childCount(); ++i)
-        {
-            QTreeWidgetItem* pChild = pItem->child(i);
-            if (CGsmPage* pPage = PageOf(pChild))
-                pPage->SetChecked(bChecked ? 1 : 0);
-            SetItemChecked(pChild, bChecked);
-        }
-        m_pUi->treeProject->setCurrentItem(pItem);
+        Push(new CTickCommand(nTick, pCard, bChecked));
         return;
     }
 
     // Not the box: the label was edited. Only card labels can be; an empty
     // name is taken as it is.
     if (pCard->GetName() != pItem->text(0))
-        pCard->SetName(pItem->text(0));
+        Push(new CRenameCardCommand(KX_STR_RENAME, pCard, pItem->text(0)));
+}
+
+void CDlgLeft::CreateActions()
+{
+    QTreeWidget* pTree = m_pUi->treeProject;
+    auto make = [&](const QString& strText, const QKeySequence& keys, void (CDlgLeft::*slot)())
+    {
+        auto* pAction = new QAction(strText, this);
+        pAction->setShortcut(keys);
+        // The keys act on the tree when it has the focus: Delete in a text
+        // field elsewhere deletes text, not a card.
+        pAction->setShortcutContext(Qt::WidgetShortcut);
+        connect(pAction, &QAction::triggered, this, slot);
+        pTree->addAction(pAction);
+        return pAction;
+    };
+    m_pActAddCard = make(CKxStr(kStrAddCard).GetText(), QKeySequence(), &CDlgLeft::AddCard);
+    m_pActAddText = make(CKxStr(kStrAddText).GetText(), QKeySequence(), &CDlgLeft::AddText);
+    m_pActDelete =
+        make(CKxStr(kStrDelete).GetText(), QKeySequence(Qt::Key_Delete), &CDlgLeft::DeleteItem);
+    m_pActMoveUp =
+        make(CKxStr(kStrMoveUp).GetText(), QKeySequence(Qt::CTRL | Qt::Key_Up), &CDlgLeft::MoveUp);
+    m_pActMoveDown = make(CKxStr(kStrMoveDown).GetText(), QKeySequence(Qt::CTRL | Qt::Key_Down),
+                          &CDlgLeft::MoveDown);
+    m_pActDuplicate = make(KxLinkString(KX_STR_DUPLICATE), QKeySequence(Qt::CTRL | Qt::Key_D),
+                           &CDlgLeft::Duplicate);
+    m_pActUndo =
+        make(KxLinkString(KX_STR_UNDO), QKeySequence(Qt::CTRL | Qt::Key_Z), &CDlgLeft::Undo);
+    m_pActRedo = make(KxLinkString(KX_STR_REDO), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                      &CDlgLeft::Redo);
+    // Undo and redo also answer while another control of the window has the
+    // focus, as long as the tree is shown (an action added to a hidden
+    // widget does not fire). A text field keeps the keys for its own text.
+    m_pActUndo->setShortcutContext(Qt::WindowShortcut);
+    m_pActRedo->setShortcutContext(Qt::WindowShortcut);
+
+    m_pMenu = new QMenu(this);
+    m_pMenu->setAccessibleName(pTree->accessibleName());
+    m_pMenu->addAction(m_pActAddCard);
+    m_pMenu->addAction(m_pActAddText);
+    m_pMenu->addAction(m_pActDelete);
+    m_pMenu->addSeparator();
+    m_pMenu->addAction(m_pActMoveUp);
+    m_pMenu->addAction(m_pActMoveDown);
+    m_pMenu->addAction(m_pActDuplicate);
+    m_pMenu->addSeparator();
+    m_pMenu->addAction(m_pActUndo);
+    m_pMenu->addAction(m_pActRedo);
+    UpdateActions();
+}
+
+void CDlgLeft::UpdateActions()
+{
+    if (!m_pActUndo)
+        return;
+    QTreeWidgetItem* pItem = m_pUi->treeProject->currentItem();
+    QTreeWidgetItem* pParent = pItem ? pItem->parent() : nullptr;
+    const int nIndex = pParent ? pParent->indexOfChild(pItem) : -1;
+    m_pActAddText->setEnabled(pItem != nullptr);
+    m_pActDelete->setEnabled(pParent || (pItem && g_cardList.size() >= 2));
+    m_pActMoveUp->setEnabled(pParent && nIndex > 0);
+    m_pActMoveDown->setEnabled(pParent && nIndex + 1 < pParent->childCount());
+    m_pActDuplicate->setEnabled(pItem != nullptr);
+
+    // The entries say which step they take back or do again.
+    const QUndoStack* pStack = GetUndoStack();
+    m_pActUndo->setEnabled(pStack->canUndo());
+    m_pActUndo->setText(pStack->canUndo() ? KxLinkString(KX_STR_UNDO_STEP).arg(pStack->undoText())
+                                          : KxLinkString(KX_STR_UNDO));
+    m_pActRedo->setEnabled(pStack->canRedo());
+    m_pActRedo->setText(pStack->canRedo() ? KxLinkString(KX_STR_REDO_STEP).arg(pStack->redoText())
+                                          : KxLinkString(KX_STR_REDO));
+}
+
+void CDlgLeft::ShowContextMenu(bool bAtItem, const QPoint& ptGlobal)
+{
+    QTreeWidget* pTree = m_pUi->treeProject;
+    QPoint pt = ptGlobal;
+    if (bAtItem)
+    {
+        // From the keyboard: beside the selected item rather than wherever
+        // the pointer happens to be.
+        QRect rc;
+        if (QTreeWidgetItem* pItem = pTree->currentItem())
+            rc = pTree->visualItemRect(pItem);
+        pt = pTree->viewport()->mapToGlobal(rc.isValid() ? rc.bottomLeft() : QPoint(0, 0));
+    }
+    UpdateActions();
+    m_pMenu->popup(pt);
 }

@@ -6,8 +6,12 @@
 
 class CGsmCard;
 class CGsmPage;
+class QAction;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUndoCommand;
+class QUndoStack;
 
 namespace Ui
 {
@@ -19,6 +23,8 @@ class CDlgLeft;
 // structural edits the toolbar asks for, changing the model and the tree
 // together, renames cards in place and reports every change of selection.
 // It holds pointers only; the card list owns the cards, a card its messages.
+// Every edit it makes is an undo step (CTreeUndo): the step changes the
+// model, and the tree follows and selects the item concerned.
 class CDlgLeft : public QWidget
 {
     Q_OBJECT
@@ -44,15 +50,41 @@ public:
     // The tree item of a card or a message (null when the tree has none).
     QTreeWidgetItem* FindItem(const void* pRecord) const;
 
+    // The history of the tree's edits. It belongs to the open project and
+    // survives this panel (a language switch makes a new one).
+    QUndoStack* GetUndoStack() const;
+    // The tree's actions, for a menu elsewhere: they act only while the tree
+    // is shown. Undo and redo carry Ctrl+Z and Ctrl+Shift+Z for the whole
+    // window; a second action with the same keys would silence both.
+    QAction* GetUndoAction() const { return m_pActUndo; }
+    QAction* GetRedoAction() const { return m_pActRedo; }
+    QAction* GetDuplicateAction() const { return m_pActDuplicate; }
+    // The context menu with the tree's actions (Menu key, Shift+F10, right
+    // click).
+    QMenu* GetContextMenu() const { return m_pMenu; }
+
 public slots:
-    // Fills a fresh tree from the card list and selects the last message of
-    // the last card that has messages, or else the last card.
+    // Fills the tree from the card list, dropping whatever it showed before,
+    // and selects the last message of the last card that has messages, or
+    // else the last card. The undo history is left alone: a language switch
+    // refills a new tree for the same project.
     void Rebuild();
     void AddCard();
     void AddText();
     void DeleteItem();
     void MoveUp();
     void MoveDown();
+    // Copies the selected card (after it, named as a new card) or message
+    // (right after it on its card).
+    void Duplicate();
+    // Take back or do again the last edit of the tree. Nothing happens while
+    // the tree is hidden (the settings view): the step would change the
+    // selection, and with it the card the shown panel writes to.
+    void Undo();
+    void Redo();
+    // Forgets the history; for a project that replaces the open one (also
+    // done by itself when every card is destroyed, RemoveAllCards).
+    void ClearUndo();
     // Sets the selected item's label to its message's caption.
     void RefreshItemLabel();
 
@@ -66,11 +98,19 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    QTreeWidgetItem* InsertCardItem(CGsmCard* pCard);
-    QTreeWidgetItem* InsertPageItem(QTreeWidgetItem* pCardItem, CGsmPage* pPage,
-                                    const QString& strLabel);
+    QTreeWidgetItem* MakeCardItem(CGsmCard* pCard);
+    QTreeWidgetItem* MakePageItem(CGsmPage* pPage, const QString& strLabel);
     void SetItemChecked(QTreeWidgetItem* pItem, bool bChecked);
     void MoveSelected(int nStep);
+    void Push(QUndoCommand* pCommand);
+    // Brings the tree in line with the card list after an undo step, keeping
+    // the items of records that stayed, and selects pSelect (reported even
+    // when it was selected before: the panels show it as it now is).
+    void SyncWithModel(const void* pSelect);
+    void SyncChildren(QTreeWidgetItem* pParent, const QList<void*>& records, bool bCards);
+    void CreateActions();
+    void UpdateActions();
+    void ShowContextMenu(bool bAtItem, const QPoint& ptGlobal);
     void OnCurrentItemChanged(QTreeWidgetItem* pCurrent);
     void OnItemChanged(QTreeWidgetItem* pItem);
     // Opens the current item's card and closes the others; while a mouse
@@ -83,4 +123,14 @@ private:
     int m_nUpdating = 0;
     // A mouse button is held on the tree; cards open and close on release.
     bool m_bMouseHeld = false;
+
+    QAction* m_pActAddCard = nullptr;
+    QAction* m_pActAddText = nullptr;
+    QAction* m_pActDelete = nullptr;
+    QAction* m_pActMoveUp = nullptr;
+    QAction* m_pActMoveDown = nullptr;
+    QAction* m_pActDuplicate = nullptr;
+    QAction* m_pActUndo = nullptr;
+    QAction* m_pActRedo = nullptr;
+    QMenu* m_pMenu = nullptr;
 };

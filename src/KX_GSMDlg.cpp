@@ -198,6 +198,8 @@ bool CKX_GSMDlg::CreatePanels()
     LayoutPanels();
     for (int i = 0; i < kPanelCount; ++i)
         m_arrPanelTable[size_t(i)] = m_arrPanels[size_t(kPanelTableOrder[i])];
+    if (m_pProjectMenu)
+        m_pProjectMenu->SetUndoActions(GetLeft()->GetUndoAction(), GetLeft()->GetRedoAction());
     ShowView(kViewMain);
     return true;
 }
@@ -314,6 +316,8 @@ void CKX_GSMDlg::SetDocument(CProjectDocument* pDocument)
     m_pDocument = pDocument;
     delete m_pProjectMenu;
     m_pProjectMenu = pDocument ? new CProjectMenu(pDocument, this) : nullptr;
+    if (m_pProjectMenu && GetLeft())
+        m_pProjectMenu->SetUndoActions(GetLeft()->GetUndoAction(), GetLeft()->GetRedoAction());
     if (!pDocument)
         return;
     connect(pDocument, &CProjectDocument::titleChanged, this, &CKX_GSMDlg::UpdateTitle);

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUndoStack>
 
 CProjectMenu::CProjectMenu(CProjectDocument* pDocument, QWidget* pWindow)
     : QMenu(pWindow), m_pDocument(pDocument), m_pWindow(pWindow)
@@ -53,19 +52,12 @@ void CProjectMenu::FillRecent()
     m_pRecent->setEnabled(n > 0);
 }
 
-void CProjectMenu::SetUndoStack(QUndoStack* pStack)
+void CProjectMenu::SetUndoActions(QAction* pUndo, QAction* pRedo)
 {
-    if (m_pUndo || !pStack)
-        return;
-    addSeparator();
-    m_pUndo = pStack->createUndoAction(this, KxLinkString(KX_STR_UNDO));
-    m_pUndo->setShortcut(QKeySequence::Undo);
-    m_pRedo = pStack->createRedoAction(this, KxLinkString(KX_STR_REDO));
-    m_pRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
-    for (QAction* pAction : {m_pUndo, m_pRedo})
-    {
-        pAction->setShortcutContext(Qt::WindowShortcut);
-        addAction(pAction);
-        m_pWindow->addAction(pAction);
-    }
+    // The previous tree's actions are gone with it; the menu forgot them.
+    if (!m_pUndoSeparator)
+        m_pUndoSeparator = addSeparator();
+    for (QAction* pAction : {pUndo, pRedo})
+        if (pAction)
+            addAction(pAction);
 }

@@ -4,7 +4,6 @@
 
 class CProjectDocument;
 class QAction;
-class QUndoStack;
 
 // The project menu of the toolbar's project button: New, Open…, Save,
 // Save As…, the projects opened last, Undo and Redo. Its actions carry the
@@ -17,8 +16,10 @@ class CProjectMenu : public QMenu
 public:
     CProjectMenu(CProjectDocument* pDocument, QWidget* pWindow);
 
-    // Undo and Redo of the tree's edits, when the tree has a stack.
-    void SetUndoStack(QUndoStack* pStack);
+    // Undo and Redo of the tree's edits: the tree's own actions (they carry
+    // the keys), shown here too. A new tree (another language, another
+    // project) brings new ones.
+    void SetUndoActions(QAction* pUndo, QAction* pRedo);
 
     QAction* GetNewAction() const { return m_pNew; }
     QAction* GetOpenAction() const { return m_pOpen; }
@@ -36,6 +37,5 @@ private:
     QAction* m_pSave;
     QAction* m_pSaveAs;
     QMenu* m_pRecent;
-    QAction* m_pUndo = nullptr;
-    QAction* m_pRedo = nullptr;
+    QAction* m_pUndoSeparator = nullptr;
 };

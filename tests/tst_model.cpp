@@ -1,11 +1,74 @@
 // The project model: cards, zones, messages and the card list.
+#include "MutliLang/LanguageManager.h"
 #include "ObjectData/DivObj.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
-#include "MutliLang/LanguageManager.h"
+#include "ObjectData/KxProject.h"
+#include "ObjectData/ProjectFile.h"
 
 #include <QtTest>
+
+namespace
+{
+// A card whose every stored value differs from a new card's, with two zones
+// and two messages that differ from each other and from the defaults.
+CGsmCard* OddCard()
+{
+    auto* pCard = new CGsmCard;
+    pCard->SetName(QStringLiteral("原卡"));
+    pCard->SetId(7);
+    pCard->SetCardType(1);
+    pCard->SetSendMode(3);
+    pCard->SetChecked(0);
+    pCard->SetWidth(160);
+    pCard->SetHeight(48);
+    pCard->SetColorType(2);
+    pCard->SetRowOrder(1);
+    pCard->SetDataPolarity(1);
+    pCard->SetOePolarity(0);
+    pCard->SetScanMode(5);
+    pCard->SetBindPhones(QStringLiteral("13800000001|13800000002|"));
+    pCard->SetDtuPhones(QStringLiteral("13900000001||13900000003"));
+    pCard->GetBrightSlots()[2] = CBrightSlot{6, 18, 7, 1};
+    pCard->GetPowerSlots()[3] = CPowerSlot{7, 30, 22, 15, 1};
+    pCard->GetZoneList().first()->SetX(16);
+    auto* pZone = new CDivObj;
+    pCard->AddZone(pZone);
+    pZone->SetX(32);
+    pZone->SetY(16);
+    pZone->SetCx(48);
+    pZone->SetCy(32);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pPage = new CGsmPage(pCard);
+        pCard->AddPage(pPage);
+        pPage->SetType(i + 1);
+        pPage->SetEffect(30 + i);
+        pPage->SetSpeed(20 + i);
+        pPage->SetStay(12 + i);
+        pPage->SetColor(2 + i);
+        pPage->SetZone(1 - i);
+        pPage->SetFont(1 + i);
+        pPage->SetBorder(8 + i);
+        pPage->SetChecked(i);
+        pPage->SetTimeFormat(QStringLiteral("%H:%m #%1").arg(i));
+        pPage->SetContent(QStringLiteral("第%1条内容").arg(i));
+        pPage->SetName(QStringLiteral("消息%1").arg(i));
+        pPage->SetCaption(QStringLiteral("标签%1").arg(i));
+    }
+    return pCard;
+}
+
+// The project file of a list that holds only this card.
+QByteArray Saved(CGsmCard* pCard)
+{
+    const QList<CGsmCard*> kept = std::exchange(g_cardList, QList<CGsmCard*>{pCard});
+    const QByteArray bytes = ProjectToBytes();
+    g_cardList = kept;
+    return bytes;
+}
+} // namespace
 
 class TestModel : public QObject
 {
@@ -113,10 +176,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("targets");
-        QTest::newRow("two") << "138|139" << "138|139|" << QStringList{"138", "139"};
-        QTest::newRow("closed") << "138|" << "138|" << QStringList{"138"};
-        QTest::newRow("empty") << "" << "|" << QStringList{""};
-        QTest::newRow("double bar") << "1||2" << "1||2|" << QStringList{"1", "", "2"};
+        QTest::newRow("two") << "138|139"
+                             << "138|139|" << QStringList{"138", "139"};
+        QTest::newRow("closed") << "138|"
+                                << "138|" << QStringList{"138"};
+        QTest::newRow("empty") << ""
+                               << "|" << QStringList{""};
+        QTest::newRow("double bar") << "1||2"
+                                    << "1||2|" << QStringList{"1", "", "2"};
     }
     void dtuPhones()
     {
@@ -243,10 +310,14 @@ private slots:
     {
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("six") << "一二三四五六" << "文本1(一二三四五六)";
-        QTest::newRow("seven") << "一二三四五六七" << "文本1(一二三四五六...)";
-        QTest::newRow("short") << "ab" << "文本1(ab)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("six") << "一二三四五六"
+                             << "文本1(一二三四五六)";
+        QTest::newRow("seven") << "一二三四五六七"
+                               << "文本1(一二三四五六...)";
+        QTest::newRow("short") << "ab"
+                               << "文本1(ab)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void caption()
     {
@@ -301,6 +372,139 @@ private slots:
 
         RemoveAllCards();
         QVERIFY(g_cardList.isEmpty());
+    }
+
+    void cloneCopiesEveryStoredValue()
+    {
+        CGsmCard* pCard = OddCard();
+        g_cardList.append(pCard);
+        g_cardList.append(new CGsmCard);
+        const quint64 nGeneration = CKxProject::Instance().GetGeneration();
+
+        const std::unique_ptr<CGsmCard> pCopy = pCard->Clone();
+        // Nothing in the project changed yet, and the copy is not in it.
+        QCOMPARE(CKxProject::Instance().GetGeneration(), nGeneration);
+        QCOMPARE(g_cardList.size(), 2);
+        // Named as a new card would be now.
+        QCOMPARE(pCopy->GetName(), QStringLiteral("控制卡3"));
+
+        // Everything the project file holds, apart from the name.
+        const QByteArray original = Saved(pCard);
+        QVERIFY(original != Saved(g_cardList[1])); // the fixture is no default card
+        pCopy->SetName(pCard->GetName());
+        QCOMPARE(Saved(pCopy.get()), original);
+
+        // And what it does not hold.
+        QCOMPARE(pCopy->GetDtuPhoneArray(), pCard->GetDtuPhoneArray());
+        for (int i = 0; i < CGsmCard::kSlotCount; ++i)
+        {
+            const CBrightSlot& a = pCard->GetBrightSlots()[i];
+            const CBrightSlot& b = pCopy->GetBrightSlots()[i];
+            QCOMPARE(QList<int>({b.m_nStartHour, b.m_nEndHour, b.m_nLevel, b.m_bEnabled}),
+                     QList<int>({a.m_nStartHour, a.m_nEndHour, a.m_nLevel, a.m_bEnabled}));
+            const CPowerSlot& c = pCard->GetPowerSlots()[i];
+            const CPowerSlot& d = pCopy->GetPowerSlots()[i];
+            QCOMPARE(QList<int>({d.m_nStartHour, d.m_nStartMinute, d.m_nEndHour, d.m_nEndMinute,
+                                 d.m_bEnabled}),
+                     QList<int>({c.m_nStartHour, c.m_nStartMinute, c.m_nEndHour, c.m_nEndMinute,
+                                 c.m_bEnabled}));
+        }
+
+        // The copy owns copies, never the original's records.
+        QCOMPARE(pCopy->GetZoneCount(), 2);
+        QCOMPARE(pCopy->GetPageCount(), 2);
+        for (int i = 0; i < 2; ++i)
+        {
+            QVERIFY(pCopy->GetZoneList()[i] != pCard->GetZoneList()[i]);
+            QCOMPARE(pCopy->GetZoneList()[i]->GetIndex(), i);
+            QVERIFY(pCopy->GetPageList()[i] != pCard->GetPageList()[i]);
+            QCOMPARE(pCopy->GetPageList()[i]->GetCard(), pCopy.get());
+        }
+        // So the copy builds the same commands.
+        for (int i = 0; i < 2; ++i)
+        {
+            QStringList a, b;
+            pCard->GetPageList()[i]->BuildCommands(&a, 0);
+            pCopy->GetPageList()[i]->BuildCommands(&b, 0);
+            QCOMPARE(b, a);
+        }
+    }
+
+    void cloneOfAMessage()
+    {
+        CGsmCard* pCard = OddCard();
+        g_cardList.append(pCard);
+        CGsmPage* pPage = pCard->GetPageList()[1];
+        std::unique_ptr<CGsmPage> pCopy = pPage->CloneInto(pCard);
+        QCOMPARE(pCopy->GetCard(), pCard);
+        QCOMPARE(pCard->GetPageCount(), 2); // the creator appends it
+
+        // Stored the same as the original, name and caption included.
+        pCard->InsertPage(2, std::move(pCopy));
+        const QByteArray withCopy = Saved(pCard);
+        QByteArrayList pages;
+        for (qsizetype n = withCopy.indexOf("<gsmpage>"); n >= 0;
+             n = withCopy.indexOf("<gsmpage>", n + 1))
+            pages << withCopy.mid(n, withCopy.indexOf("</gsmpage>", n) - n);
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[2], pages[1]);
+
+        // A new message's name counts the card's messages.
+        QCOMPARE(CGsmPage::NewName(pCard), QStringLiteral("文本4"));
+        QCOMPARE(CGsmPage::NewName(nullptr), QStringLiteral("文本1"));
+    }
+
+    // The edits that undo and redo use: records leave their list alive and
+    // come back in their place, and each step is an edit of the project.
+    void takeAndInsertKeepRecordsAlive()
+    {
+        CKxProject& project = CKxProject::Instance();
+        CGsmCard* pA = OddCard();
+        g_cardList.append(pA);
+        auto* pB = new CGsmCard;
+        g_cardList.append(pB);
+        CGsmPage* pPage = pA->GetPageList()[0];
+
+        quint64 nGeneration = project.GetGeneration();
+        auto changed = [&]()
+        {
+            const bool b = project.GetGeneration() > nGeneration;
+            nGeneration = project.GetGeneration();
+            return b;
+        };
+
+        std::unique_ptr<CGsmPage> pTaken = pA->TakePage(pPage);
+        QCOMPARE(pTaken.get(), pPage);
+        QCOMPARE(pA->GetPageCount(), 1);
+        QVERIFY(changed());
+        QVERIFY(!pA->TakePage(pPage));
+        pA->InsertPage(0, std::move(pTaken));
+        QCOMPARE(pA->GetPageList()[0], pPage);
+        QVERIFY(changed());
+
+        QVERIFY(pA->MovePage(0, 1));
+        QCOMPARE(pA->GetPageList()[1], pPage);
+        QVERIFY(changed());
+        QVERIFY(!pA->MovePage(1, 2));
+        QVERIFY(!pA->MovePage(-1, 0));
+        QVERIFY(!changed());
+
+        g_pCurCard = pA;
+        std::unique_ptr<CGsmCard> pCard = TakeCard(pA);
+        QCOMPARE(pCard.get(), pA);
+        QCOMPARE(g_cardList, QList<CGsmCard*>{pB});
+        QCOMPARE(g_pCurCard, nullptr); // never left pointing outside the list
+        QVERIFY(changed());
+        QVERIFY(!TakeCard(pA));
+        InsertCard(0, std::move(pCard));
+        QCOMPARE(g_cardList, (QList<CGsmCard*>{pA, pB}));
+        QCOMPARE(pA->GetPageCount(), 2);
+        QVERIFY(changed());
+
+        // Whatever holds cards learns when they all go.
+        QSignalSpy cleared(&project, &CKxProject::cardsCleared);
+        RemoveAllCards();
+        QCOMPARE(cleared.size(), 1);
     }
 
     void commandList()

@@ -40,7 +40,7 @@ public:
     void KeepOnScreen(int nScreenWidth, int nScreenHeight);
 
 private:
-    friend class CGsmCard; // numbers the zone by its list position
+    friend class CGsmCard; // numbers the zone by its list position, copies it
 
     QPointer<QObject> m_pWnd;
 

@@ -18,6 +18,24 @@ void RemoveCard(CGsmCard* pCard)
     CKxProject::Instance().MarkChanged();
 }
 
+std::unique_ptr<CGsmCard> TakeCard(CGsmCard* pCard)
+{
+    if (!pCard || !g_cardList.removeOne(pCard))
+        return nullptr;
+    if (g_pCurCard == pCard)
+        g_pCurCard = nullptr;
+    CKxProject::Instance().MarkChanged();
+    return std::unique_ptr<CGsmCard>(pCard);
+}
+
+void InsertCard(int nIndex, std::unique_ptr<CGsmCard> pCard)
+{
+    if (!pCard)
+        return;
+    g_cardList.insert(qBound(0, nIndex, int(g_cardList.size())), pCard.release());
+    CKxProject::Instance().MarkChanged();
+}
+
 void RemoveAllCards()
 {
     // Take the cards out first, so nothing reaches a half-destroyed list.
@@ -25,6 +43,7 @@ void RemoveAllCards()
     g_cardList.clear();
     g_pCurCard = nullptr;
     qDeleteAll(cards);
+    emit CKxProject::Instance().cardsCleared();
 }
 
 void FreeCommandList()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CGsmCard;
 
 // The open project's cards in list order (CKxProject's list). The list owns
@@ -14,6 +16,12 @@ class CGsmCard;
 extern QList<CGsmCard*>& g_cardList;
 void RemoveCard(CGsmCard* pCard);
 void RemoveAllCards();
+// Takes a card out of the list without destroying it and hands it to the
+// caller (an edit that can be undone holds on to it); null when the card is
+// not in the list. InsertCard puts one in at nIndex (kept within the list).
+// Both report the edit to the project.
+std::unique_ptr<CGsmCard> TakeCard(CGsmCard* pCard);
+void InsertCard(int nIndex, std::unique_ptr<CGsmCard> pCard);
 
 // The command texts built for one card during send or export.
 extern QStringList g_cmdList;

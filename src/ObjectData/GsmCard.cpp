@@ -4,6 +4,7 @@
 #include "ObjectData/DivObj.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -52,6 +53,44 @@ void CGsmCard::Reset()
     m_powerSlots.fill(CPowerSlot());
     m_brightSlots[0] = CBrightSlot{0, 23, 0, 1};
     m_powerSlots[0] = CPowerSlot{0, 0, 23, 59, 1};
+}
+
+std::unique_ptr<CGsmCard> CGsmCard::Clone() const
+{
+    // Making the copy is no edit of the project; putting it in is.
+    CKxProject::CHoldChanges hold;
+    auto pCopy = std::make_unique<CGsmCard>();
+    pCopy->m_bChecked = m_bChecked;
+    pCopy->m_nId = m_nId;
+    pCopy->m_strDtuPhones = m_strDtuPhones;
+    pCopy->m_arrDtuPhones = m_arrDtuPhones;
+    pCopy->m_szBindPhones = m_szBindPhones;
+    pCopy->m_nSendMode = m_nSendMode;
+    pCopy->m_nCardType = m_nCardType;
+    pCopy->m_nWidth = m_nWidth;
+    pCopy->m_nHeight = m_nHeight;
+    pCopy->m_nColorType = m_nColorType;
+    pCopy->m_nRowOrder = m_nRowOrder;
+    pCopy->m_nDataPolarity = m_nDataPolarity;
+    pCopy->m_nOePolarity = m_nOePolarity;
+    pCopy->m_nScanMode = m_nScanMode;
+    pCopy->m_brightSlots = m_brightSlots;
+    pCopy->m_powerSlots = m_powerSlots;
+
+    // The new card's default zone gives way to copies of ours.
+    pCopy->RemoveAllZones();
+    for (const CDivObj* pZone : m_lstZones)
+    {
+        auto* pZoneCopy = new CDivObj;
+        pZoneCopy->m_nX = pZone->m_nX;
+        pZoneCopy->m_nY = pZone->m_nY;
+        pZoneCopy->m_nCx = pZone->m_nCx;
+        pZoneCopy->m_nCy = pZone->m_nCy;
+        pCopy->AddZone(pZoneCopy);
+    }
+    for (const CGsmPage* pPage : m_lstPages)
+        pCopy->m_lstPages.append(pPage->CloneInto(pCopy.get()).release());
+    return pCopy;
 }
 
 void CGsmCard::SetId(int nId)
@@ -146,6 +185,36 @@ void CGsmCard::RemoveAllPages()
 {
     qDeleteAll(m_lstPages);
     m_lstPages.clear();
+}
+
+void CGsmCard::InsertPage(int nIndex, std::unique_ptr<CGsmPage> pPage)
+{
+    if (!pPage)
+        return;
+    Q_ASSERT(pPage->GetCard() == this);
+    m_lstPages.insert(qBound(0, nIndex, GetPageCount()), pPage.release());
+    KxModelTouched();
+}
+
+std::unique_ptr<CGsmPage> CGsmCard::TakePage(CGsmPage* pPage)
+{
+    if (!pPage || !m_lstPages.removeOne(pPage))
+        return nullptr;
+    KxModelTouched();
+    return std::unique_ptr<CGsmPage>(pPage);
+}
+
+bool CGsmCard::MovePage(int nFrom, int nTo)
+{
+    const int nCount = GetPageCount();
+    if (nFrom < 0 || nFrom >= nCount || nTo < 0 || nTo >= nCount)
+        return false;
+    if (nFrom != nTo)
+    {
+        m_lstPages.move(nFrom, nTo);
+        KxModelTouched();
+    }
+    return true;
 }
 
 int CGsmCard::CountCommandsBefore(const CGsmPage* pPage) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class CDivObj;
 class CGsmPage;
@@ -46,6 +47,12 @@ public:
     virtual ~CGsmCard();
     CGsmCard(const CGsmCard&) = delete;
     CGsmCard& operator=(const CGsmCard&) = delete;
+
+    // A copy for the same project: every stored setting, the timed slots,
+    // the DTU and bind numbers, the zones and the messages, named as a new
+    // card would be now. It is not in the card list yet. The link is not
+    // copied: where the original was last found says nothing about the copy.
+    std::unique_ptr<CGsmCard> Clone() const;
 
     const QString& GetName() const { return m_strName; }
     void SetName(const QString& strName) { KxAssign(m_strName, strName); }
@@ -110,6 +117,13 @@ public:
     void AddPage(CGsmPage* pPage);
     void RemovePage(CGsmPage* pPage);
     void RemoveAllPages();
+    // Puts a message of this card at nIndex (kept within the list), or takes
+    // one out without destroying it: an edit that can be undone holds on to
+    // what it removed.
+    void InsertPage(int nIndex, std::unique_ptr<CGsmPage> pPage);
+    std::unique_ptr<CGsmPage> TakePage(CGsmPage* pPage);
+    // Moves the message at nFrom to nTo; false when either is not in the list.
+    bool MovePage(int nFrom, int nTo);
     const QList<CGsmPage*>& GetPageList() const { return m_lstPages; }
     QList<CGsmPage*>& GetPageList() { return m_lstPages; }
     int GetPageCount() const { return int(m_lstPages.size()); }

@@ -23,7 +23,31 @@ CGsmPage::CGsmPage(CGsmCard* pCard)
     : m_pCard(pCard), m_strTimeFormat(QString::fromUtf16(kDefaultTimeFormat)),
       m_strContent(CKxStr(42037).GetText())
 {
-    m_strName = CKxStr(42036).GetText() + QString::number((pCard ? pCard->GetPageCount() : 0) + 1);
+    m_strName = NewName(pCard);
+}
+
+QString CGsmPage::NewName(const CGsmCard* pCard)
+{
+    return CKxStr(42036).GetText() + QString::number((pCard ? pCard->GetPageCount() : 0) + 1);
+}
+
+std::unique_ptr<CGsmPage> CGsmPage::CloneInto(CGsmCard* pCard) const
+{
+    auto pCopy = std::make_unique<CGsmPage>(pCard);
+    pCopy->m_nType = m_nType;
+    pCopy->m_nEffect = m_nEffect;
+    pCopy->m_nSpeed = m_nSpeed;
+    pCopy->m_nStay = m_nStay;
+    pCopy->m_nColor = m_nColor;
+    pCopy->m_nZone = m_nZone;
+    pCopy->m_nFont = m_nFont;
+    pCopy->m_nBorder = m_nBorder;
+    pCopy->m_strTimeFormat = m_strTimeFormat;
+    pCopy->m_strContent = m_strContent;
+    pCopy->m_strName = m_strName;
+    pCopy->m_strCaption = m_strCaption;
+    pCopy->m_bChecked = m_bChecked;
+    return pCopy;
 }
 
 CGsmPage::~CGsmPage()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CGsmCard;
 
 // One message of a card: a plain text, a clock face or a digital clock, with
@@ -22,6 +24,15 @@ public:
     virtual ~CGsmPage();
     CGsmPage(const CGsmPage&) = delete;
     CGsmPage& operator=(const CGsmPage&) = delete;
+
+    // A copy of every stored field, name and caption included, as a message
+    // of pCard (the creator appends it). The preview's commands are not
+    // copied: they are numbered by the message's place.
+    std::unique_ptr<CGsmPage> CloneInto(CGsmCard* pCard) const;
+
+    // The name a message made now for pCard gets: the prefix and one more
+    // than the card's message count.
+    static QString NewName(const CGsmCard* pCard);
 
     CGsmCard* GetCard() const { return m_pCard; }
 

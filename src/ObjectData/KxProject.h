@@ -55,6 +55,10 @@ signals:
     void changed();
     void modifiedChanged(bool bModified);
     void pathChanged(const QString& strPath);
+    // Every card was destroyed (RemoveAllCards: a project is replaced or the
+    // program ends). Whatever still points at the old cards, such as the
+    // undo history, lets go of them here.
+    void cardsCleared();
 
 private:
     CKxProject() = default;

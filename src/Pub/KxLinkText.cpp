@@ -36,6 +36,14 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_SAVE_AS, u"另存为…"},
     {KX_STR_RECENT, u"最近打开的项目"},
     {KX_STR_UNTITLED, u"未命名"},
+    {KX_STR_DUPLICATE, u"复制"},
+    {KX_STR_UNDO, u"撤销"},
+    {KX_STR_REDO, u"重做"},
+    {KX_STR_UNDO_STEP, u"撤销“%1”"},
+    {KX_STR_REDO_STEP, u"重做“%1”"},
+    {KX_STR_RENAME, u"重命名"},
+    {KX_STR_TICK, u"勾选"},
+    {KX_STR_UNTICK, u"取消勾选"},
     {KX_STR_READ_ONLY, u"只读"},
     {KX_STR_PROJECT_FILTER, u"项目文件 (*.gsmprj)"},
     {KX_STR_PROJECT_LOCKED, u"项目 %1 已被 %2 打开。\n要以只读方式打开它，还是退出？"},
@@ -45,8 +53,6 @@ const KxLinkEntry s_linkTexts[] = {
      u"项目 %1 有一份比它更新的恢复文件：\n%2\n要恢复吗？选择“否”时，恢复文件将被保留在一旁。"},
     {KX_STR_PROJECT_MISSING, u"找不到项目文件 %1，将打开默认项目。"},
     {KX_STR_SAVE_FAILED, u"无法保存项目文件 %1：%2"},
-    {KX_STR_UNDO, u"撤销"},
-    {KX_STR_REDO, u"重做"},
 };
 } // namespace
 

@@ -31,6 +31,15 @@ enum KxLinkTextId : int
     KX_STR_SAVE_AS = 42117,         // "另存为…"
     KX_STR_RECENT = 42118,          // "最近打开的项目"
     KX_STR_UNTITLED = 42119,        // "未命名": a new project without a file
+    // The project tree's own actions and the names of its undo steps.
+    KX_STR_DUPLICATE = 42160, // "复制"
+    KX_STR_UNDO = 42161,      // "撤销"
+    KX_STR_REDO = 42162,      // "重做"
+    KX_STR_UNDO_STEP = 42163, // "撤销“%1”" (the step's name)
+    KX_STR_REDO_STEP = 42164, // "重做“%1”"
+    KX_STR_RENAME = 42165,    // "重命名"
+    KX_STR_TICK = 42166,      // "勾选"
+    KX_STR_UNTICK = 42167,    // "取消勾选"
     KX_STR_READ_ONLY = 42170,       // "只读" in the title
     KX_STR_PROJECT_FILTER = 42171,  // the file dialogs' filter
     KX_STR_PROJECT_LOCKED = 42172,  // project %1 is open in %2: read-only or quit?
@@ -39,8 +48,6 @@ enum KxLinkTextId : int
     KX_STR_RESTORE = 42175,         // a newer recovery copy %2 of project %1: restore?
     KX_STR_PROJECT_MISSING = 42176, // project file %1 not found; the default one opens
     KX_STR_SAVE_FAILED = 42177,     // project file %1 could not be saved: %2
-    KX_STR_UNDO = 42178,            // "撤销"
-    KX_STR_REDO = 42179,            // "重做"
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -15,6 +15,7 @@
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
 
@@ -370,6 +371,66 @@ private slots:
         QCOMPARE(g_cardList[1]->GetPageList()[1], pSecond);
         Click(Menu()->GetButton(1007));
         QCOMPARE(g_cardList[1]->GetPageCount(), 1);
+    }
+
+    // The tree's undo in the real window: from the toolbar's edits, with
+    // the focus anywhere in the main view, across a language switch (a new
+    // tree panel), and never in the settings view, where a step would move
+    // the current card under the shown panel.
+    void undoInTheMainWindow()
+    {
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        CGsmCard* pFirst = m_pFix->Card();
+        AddPage(pFirst, QStringLiteral("一"));
+        Open();
+        m_pDlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
+        CKxProject& project = CKxProject::Instance();
+        auto undoKey = [&](QWidget* pFocus, bool bRedo = false)
+        {
+            pFocus->setFocus();
+            QTest::keyClick(pFocus, Qt::Key_Z,
+                            bRedo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        };
+
+        Click(Menu()->GetButton(1005));
+        QCOMPARE(g_cardList.size(), 2);
+        CGsmCard* pSecond = g_cardList[1];
+        QCOMPARE(g_pCurCard, pSecond);
+
+        // The first card (the current one) is deleted and comes back.
+        Tree()->setCurrentItem(Left()->FindItem(pFirst));
+        QCOMPARE(g_pCurCard, pFirst);
+        Click(Menu()->GetButton(1007));
+        QCOMPARE(g_cardList, QList<CGsmCard*>{pSecond});
+        QCOMPARE(g_pCurCard, pSecond);
+        project.SetModified(false);
+        undoKey(Menu()->GetButton(1005));
+        QCOMPARE(g_cardList, (QList<CGsmCard*>{pFirst, pSecond}));
+        QCOMPARE(g_pCurCard, pFirst);
+        QVERIFY(project.IsModified());
+        QVERIFY(Visible(CKX_GSMDlg::kScrInfo));
+
+        // The settings view leaves the history alone.
+        m_pDlg->ShowView(1002);
+        undoKey(m_pDlg->GetButtonBar());
+        QCOMPARE(g_cardList.size(), 2);
+        QCOMPARE(g_pCurCard, pFirst);
+        m_pDlg->ShowView(1000);
+
+        // English: the panels are new, the history is the same.
+        m_pDlg->GetLanguageMenu()->actions()[0]->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(Left()->GetUndoAction()->text(), QStringLiteral("Undo \"Add card\""));
+        QCOMPARE(Left()->GetRedoAction()->text(), QStringLiteral("Redo \"Delete\""));
+        undoKey(Tree(), true); // redo the deletion
+        QCOMPARE(g_cardList, QList<CGsmCard*>{pSecond});
+        undoKey(Tree());
+        undoKey(Tree()); // and the added card
+        QCOMPARE(g_cardList, QList<CGsmCard*>{pFirst});
+        QCOMPARE(Tree()->topLevelItemCount(), 1);
+        QCOMPARE(g_pCurCard, pFirst);
     }
 
     void sendProject()
