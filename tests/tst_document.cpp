@@ -112,6 +112,7 @@ private slots:
         const QByteArray copy = KxTestRead(strRecovery);
         QVERIFY(copy.contains("<nm>东门</nm>"));
         QVERIFY(copy.contains("<nw>256</nw>"));
+        QCOMPARE(copy, ProjectToBytes()); // the whole project, as a save would write it
         QCOMPARE(KxTestRead(Path("shop.gsmprj")), saved); // never over the project
 
         // Nothing changed since: nothing to write. A normal close removes it.

@@ -1,5 +1,6 @@
 #include "ObjectData/ProjectAutosave.h"
 
+#include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectRecovery.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <memory>
 
 CProjectAutosave::CProjectAutosave(CKxProject& project, QObject* pParent)
     : QObject(pParent), m_project(project)
@@ -36,10 +39,27 @@ bool CProjectAutosave::SaveNow()
     if (m_project.GetPath().isEmpty() || m_project.IsReadOnly() || !m_project.IsModified())
         return false;
     const QString strPath = RecoveryPathFor(m_project.GetPath());
-    const QByteArray bytes = ProjectToBytes();
-    m_writer.start(
-        [this, strPath, bytes]()
+    // The only part on the caller's thread: a copy of the cards (their texts
+    // are shared, not copied). Making the document and writing it run on
+    // the writing thread, on the copy, which nobody else sees.
+    auto pCopy = std::make_shared<QList<CGsmCard*>>();
+    {
+        CKxProject::CHoldChanges hold; // copying is no edit of the project
+        pCopy->reserve(m_project.Cards().size());
+        for (const CGsmCard* pCard : std::as_const(m_project.Cards()))
         {
+            // A copy is named as a new card; this one must stay the same card.
+            CGsmCard* pSame = pCard->Clone().release();
+            pSame->SetName(pCard->GetName());
+            pCopy->append(pSame);
+        }
+    }
+    const int nVer = g_nProjectVer;
+    m_writer.start(
+        [this, strPath, pCopy, nVer]()
+        {
+            const QByteArray bytes = ProjectToBytes(*pCopy, nVer);
+            qDeleteAll(*pCopy);
             QString strError;
             bool bOk = QDir().mkpath(QFileInfo(strPath).absolutePath());
             QSaveFile file(strPath);

@@ -10,10 +10,11 @@ class CKxProject;
 // Keeps a copy of the open project in its recovery file while it is edited,
 // so a crash or a power cut loses at most the last two seconds. The first
 // change starts the clock and later changes ride along, so every change is
-// on disk within the delay even while the user keeps typing. The document
-// is made on the caller's thread (the model is not shared between threads);
-// only the writing runs on a thread of its own, so the window never waits on
-// the disk. Never writes over the project file itself.
+// on disk within the delay even while the user keeps typing. Only a copy of
+// the cards is made on the caller's thread (the model is not shared between
+// threads); the document is made from the copy and written on a thread of
+// its own, so the window never waits on the disk. Never writes over the
+// project file itself.
 class CProjectAutosave : public QObject
 {
     Q_OBJECT

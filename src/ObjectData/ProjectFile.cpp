@@ -278,13 +278,13 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
 namespace
 {
 // The whole project as one document, as the file holds it.
-void BuildDocument(CMarkupMSXML& xml)
+void BuildDocument(CMarkupMSXML& xml, const QList<CGsmCard*>& cards, int nVer)
 {
     xml.AddDeclaration(QStringLiteral("xml version = \"1.0\""));
     xml.AppendElem(QStringLiteral("project"));
-    xml.SetAttr(QStringLiteral("ver"), g_nProjectVer);
+    xml.SetAttr(QStringLiteral("ver"), nVer);
     xml.Enter();
-    for (const CGsmCard* pCard : qAsConst(g_cardList))
+    for (const CGsmCard* pCard : cards)
     {
         xml.AppendElem(QStringLiteral("gsmcard"));
         xml.Enter();
@@ -312,17 +312,22 @@ void BuildDocument(CMarkupMSXML& xml)
 }
 } // namespace
 
-QByteArray ProjectToBytes()
+QByteArray ProjectToBytes(const QList<CGsmCard*>& cards, int nVer)
 {
     CMarkupMSXML xml;
-    BuildDocument(xml);
+    BuildDocument(xml, cards, nVer);
     return xml.SaveToBytes();
+}
+
+QByteArray ProjectToBytes()
+{
+    return ProjectToBytes(g_cardList, g_nProjectVer);
 }
 
 bool SaveProject(const QString& strPath, QString* pError)
 {
     CMarkupMSXML xml;
-    BuildDocument(xml);
+    BuildDocument(xml, g_cardList, g_nProjectVer);
     if (xml.SaveFile(strPath))
     {
         CKxProject& project = CKxProject::Instance();

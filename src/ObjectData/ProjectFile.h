@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+class CGsmCard;
 
 // The project's version number, read from the project file at start-up and
 // written back unchanged at exit; 0 when no project was read.
@@ -42,5 +45,9 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside = true);
 // the reason.
 bool SaveProject(const QString& strPath, QString* pError);
 
-// g_cardList and g_nProjectVer as SaveProject writes them, in memory.
+// Cards and a version number as SaveProject writes them (g_cardList and
+// g_nProjectVer), in memory. Reads the cards only, so a copy of them can be
+// written on another thread while the user goes on editing.
+QByteArray ProjectToBytes(const QList<CGsmCard*>& cards, int nVer);
+// The open project (g_cardList, g_nProjectVer).
 QByteArray ProjectToBytes();

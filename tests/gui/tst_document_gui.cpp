@@ -211,6 +211,7 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(child.waitForReadyRead(30000)); // it says when its copy is written
         QCOMPARE(child.readLine().trimmed(), QByteArray("written"));
+        QVERIFY(child.processId() > 0);
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
         QVERIFY(KxTestRead(Path("shop.gsmprj")).contains("<nm>旧</nm>"));

@@ -66,6 +66,9 @@ class TestMainApp : public QObject
 
     void Stop(QProcess& process, int nSignal)
     {
+        // A program that never started has no id; kill(0) would end this
+        // test's whole process group, ctest with it.
+        QVERIFY(process.processId() > 0);
         ::kill(pid_t(process.processId()), nSignal);
         QVERIFY2(process.waitForFinished(30000), "the program did not end");
         m_strErr += QString::fromUtf8(process.readAllStandardError());
@@ -182,6 +185,7 @@ private slots:
         second.start(FilePath("KX_GSM_EN"), {});
         QVERIFY(second.waitForStarted());
         QVERIFY(!second.waitForFinished(1500)); // waiting for the answer
+        QVERIFY(second.processId() > 0);
         ::kill(pid_t(second.processId()), SIGTERM);
         QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
