@@ -5,6 +5,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "tst_tree_cards.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -20,22 +21,6 @@ Q_DECLARE_METATYPE(CGsmPage*)
 
 namespace
 {
-// A card with nPages messages, appended to the card list.
-CGsmCard* AddCard(int nPages)
-{
-    auto* pCard = new CGsmCard;
-    g_cardList.append(pCard);
-    pCard->SetName(QStringLiteral("卡%1").arg(g_cardList.size()));
-    for (int i = 0; i < nPages; ++i)
-    {
-        auto* pPage = new CGsmPage(pCard);
-        pCard->AddPage(pPage);
-        pPage->SetContent(QStringLiteral("内容%1").arg(i));
-        pPage->UpdateCaption();
-    }
-    return pCard;
-}
-
 QStringList Labels(const QTreeWidgetItem* pCardItem)
 {
     QStringList labels;

@@ -9,6 +9,7 @@
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
+#include "tst_tree_cards.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -26,21 +27,6 @@ Q_DECLARE_METATYPE(CGsmPage*)
 
 namespace
 {
-CGsmCard* AddCard(int nPages)
-{
-    auto* pCard = new CGsmCard;
-    g_cardList.append(pCard);
-    pCard->SetName(QStringLiteral("卡%1").arg(g_cardList.size()));
-    for (int i = 0; i < nPages; ++i)
-    {
-        auto* pPage = new CGsmPage(pCard);
-        pCard->AddPage(pPage);
-        pPage->SetContent(QStringLiteral("内容%1").arg(i));
-        pPage->UpdateCaption();
-    }
-    return pCard;
-}
-
 // Three cards: the first with three messages, the second unticked with two
 // zones and two messages of which one is ticked, the third without messages.
 void MakeProject()

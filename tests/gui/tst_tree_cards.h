@@ -1,0 +1,25 @@
+#pragma once
+
+// Cards for the project tree's tests, made as the tree would find them.
+
+#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
+
+#include <QString>
+
+// A card named "卡<n>" with nPages messages "内容0".., appended to the card list.
+inline CGsmCard* AddCard(int nPages)
+{
+    auto* pCard = new CGsmCard;
+    g_cardList.append(pCard);
+    pCard->SetName(QStringLiteral("卡%1").arg(g_cardList.size()));
+    for (int i = 0; i < nPages; ++i)
+    {
+        auto* pPage = new CGsmPage(pCard);
+        pCard->AddPage(pPage);
+        pPage->SetContent(QStringLiteral("内容%1").arg(i));
+        pPage->UpdateCaption();
+    }
+    return pCard;
+}
