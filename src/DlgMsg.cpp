@@ -117,7 +117,10 @@ void CDlgMsg::ApplyToPage()
 {
     if (!m_pPage)
         return;
-    m_pPage->SetZone(m_pUi->cboZone->currentIndex());
+    // A card without zones leaves the list empty: no selection is no zone
+    // to store, and -1 would reach the card as "/" in the command.
+    if (m_pUi->cboZone->currentIndex() >= 0)
+        m_pPage->SetZone(m_pUi->cboZone->currentIndex());
     m_pPage->SetFont(m_pUi->cboFont->currentIndex());
     m_pPage->SetColor(m_pUi->cboColor->currentIndex());
     m_pPage->SetEffect(m_pUi->cboEffect->currentIndex());

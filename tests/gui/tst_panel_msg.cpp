@@ -310,6 +310,19 @@ private slots:
         QCOMPARE(m_pPage->GetZone(), 0);
     }
 
+    void cardWithoutZonesKeepsTheMessagesZone()
+    {
+        // A project file may hold a card without zones: the empty zone list
+        // has no selection, and an edit must not store that as zone -1 (a
+        // command with "/" where the zone digit belongs).
+        m_pFix->Card()->RemoveAllZones();
+        Open(m_pPage);
+        QCOMPARE(Combo(1019)->count(), 0);
+        ChooseByKeys(Combo(1023), 3);
+        QCOMPARE(m_pPage->GetZone(), 0);
+        QCOMPARE(CommandField(), Cmd(CMD_MESSAGE, QStringLiteral("00002131000欢迎使用")));
+    }
+
     void switchingMessagesKeepsEachOwnValues()
     {
         auto* pOther = new CGsmPage(m_pFix->Card());
