@@ -5,12 +5,13 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
-#include "PreviewFont.h"
+#include "Preview/SignContent.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
+#include "SignView.h"
 #include "ui_DlgMsg.h"
 
 #include <QLineEdit>
-#include <QTextCursor>
 
 namespace
 {
@@ -24,12 +25,6 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMsg);
-
-    // The preview is the sign: lit text on black, enabled or not.
-    QPalette pal = m_pUi->edtPreview->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(g, QPalette::Base, Qt::black);
-    m_pUi->edtPreview->setPalette(pal);
 
     FillComboFromList(m_pUi->cboSpeed, SpeedOptionList());
     FillComboFromList(m_pUi->cboColor, CKxStr(42002).GetText());
@@ -141,32 +136,27 @@ void CDlgMsg::UpdateCommandPreview()
     const QStringList& commands = m_pPage->RefreshCommands(true);
     // The commands run together, as the card would read them one by one.
     m_pUi->edtCommand->setPlainText(commands.join(QString()));
+    UpdateSignPreview();
+}
+
+void CDlgMsg::UpdateSignPreview()
+{
+    const CGsmCard* pCard = m_pPage ? m_pPage->GetCard() : nullptr;
+    if (!pCard)
+        return;
+    // The message alone on its card's screen, as it will play there: its
+    // own zone lit, the others dark. A new renderer, since the text is laid
+    // out when one is made.
+    const CSignScreen screen = SignScreenOf(*pCard);
+    m_pUi->edtPreview->SetSign(screen, {SignMessageOf(*m_pPage)});
+    m_pUi->edtPreview->setAccessibleDescription(
+        KxLinkString(KX_STR_MSG_PREVIEW).arg(screen.nWidth).arg(screen.nHeight));
 }
 
 void CDlgMsg::UpdateTextPreview()
 {
     if (!m_bReady)
         return;
-    const int nFont = m_pUi->cboFont->currentIndex();
-    const int nColor = m_pUi->cboColor->currentIndex();
-
-    QTextEdit* pPreview = m_pUi->edtPreview;
-    pPreview->setPlainText(m_pUi->edtContent->toPlainText());
-
-    // One format for the whole text: the sign shows a message in one colour
-    // and one font.
-    QTextCharFormat format;
-    format.setForeground(ColorIndexToRgb(nColor));
-    format.setFontPointSize(FontIndexToHeight(nFont) / 20.0);
-    const QString strFace = FontIndexToFace(nFont);
-    if (!strFace.isEmpty())
-        format.setFontFamilies({strFace});
-    QTextCursor cursor(pPreview->document());
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(format);
-    // Text typed later into an empty preview would take the default format.
-    pPreview->setCurrentCharFormat(format);
-
     UpdateCommandPreview();
 }
 
@@ -175,7 +165,6 @@ void CDlgMsg::UpdateTypeLayout()
     if (!m_bReady)
         return;
     const int nType = m_pUi->cboType->currentIndex();
-    m_pUi->edtPreview->setEnabled(nType == kTypeText);
 
     QWidget* const content[] = {m_pUi->lblContent, m_pUi->edtContent};
     QWidget* const timeFormat[] = {m_pUi->lblTimeFormat, m_pUi->lblTimeHelp, m_pUi->cboTimeFormat};

@@ -13,7 +13,7 @@ class CDlgMsg;
 
 // The message editor: edits one message of the current card. Every change
 // goes into the message at once; the panel then shows the message's
-// commands and a preview of the text in the sign's colour and font.
+// commands and the message playing on the card's screen as LEDs.
 class CDlgMsg : public CKxPanel
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ private:
     void ApplyToPage();
     void UpdateCommandPreview();
     void UpdateTextPreview();
+    void UpdateSignPreview();
     void UpdateTypeLayout();
     void OnTimeFormatChosen(int nIndex);
     void OnTimeFormatEdited(const QString& strText);

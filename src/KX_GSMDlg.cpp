@@ -10,6 +10,7 @@
 #include "DlgMenu.h"
 #include "DlgMore.h"
 #include "DlgMsg.h"
+#include "DlgPreview.h"
 #include "DlgPwd.h"
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
@@ -85,6 +86,7 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     font.setBold(true);
     m_pCardLabel->setFont(font);
     m_pCardLabel->hide();
+    AddPreviewAction(this);
 
     OnInitDialog();
 }

@@ -53,6 +53,16 @@ const KxLinkEntry s_linkTexts[] = {
      u"项目 %1 有一份比它更新的恢复文件：\n%2\n要恢复吗？选择“否”时，恢复文件将被保留在一旁。"},
     {KX_STR_PROJECT_MISSING, u"找不到项目文件 %1，将打开默认项目。"},
     {KX_STR_SAVE_FAILED, u"无法保存项目文件 %1：%2"},
+    {KX_STR_PREVIEW, u"预览"},
+    {KX_STR_PREVIEW_OF, u"控制卡“%1”的 %2×%3 屏幕上播放的已勾选消息，以 LED 点显示"},
+    {KX_STR_PLAY, u"播放"},
+    {KX_STR_PAUSE, u"暂停"},
+    {KX_STR_PREVIEW_TIME, u"播放时间"},
+    {KX_STR_SAVE_FRAME, u"保存画面为 PNG..."},
+    {KX_STR_PNG_FILTER, u"PNG 图片 (*.png)"},
+    {KX_STR_FRAME_FAILED, u"无法保存图片 %1。"},
+    {KX_STR_TIME_OF, u"%1 / %2 秒"},
+    {KX_STR_MSG_PREVIEW, u"消息在 %1×%2 屏幕上的样子，以 LED 点显示"},
 };
 } // namespace
 

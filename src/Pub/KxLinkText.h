@@ -32,14 +32,14 @@ enum KxLinkTextId : int
     KX_STR_RECENT = 42118,          // "最近打开的项目"
     KX_STR_UNTITLED = 42119,        // "未命名": a new project without a file
     // The project tree's own actions and the names of its undo steps.
-    KX_STR_DUPLICATE = 42160, // "复制"
-    KX_STR_UNDO = 42161,      // "撤销"
-    KX_STR_REDO = 42162,      // "重做"
-    KX_STR_UNDO_STEP = 42163, // "撤销“%1”" (the step's name)
-    KX_STR_REDO_STEP = 42164, // "重做“%1”"
-    KX_STR_RENAME = 42165,    // "重命名"
-    KX_STR_TICK = 42166,      // "勾选"
-    KX_STR_UNTICK = 42167,    // "取消勾选"
+    KX_STR_DUPLICATE = 42160,       // "复制"
+    KX_STR_UNDO = 42161,            // "撤销"
+    KX_STR_REDO = 42162,            // "重做"
+    KX_STR_UNDO_STEP = 42163,       // "撤销“%1”" (the step's name)
+    KX_STR_REDO_STEP = 42164,       // "重做“%1”"
+    KX_STR_RENAME = 42165,          // "重命名"
+    KX_STR_TICK = 42166,            // "勾选"
+    KX_STR_UNTICK = 42167,          // "取消勾选"
     KX_STR_READ_ONLY = 42170,       // "只读" in the title
     KX_STR_PROJECT_FILTER = 42171,  // the file dialogs' filter
     KX_STR_PROJECT_LOCKED = 42172,  // project %1 is open in %2: read-only or quit?
@@ -48,6 +48,16 @@ enum KxLinkTextId : int
     KX_STR_RESTORE = 42175,         // a newer recovery copy %2 of project %1: restore?
     KX_STR_PROJECT_MISSING = 42176, // project file %1 not found; the default one opens
     KX_STR_SAVE_FAILED = 42177,     // project file %1 could not be saved: %2
+    KX_STR_PREVIEW = 42180,         // "预览": the sign preview window's title and key
+    KX_STR_PREVIEW_OF = 42181,      // what the preview shows: card %1, its %2 x %3 screen
+    KX_STR_PLAY = 42182,            // "播放"
+    KX_STR_PAUSE = 42183,           // "暂停"
+    KX_STR_PREVIEW_TIME = 42184,    // the time slider's name
+    KX_STR_SAVE_FRAME = 42185,      // "保存画面为 PNG..."
+    KX_STR_PNG_FILTER = 42186,      // the PNG file filter
+    KX_STR_FRAME_FAILED = 42187,    // picture %1 could not be saved
+    KX_STR_TIME_OF = 42188,         // time label: %1 of %2 seconds
+    KX_STR_MSG_PREVIEW = 42189,     // the editor's preview: the message on a %1 x %2 screen
 };
 
 // The text of a UI string id: the active language's text or the built-in

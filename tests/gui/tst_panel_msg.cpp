@@ -1,15 +1,18 @@
 // kx-gui-test: both command sets
-// The message editor: lists, the live command field, the preview in the
-// sign's colour and font, the type layout and the zone list.
+// The message editor: lists, the live command field, the LED preview of the
+// message on its card's screen, the type layout and the zone list.
 #include "tst_panel_fixture.h"
 
 #include "DlgMsg.h"
+#include "Preview/SignContent.h"
+#include "Preview/SignRenderer.h"
 #include "PreviewFont.h"
+#include "SignView.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QSet>
 
 class TestPanelMsg : public QObject
 {
@@ -22,6 +25,28 @@ class TestPanelMsg : public QObject
     QComboBox* Combo(int nId) { return Ctrl<QComboBox>(m_pDlg.get(), nId); }
     QString CommandField() { return Ctrl<QPlainTextEdit>(m_pDlg.get(), 1035)->toPlainText(); }
     QWidget* W(int nId) { return FindCtrl(m_pDlg.get(), nId); }
+    // The preview with the message shown whole, one pixel per LED.
+    QImage Shown() { return Ctrl<CSignView>(m_pDlg.get(), 1018)->ShownFrame(); }
+    // The lit LEDs of a frame: their colours and the rows they span.
+    struct Lit
+    {
+        QSet<QRgb> colors;
+        int nTop = INT_MAX, nBottom = -1, nCount = 0;
+    };
+    static Lit LitOf(const QImage& frame)
+    {
+        Lit lit;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (const QRgb c = frame.pixel(x, y) & 0xffffff)
+                {
+                    lit.colors.insert(c);
+                    lit.nTop = qMin(lit.nTop, y);
+                    lit.nBottom = y;
+                    ++lit.nCount;
+                }
+        return lit;
+    }
 
     // The panel as the main window brings it up for a selected message.
     void Open(CGsmPage* pPage)
@@ -72,7 +97,9 @@ private slots:
                  QStringLiteral("欢迎使用"));
         QCOMPARE(Combo(1132)->currentText(), QStringLiteral("%H:%m:%S"));
         QCOMPARE(CommandField(), Cmd(CMD_MESSAGE, QStringLiteral("00002101000欢迎使用")));
-        QCOMPARE(Ctrl<QTextEdit>(m_pDlg.get(), 1018)->toPlainText(), QStringLiteral("欢迎使用"));
+        // The preview shows the loaded message: red LEDs on the dark screen.
+        QCOMPARE(Shown().size(), QSize(64, 32));
+        QCOMPARE(LitOf(Shown()).colors, QSet<QRgb>{0xff0000});
     }
 
     void editsStoreIntoPage_data()
@@ -124,7 +151,12 @@ private slots:
         QCOMPARE(m_pPage->GetContent(), QStringLiteral("Hello sign"));
         QCOMPARE(m_pPage->GetCaption(), m_pPage->GetName() + QStringLiteral("(Hello ...)"));
         QVERIFY(refresh.count() >= 10); // every keystroke stores
-        QCOMPARE(Ctrl<QTextEdit>(m_pDlg.get(), 1018)->toPlainText(), QStringLiteral("Hello sign"));
+        // The preview followed the typing: the sign now shows what a fresh
+        // renderer draws of the stored message.
+        CSignRenderer renderer(SignScreenOf(*m_pFix->Card()), {SignMessageOf(*m_pPage)});
+        QImage expected;
+        renderer.RenderShown(&expected, QDateTime::currentDateTime());
+        QCOMPARE(Shown(), expected);
         QCOMPARE(CommandField(), Cmd(CMD_MESSAGE, QStringLiteral("00002101000Hello sign")));
     }
 
@@ -153,7 +185,7 @@ private slots:
         ChooseByKeys(Combo(1024), 1);
         QVERIFY(pContent->isVisible());
         QVERIFY(!pContent->isEnabled() && !W(1040)->isEnabled());
-        QVERIFY(!W(1018)->isEnabled());
+        QVERIFY(W(1018)->isEnabled()); // the preview draws the clock face
         QCOMPARE(CommandField(), Cmd(CMD_MESSAGE, QStringLiteral("000A2101000")));
 
         // Digital clock: the format and its help take the content's place.
@@ -217,51 +249,76 @@ private slots:
 
     void preview_data()
     {
+        QTest::addColumn<int>("nColorType");
         QTest::addColumn<int>("nCardType");
         QTest::addColumn<int>("nFont");
         QTest::addColumn<int>("nColor");
-        QTest::addColumn<double>("dPoints");
-        QTest::addColumn<QString>("strFace");
-        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("nRows");
+        QTest::addColumn<QRgb>("rgb");
 
-        QTest::newRow("first model, font 0, red")
-            << 0 << 0 << 0 << 16.0 << "宋体" << QColor(255, 0, 0);
-        QTest::newRow("first model, font 2, green")
-            << 0 << 2 << 1 << 16.0 << "黑体" << QColor(0, 255, 0);
-        QTest::newRow("first model, font 3, yellow")
-            << 0 << 3 << 2 << 32.0 << "黑体" << QColor(255, 255, 0);
-        QTest::newRow("second model, font 2") << 1 << 2 << 0 << 48.0 << "" << QColor(255, 0, 0);
-        QTest::newRow("second model, font 3") << 1 << 3 << 1 << 64.0 << "" << QColor(0, 255, 0);
+        QTest::newRow("single colour shows red for green") << 0 << 0 << 0 << 1 << 16 << 0xff0000u;
+        QTest::newRow("first model, font 0, red") << 2 << 0 << 0 << 0 << 16 << 0xff0000u;
+        QTest::newRow("first model, font 2, green") << 2 << 0 << 2 << 1 << 16 << 0x00ff00u;
+        QTest::newRow("first model, font 3, yellow") << 2 << 0 << 3 << 2 << 32 << 0xffff00u;
+        QTest::newRow("second model, font 2") << 1 << 1 << 2 << 0 << 48 << 0xff0000u;
+        QTest::newRow("second model, font 3") << 1 << 1 << 3 << 1 << 64 << 0x00ff00u;
     }
     void preview()
     {
+        QFETCH(int, nColorType);
         QFETCH(int, nCardType);
         QFETCH(int, nFont);
         QFETCH(int, nColor);
-        QFETCH(double, dPoints);
-        QFETCH(QString, strFace);
-        QFETCH(QColor, color);
+        QFETCH(int, nRows);
+        QFETCH(QRgb, rgb);
 
-        m_pFix->Card()->SetCardType(nCardType);
+        // A screen and zone tall enough for the largest font.
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetWidth(160);
+        pCard->SetHeight(64);
+        pCard->SetColorType(nColorType);
+        pCard->SetCardType(nCardType);
+        pCard->GetZoneList().constFirst()->SetCx(160);
+        pCard->GetZoneList().constFirst()->SetCy(64);
+        Open(m_pPage);
+        const QImage before = Shown();
+        QCOMPARE(before.size(), QSize(160, 64));
+
         ChooseByKeys(Combo(1020), nFont);
         ChooseByKeys(Combo(1021), nColor);
 
-        auto* pPreview = Ctrl<QTextEdit>(m_pDlg.get(), 1018);
-        QCOMPARE(pPreview->palette().color(QPalette::Base), QColor(Qt::black));
-        // One format over the whole text.
-        for (int nPos : {1, 4})
-        {
-            QTextCursor cursor(pPreview->document());
-            cursor.setPosition(nPos);
-            const QTextCharFormat format = cursor.charFormat();
-            QCOMPARE(format.foreground().color(), color);
-            QCOMPARE(format.fontPointSize(), dPoints);
-            const QStringList faces = format.fontFamilies().toStringList();
-            if (strFace.isEmpty())
-                QVERIFY(faces.isEmpty());
-            else
-                QCOMPARE(faces, QStringList{strFace});
-        }
+        // Lit LEDs in the message's colour only, as tall as the font's
+        // glyphs (the Chinese ones nearly fill their rows).
+        const Lit lit = LitOf(Shown());
+        QVERIFY(lit.nCount > 0);
+        QCOMPARE(lit.colors, QSet<QRgb>{rgb});
+        const int nSpan = lit.nBottom - lit.nTop + 1;
+        QVERIFY2(nSpan <= nRows && nSpan > nRows * 3 / 4, qPrintable(QString::number(nSpan)));
+        if (nFont != 0 || rgb != 0xff0000u)
+            QVERIFY(Shown() != before);
+    }
+
+    void previewAnimatesWhileShown()
+    {
+        // The default message scrolls in: two moments differ, and the view's
+        // timer runs only while the panel is on screen.
+        auto* pView = Ctrl<CSignView>(m_pDlg.get(), 1018);
+        QVERIFY(pView->IsPlaying());
+        QVERIFY(!pView->accessibleDescription().isEmpty());
+        QVERIFY(pView->accessibleDescription().contains(QStringLiteral("64")));
+        QSignalSpy ticks(pView, &CSignView::timeChanged);
+        QTRY_VERIFY(ticks.count() >= 3);
+        pView->SetPlaying(false);
+        pView->SetTimeMs(200);
+        const QImage early = pView->Frame();
+        pView->SetTimeMs(1200);
+        QVERIFY(pView->Frame() != early);
+
+        pView->SetPlaying(true);
+        m_pDlg->hide();
+        ticks.clear();
+        QTest::qWait(150);
+        QCOMPARE(ticks.count(), 0);
     }
 
     void previewHelpers()

@@ -1,0 +1,175 @@
+#include "DlgPreview.h"
+
+#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
+#include "Preview/SignContent.h"
+#include "Pub/KxLinkText.h"
+#include "Pub/KxMsgBox.h"
+#include "SignView.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QVBoxLayout>
+
+CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
+{
+    setObjectName(QStringLiteral("dlgPreview"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    m_pView = new CSignView(this);
+    m_pView->setObjectName(QStringLiteral("signView"));
+    m_pView->setMinimumSize(320, 120);
+
+    m_pPlay = new QPushButton(this);
+    m_pPlay->setObjectName(QStringLiteral("btnPlay"));
+    m_pPlay->setAutoDefault(false);
+    m_pSlider = new QSlider(Qt::Horizontal, this);
+    m_pSlider->setObjectName(QStringLiteral("sldTime"));
+    // Arrow keys step a tenth of a second, Page Up / Down a second.
+    m_pSlider->setSingleStep(100);
+    m_pSlider->setPageStep(1000);
+    m_pTime = new QLabel(this);
+    m_pTime->setObjectName(QStringLiteral("lblTime"));
+    m_pTime->setMinimumWidth(
+        m_pTime->fontMetrics().horizontalAdvance(QStringLiteral("000.0 / 000.0 s")));
+    m_pSave = new QPushButton(this);
+    m_pSave->setObjectName(QStringLiteral("btnSaveFrame"));
+    m_pSave->setAutoDefault(false);
+
+    auto* pControls = new QHBoxLayout;
+    pControls->addWidget(m_pPlay);
+    pControls->addWidget(m_pSlider, 1);
+    pControls->addWidget(m_pTime);
+    auto* pButtons = new QHBoxLayout;
+    pButtons->addStretch(1);
+    pButtons->addWidget(m_pSave);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pView, 1);
+    pLayout->addLayout(pControls);
+    pLayout->addLayout(pButtons);
+    // Esc closes the window, as any dialog; no Close button is needed.
+
+    setTabOrder(m_pView, m_pPlay);
+    setTabOrder(m_pPlay, m_pSlider);
+    setTabOrder(m_pSlider, m_pSave);
+
+    connect(m_pPlay, &QPushButton::clicked, this, &CDlgPreview::OnPlayPause);
+    connect(m_pSave, &QPushButton::clicked, this, &CDlgPreview::OnSave);
+    connect(m_pView, &CSignView::timeChanged, this, &CDlgPreview::OnTimeChanged);
+    // The user's move of the slider sets the time; the view's own ticks
+    // move the slider with its signals blocked.
+    connect(m_pSlider, &QSlider::valueChanged, m_pView,
+            [this](int nMs) { m_pView->SetTimeMs(nMs); });
+
+    UpdateTexts();
+    resize(640, 320);
+}
+
+CDlgPreview::~CDlgPreview() = default;
+
+void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
+{
+    const CSignScreen screen = SignScreenOf(card);
+    m_pView->SetSign(screen, SignMessagesOf(card, true), bKeepTime);
+    m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
+    setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + card.GetName());
+    m_pView->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
+    m_pView->setAccessibleDescription(
+        KxLinkString(KX_STR_PREVIEW_OF).arg(card.GetName()).arg(screen.nWidth).arg(screen.nHeight));
+    OnTimeChanged(m_pView->TimeMs());
+}
+
+void CDlgPreview::UpdateTexts()
+{
+    const QString strPlay = KxLinkString(m_pView->IsPlaying() ? KX_STR_PAUSE : KX_STR_PLAY);
+    m_pPlay->setText(strPlay);
+    m_pPlay->setAccessibleName(strPlay);
+    m_pSlider->setAccessibleName(KxLinkString(KX_STR_PREVIEW_TIME));
+    m_pTime->setAccessibleName(KxLinkString(KX_STR_PREVIEW_TIME));
+    m_pSave->setText(KxLinkString(KX_STR_SAVE_FRAME));
+    m_pSave->setAccessibleName(m_pSave->text());
+}
+
+void CDlgPreview::OnPlayPause()
+{
+    m_pView->SetPlaying(!m_pView->IsPlaying());
+    UpdateTexts();
+}
+
+void CDlgPreview::OnTimeChanged(qint64 nMs)
+{
+    {
+        const QSignalBlocker block(m_pSlider);
+        m_pSlider->setValue(int(nMs));
+    }
+    const QString strTime = KxLinkString(KX_STR_TIME_OF)
+                                .arg(nMs / 1000.0, 0, 'f', 1)
+                                .arg(m_pView->CycleMs() / 1000.0, 0, 'f', 1);
+    m_pTime->setText(strTime);
+    m_pSlider->setAccessibleDescription(strTime);
+}
+
+bool CDlgPreview::SaveFrame(const QString& strPath)
+{
+    const QImage image = m_pView->ShownImage();
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    {
+        KxMessageBox(KxLinkString(KX_STR_FRAME_FAILED).arg(strPath), KxMsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void CDlgPreview::OnSave()
+{
+    // The moment the user asked for, not the one when the dialog closes.
+    const bool bWasPlaying = m_pView->IsPlaying();
+    m_pView->SetPlaying(false);
+    UpdateTexts();
+
+    QFileDialog dialog(this, KxLinkString(KX_STR_SAVE_FRAME));
+    dialog.setObjectName(QStringLiteral("dlgSaveFrame"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(KxLinkString(KX_STR_PNG_FILTER));
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SaveFrame(dialog.selectedFiles().constFirst());
+
+    m_pView->SetPlaying(bWasPlaying);
+    UpdateTexts();
+}
+
+QAction* AddPreviewAction(QWidget* pWindow)
+{
+    auto* pAction = new QAction(KxLinkString(KX_STR_PREVIEW), pWindow);
+    pAction->setObjectName(QStringLiteral("actPreview"));
+    pAction->setShortcut(QKeySequence(Qt::Key_F5));
+    pAction->setShortcutContext(Qt::WindowShortcut);
+    pWindow->addAction(pAction);
+    QObject::connect(pAction, &QAction::triggered, pWindow,
+                     [pWindow]()
+                     {
+                         if (!g_pCurCard)
+                             return;
+                         auto* pDlg = pWindow->findChild<CDlgPreview*>(QString(),
+                                                                       Qt::FindDirectChildrenOnly);
+                         const bool bOpen = pDlg && pDlg->isVisible();
+                         if (!pDlg)
+                             pDlg = new CDlgPreview(pWindow);
+                         // F5 again over an open window shows the latest edits at the same
+                         // moment of the round.
+                         pDlg->SetCard(*g_pCurCard, bOpen);
+                         pDlg->show();
+                         pDlg->raise();
+                         pDlg->activateWindow();
+                     });
+    return pAction;
+}

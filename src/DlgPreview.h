@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class CGsmCard;
+class QAction;
+class CSignView;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+// The sign preview window: the current card's ticked messages playing in
+// their order, every zone at once, with play / pause, a time slider over
+// one round of the longest zone and a save of the frame as PNG. It is not
+// modal, so the user can edit a message and press F5 again to see it.
+class CDlgPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDlgPreview(QWidget* pParent = nullptr);
+    ~CDlgPreview() override;
+
+    // Takes what it draws from the card there and then and keeps no
+    // pointer: a card deleted later leaves the window showing its last
+    // picture. bKeepTime keeps the slider where it is (F5 again).
+    void SetCard(const CGsmCard& card, bool bKeepTime = false);
+
+    CSignView* View() const { return m_pView; }
+    // Writes the frame as shown (LED dots) to a PNG file; false and a
+    // message box when it cannot be written.
+    bool SaveFrame(const QString& strPath);
+
+private:
+    void OnPlayPause();
+    void OnTimeChanged(qint64 nMs);
+    void OnSave();
+    void UpdateTexts();
+
+    CSignView* m_pView = nullptr;
+    QPushButton* m_pPlay = nullptr;
+    QSlider* m_pSlider = nullptr;
+    QLabel* m_pTime = nullptr;
+    QPushButton* m_pSave = nullptr;
+};
+
+// Gives a window the preview key F5: it opens the preview of the current
+// card (g_pCurCard), or brings the open one up to date and to the front.
+// Does nothing while there is no current card.
+QAction* AddPreviewAction(QWidget* pWindow);
