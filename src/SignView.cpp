@@ -62,6 +62,9 @@ void CSignView::SetPlaying(bool bPlay)
     m_bPlaying = bPlay;
     m_clock.restart();
     UpdateTimer();
+    // The paused moment is the one shown and on the time line.
+    update();
+    emit timeChanged(TimeMs());
 }
 
 void CSignView::UpdateTimer()

@@ -1,0 +1,198 @@
+// The sign preview window: it plays the current card's ticked messages, its
+// slider and play / pause drive the time, the frame saves as PNG, and F5 in
+// the main window opens it for the current card.
+#include "tst_main_modal.h"
+#include "tst_panel_fixture.h"
+
+#include "DlgPreview.h"
+#include "KX_GSMDlg.h"
+#include "MutliLang/LanguageList.h"
+#include "MutliLang/LanguageManager.h"
+#include "Preview/SignContent.h"
+#include "Preview/SignRenderer.h"
+#include "SignView.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CPanelFixture> m_pFix;
+    std::unique_ptr<CDlgPreview> m_pDlg;
+
+    CGsmPage* AddPage(const QString& strContent, int nEffect, bool bChecked = true)
+    {
+        auto* pPage = new CGsmPage(m_pFix->Card());
+        m_pFix->Card()->AddPage(pPage);
+        pPage->SetContent(strContent);
+        pPage->SetEffect(nEffect);
+        pPage->SetChecked(bChecked);
+        pPage->UpdateCaption();
+        return pPage;
+    }
+    QSlider* Slider() { return m_pDlg->findChild<QSlider*>(QStringLiteral("sldTime")); }
+    QPushButton* Play() { return m_pDlg->findChild<QPushButton*>(QStringLiteral("btnPlay")); }
+    QPushButton* Save() { return m_pDlg->findChild<QPushButton*>(QStringLiteral("btnSaveFrame")); }
+    void OpenWindow()
+    {
+        m_pDlg = std::make_unique<CDlgPreview>();
+        m_pDlg->SetCard(*m_pFix->Card());
+        m_pDlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+    }
+    void Pause()
+    {
+        if (m_pDlg->View()->IsPlaying())
+            Click(Play());
+        QVERIFY(!m_pDlg->View()->IsPlaying());
+    }
+
+private slots:
+    void init()
+    {
+        m_pFix = std::make_unique<CPanelFixture>();
+        // Two zones side by side: a scroll on the left, a plain text on the
+        // right; an unticked message is not played.
+        m_pFix->Card()->GetZoneList().constFirst()->SetCx(32);
+        m_pFix->Card()->GetZoneList().constFirst()->SetCy(32);
+        auto* pZone = new CDivObj;
+        pZone->SetX(32);
+        pZone->SetCx(32);
+        pZone->SetCy(32);
+        m_pFix->Card()->AddZone(pZone);
+        AddPage(QStringLiteral("Hello sign"), 2);
+        AddPage(QStringLiteral("not ticked"), 1, false);
+        AddPage(QStringLiteral("OK"), 1)->SetZone(1);
+    }
+    void cleanup()
+    {
+        EndWatches();
+        m_pDlg.reset();
+        m_pFix.reset();
+    }
+
+    void playsTheTickedMessages()
+    {
+        OpenWindow();
+        const CSignRenderer renderer(SignScreenOf(*m_pFix->Card()),
+                                     SignMessagesOf(*m_pFix->Card(), true));
+        QCOMPARE(renderer.MessageCount(), 2);
+        QCOMPARE(Slider()->maximum(), int(renderer.LongestCycleMs()));
+        QVERIFY(m_pDlg->windowTitle().contains(m_pFix->Card()->GetName()));
+
+        // Playing: the time runs and the slider follows it.
+        QVERIFY(m_pDlg->View()->IsPlaying());
+        QTRY_VERIFY(Slider()->value() > 100);
+
+        // Paused, the time stands still.
+        Pause();
+        const qint64 nPaused = m_pDlg->View()->TimeMs();
+        QTest::qWait(120);
+        QCOMPARE(m_pDlg->View()->TimeMs(), nPaused);
+        QCOMPARE(Slider()->value(), int(nPaused));
+
+        // The slider sets the time, by mouse or key: two moments of the
+        // scroll are two different pictures, both the renderer's.
+        QDateTime clock = QDateTime::currentDateTime();
+        Slider()->setValue(300);
+        QCOMPARE(m_pDlg->View()->TimeMs(), 300);
+        const QImage early = m_pDlg->View()->Frame();
+        CSignRenderer same(SignScreenOf(*m_pFix->Card()), SignMessagesOf(*m_pFix->Card(), true));
+        QCOMPARE(early, same.Frame(300, clock));
+        Slider()->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(Slider(), Qt::Key_Right);
+        QCOMPARE(m_pDlg->View()->TimeMs(), 600);
+        QVERIFY(m_pDlg->View()->Frame() != early);
+
+        // Play again: the time goes on from where the slider left it.
+        Click(Play());
+        QTRY_VERIFY(m_pDlg->View()->TimeMs() > 600);
+    }
+
+    void accessible()
+    {
+        OpenWindow();
+        const QList<QWidget*> controls = {m_pDlg->View(), Play(), Slider(), Save()};
+        for (QWidget* p : controls)
+        {
+            QVERIFY(p);
+            QVERIFY2(!p->accessibleName().isEmpty(), qPrintable(p->objectName()));
+            QVERIFY(p->focusPolicy() & Qt::TabFocus);
+        }
+        QVERIFY(m_pDlg->View()->accessibleDescription().contains(m_pFix->Card()->GetName()));
+        // Tab walks the controls in their order on screen.
+        m_pDlg->View()->setFocus();
+        for (int i = 1; i < controls.size(); ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), controls[i]);
+        }
+        // The play button says what it will do.
+        const QString strPause = Play()->text();
+        Click(Play());
+        QVERIFY(Play()->text() != strPause);
+        QCOMPARE(Play()->accessibleName(), Play()->text());
+    }
+
+    void savesTheFrame()
+    {
+        OpenWindow();
+        Pause();
+        Slider()->setValue(1000);
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("frame.png"));
+        WhenModal<QFileDialog>(
+            [strPath](QFileDialog* pDialog)
+            {
+                QVERIFY(pDialog->testOption(QFileDialog::DontUseNativeDialog));
+                pDialog->selectFile(strPath);
+                QMetaObject::invokeMethod(pDialog, "accept");
+            });
+        Click(Save());
+        QTRY_VERIFY(QFile::exists(strPath));
+        QImage saved(strPath);
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), m_pDlg->View()->ShownImage());
+        QCOMPARE(saved.width(), 64 * m_pDlg->View()->Scale());
+        QVERIFY(m_pFix->Boxes().isEmpty());
+
+        // A place that cannot be written is said, not passed over.
+        QVERIFY(!m_pDlg->SaveFrame(dir.filePath(QStringLiteral("no/such/dir/frame.png"))));
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Error);
+    }
+
+    void f5OpensTheCurrentCard()
+    {
+        QTemporaryDir dir;
+        ScanLanguageFiles(dir.path());
+        g_langManager.ClearStrings();
+        CKX_GSMDlg main(dir.path());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCoreApplication::processEvents();
+        QVERIFY(g_pCurCard);
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F5);
+        auto* pPreview = main.findChild<CDlgPreview*>();
+        QVERIFY(pPreview);
+        QTRY_VERIFY(pPreview->isVisible());
+        QVERIFY(pPreview->windowTitle().contains(g_pCurCard->GetName()));
+        CSignRenderer renderer(SignScreenOf(*g_pCurCard), SignMessagesOf(*g_pCurCard, true));
+        QImage expected;
+        renderer.RenderShown(&expected, QDateTime::currentDateTime());
+        QCOMPARE(pPreview->View()->ShownFrame(), expected);
+        // F5 again keeps one window.
+        QTest::keyClick(&main, Qt::Key_F5);
+        QCOMPARE(main.findChildren<CDlgPreview*>().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
