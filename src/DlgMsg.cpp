@@ -90,6 +90,9 @@ void CDlgMsg::OnShowPanel()
     m_bReady = 0;
     FillZoneList();
     m_bReady = 1;
+    // The screen and its zones may have changed in their panels since the
+    // preview was drawn.
+    UpdateSignPreview();
 }
 
 void CDlgMsg::FillZoneList()

@@ -321,6 +321,18 @@ private slots:
         QCOMPARE(ticks.count(), 0);
     }
 
+    void previewFollowsTheScreen()
+    {
+        // The screen panel made the sign wider: shown again, the editor
+        // draws the new screen.
+        m_pFix->Card()->SetWidth(96);
+        m_pDlg->OnShowPanel();
+        QCOMPARE(Shown().size(), QSize(96, 32));
+        QVERIFY(Ctrl<CSignView>(m_pDlg.get(), 1018)
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("96")));
+    }
+
     void previewHelpers()
     {
         QCOMPARE(ColorIndexToRgb(7), QColor(255, 0, 0));
