@@ -19,8 +19,9 @@
 CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
 {
     setObjectName(QStringLiteral("dlgPreview"));
+    // Closing only hides the window: F5 brings the same one back, where
+    // the user left it.
     setModal(false);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_pView = new CSignView(this);
     m_pView->setObjectName(QStringLiteral("signView"));
