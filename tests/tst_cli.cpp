@@ -3,6 +3,7 @@
 #include "tst_sim_process.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -396,6 +397,39 @@ private slots:
                                  "--at", "0.2", "--out", drawn});
         QCOMPARE(scaled.nExit, 0);
         QCOMPARE(QImage(drawn).size(), QSize(480, 192));
+    }
+
+    // The whole round as an animated GIF: a frame every 0.1 s, each the
+    // picture a PNG of that moment shows (the sign has few colours, so the
+    // palette loses nothing).
+    void renderAnimation()
+    {
+        QTemporaryDir dir;
+        const QString gif = dir.filePath(QStringLiteral("round.gif"));
+        const Run r = Tool({"render", "--project", Data("cli-project.gsmprj"), "--clock",
+                            "2024-05-01T12:30:00", "--out", gif});
+        QCOMPARE(r.nExit, 0);
+        QImageReader reader(gif, "gif");
+        QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
+        QVERIFY(reader.imageCount() > 25);
+        QCOMPARE(reader.loopCount(), -1); // forever, as the sign plays
+        QCOMPARE(reader.nextImageDelay(), 100);
+        QList<QImage> frames;
+        while (frames.size() <= 25)
+            frames.append(reader.read().convertToFormat(QImage::Format_RGB32));
+        for (const auto& [nFrame, strClock] :
+             {std::pair<int, const char*>{0, "2024-05-01T12:30:00"},
+              {10, "2024-05-01T12:30:01"},
+              {25, "2024-05-01T12:30:02.500"}})
+        {
+            const QImage& frame = frames[nFrame];
+            const QString png = dir.filePath(QStringLiteral("at.png"));
+            QCOMPARE(Tool({"render", "--project", Data("cli-project.gsmprj"), "--clock", strClock,
+                           "--at", QString::number(nFrame / 10.0), "--out", png})
+                         .nExit,
+                     0);
+            QCOMPARE(frame, QImage(png).convertToFormat(QImage::Format_RGB32));
+        }
     }
 
     void renderUsageErrors_data()

@@ -149,7 +149,7 @@ bool CCliArgs::Parse(const QStringList& args, QString* pError)
     if (strVerb == QLatin1String("save") && strOut.isEmpty())
         return fail(QStringLiteral("save needs --out FILE"));
     if (strVerb == QLatin1String("render") && strOut.isEmpty())
-        return fail(QStringLiteral("render needs --out FILE.png"));
+        return fail(QStringLiteral("render needs --out FILE.png or FILE.gif"));
     if (strVerb == QLatin1String("command") && lstOperands.size() != 1)
         return fail(QStringLiteral("command takes exactly one command text"));
     if (strVerb == QLatin1String("build") && lstOperands.isEmpty())

@@ -1,5 +1,8 @@
-// The render verb: the sign as it will look, drawn into a PNG file.
+// The render verb: the sign as it will look, drawn into a PNG file, or the
+// whole round of its messages into an animated GIF.
 #include "cli/CliTool.h"
+
+#include "cli/GifWriter.h"
 
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
@@ -8,6 +11,15 @@
 #include "Preview/SignRenderer.h"
 
 #include <QSaveFile>
+
+namespace
+{
+// An animation steps a tenth of a second at a time: the effects' steps are
+// 10 ms and more, scrolls stay smooth enough, and a round of a minute stays
+// a small file.
+const int kGifStepMs = 100;
+const int kMaxGifFrames = 3000;
+} // namespace
 
 int CCliTool::Render()
 {
@@ -44,6 +56,28 @@ int CCliTool::Render()
     }
 
     CSignRenderer renderer(SignScreenOf(*pCard), messages);
+    QSaveFile file(m_args.strOut);
+    if (m_args.strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+    {
+        // The whole round of the card's messages, one frame a step.
+        const qint64 nCycle = qMax<qint64>(renderer.LongestCycleMs(), kGifStepMs);
+        QList<QImage> frames;
+        QImage frame;
+        for (qint64 t = 0; t < nCycle && frames.size() < kMaxGifFrames; t += kGifStepMs)
+        {
+            renderer.Render(&frame, t, clock.addMSecs(t));
+            frames.append(EnlargeLeds(frame, m_args.nScale));
+        }
+        QString strError;
+        if (!file.open(QIODevice::WriteOnly) ||
+            !CGifWriter::Write(&file, frames, kGifStepMs, &strError) || !file.commit())
+        {
+            m_err << "kxgsm: cannot write " << m_args.strOut << ": "
+                  << (strError.isEmpty() ? file.errorString() : strError) << "\n";
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
     QImage frame;
     if (m_args.dAt < 0)
         renderer.RenderShown(&frame, clock);
@@ -51,7 +85,6 @@ int CCliTool::Render()
         renderer.Render(&frame, qint64(m_args.dAt * 1000 + 0.5), clock);
     const QImage picture = EnlargeLeds(frame, m_args.nScale);
 
-    QSaveFile file(m_args.strOut);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
     {
         m_err << "kxgsm: cannot write " << m_args.strOut << ": " << file.errorString() << "\n";
