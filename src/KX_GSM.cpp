@@ -241,6 +241,10 @@ bool CKX_GSMApp::InitInstance()
     CKX_GSMDlg dlg(m_places.GetExportDir(GetProjectPath()));
     m_pMainWnd = &dlg;
     dlg.SetDocument(m_pDocument);
+    // Another project opened or saved elsewhere: an installed program's
+    // listing goes beside it.
+    connect(m_pDocument, &CProjectDocument::titleChanged, &dlg,
+            [this, &dlg]() { dlg.SetExportDir(m_places.GetExportDir(GetProjectPath())); });
     // Told once the window is up: what went wrong while reading, then a
     // recovery copy newer than the project, offered back.
     QTimer::singleShot(0, this, &CKX_GSMApp::ShowLoadReport);

@@ -75,6 +75,9 @@ public:
     QLabel* GetCardLabel() const { return m_pCardLabel; }
     int GetView() const { return m_nView; }
     QString GetExportPath() const;
+    // Where the listing goes follows the open project for an installed
+    // program.
+    void SetExportDir(const QString& strDir) { m_strProgramDir = strDir; }
 
     // The open project as a document: the title names it and the toolbar's
     // project button opens its menu. Without one (a window made on its own)

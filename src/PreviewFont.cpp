@@ -2,64 +2,31 @@
 
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "Preview/SignContent.h"
 
 namespace
 {
-const int kCardTypeLarge = 1; // VI-DAD-A21 carries the two big fonts
-
 int CurrentCardType()
 {
     return g_pCurCard ? g_pCurCard->GetCardType() : 0;
 }
 } // namespace
 
+// The sign's own rules live with the renderer; these are the editor's names
+// for them, on the current card.
 QColor ColorIndexToRgb(int nColor)
 {
-    switch (nColor)
-    {
-    case 1:
-        return QColor(0, 255, 0);
-    case 2:
-        return QColor(255, 255, 0);
-    default:
-        return QColor(255, 0, 0);
-    }
+    return QColor(SignLedColor(nColor, 1));
 }
 
 int FontIndexToHeight(int nFont)
 {
-    const bool bLarge = CurrentCardType() == kCardTypeLarge;
-    int nBase = 16;
-    switch (nFont)
-    {
-    case 1:
-        nBase = 32;
-        break;
-    case 2:
-        nBase = bLarge ? 48 : 16;
-        break;
-    case 3:
-        nBase = bLarge ? 64 : 32;
-        break;
-    default:
-        break;
-    }
-    return nBase * 20;
+    return SignFontHeight(nFont, CurrentCardType()) * 20;
 }
 
 QString FontIndexToFace(int nFont)
 {
-    if (CurrentCardType() == kCardTypeLarge)
+    if (CurrentCardType() != 0 || nFont < 0 || nFont > 3)
         return QString();
-    switch (nFont)
-    {
-    case 0:
-    case 1:
-        return QStringLiteral("宋体");
-    case 2:
-    case 3:
-        return QStringLiteral("黑体");
-    default:
-        return QString();
-    }
+    return SignFontIsSans(nFont, 0) ? QStringLiteral("黑体") : QStringLiteral("宋体");
 }

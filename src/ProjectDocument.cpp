@@ -236,7 +236,7 @@ bool CProjectDocument::Save(QWidget* pParent)
     CKxProject& project = CKxProject::Instance();
     if (project.GetPath().isEmpty() || project.IsReadOnly())
         return SaveAs(pParent);
-    return WriteTo(project.GetPath(), pParent);
+    return WriteTo(project.GetPath());
 }
 
 bool CProjectDocument::SaveAs(QWidget* pParent)
@@ -261,13 +261,13 @@ bool CProjectDocument::SaveAs(QWidget* pParent)
     project.SetReadOnly(false);
     project.SetPath(strPath);
     project.MarkChanged(); // the new file does not hold it yet
-    const bool bSaved = WriteTo(strPath, pParent);
+    const bool bSaved = WriteTo(strPath);
     AddRecent(strPath);
     emit titleChanged();
     return bSaved;
 }
 
-bool CProjectDocument::WriteTo(const QString& strPath, QWidget*)
+bool CProjectDocument::WriteTo(const QString& strPath)
 {
     QString strError;
     if (!SaveProject(strPath, &strError))

@@ -76,7 +76,7 @@ private:
     // Reads the file into the project; *pReport says what the user must know.
     void Load(const QString& strPath, QString* pReport);
     bool SaveBeforeReplacing(QWidget* pParent);
-    bool WriteTo(const QString& strPath, QWidget* pParent);
+    bool WriteTo(const QString& strPath);
     void AddRecent(const QString& strPath);
     void Replaced();
 
