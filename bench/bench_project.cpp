@@ -12,6 +12,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectAutosave.h"
 #include "ObjectData/ProjectFile.h"
+#include "Pub/KxLocations.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     const int nRounds = args.size() > 3 ? args[3].toInt() : 5;
 
     QTemporaryDir dir;
-    const QString strPath = DefaultProjectPath(dir.path());
+    const QString strPath = CKxLocations::DefaultProjectPathIn(dir.path());
     const QString strBare = dir.filePath(QStringLiteral("bare.xml"));
     const QByteArray path = strPath.toLocal8Bit();
     const QByteArray bare = strBare.toLocal8Bit();

@@ -112,7 +112,7 @@ void CDivWnd::MoveTo(const QRect& rect)
 
 void CDivWnd::RestartSettle()
 {
-    m_snapTimer.start(kSnapMs, this);
+    m_snapTimer.Start(kSnapMs);
 }
 
 void CDivWnd::moveEvent(QMoveEvent* pEvent)
@@ -127,19 +127,10 @@ void CDivWnd::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
 }
 
-void CDivWnd::timerEvent(QTimerEvent* pEvent)
-{
-    if (pEvent->timerId() != m_snapTimer.timerId())
-    {
-        QWidget::timerEvent(pEvent);
-        return;
-    }
-    Settle();
-}
 
 void CDivWnd::Settle()
 {
-    m_snapTimer.stop();
+    m_snapTimer.Stop();
     WindowToZone();
     // Nearest multiple of the grid, halves up; a zone is at least one grid
     // square.

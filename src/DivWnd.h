@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QBasicTimer>
+#include "Pub/KxClockTimer.h"
 #include <QColor>
 #include <QPoint>
 #include <QRect>
@@ -54,7 +54,7 @@ public:
     void Reposition();
     // Starts the snap anew, as any move or resize does.
     void RestartSettle();
-    bool IsSettling() const { return m_snapTimer.isActive(); }
+    bool IsSettling() const { return m_snapTimer.IsActive(); }
 
     void SetSelected(bool bSelected);
     bool IsSelected() const { return m_bSelected; }
@@ -78,7 +78,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void moveEvent(QMoveEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
-    void timerEvent(QTimerEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
@@ -97,7 +96,7 @@ private:
     QColor m_fill;
     int m_nHitCode = HitClient;
     bool m_bSelected = false;
-    QBasicTimer m_snapTimer;
+    CKxClockTimer m_snapTimer{[this] { Settle(); }};
 
     int m_nDragCode = HitNowhere;
     QPoint m_ptDragStart;

@@ -12,7 +12,6 @@
 
 #include <QHideEvent>
 #include <QRegularExpressionValidator>
-#include <QTimerEvent>
 
 namespace
 {
@@ -142,21 +141,17 @@ void CDlgScreen::UpdateCommandPreview()
 
 void CDlgScreen::RestartSizeTimer()
 {
-    m_sizeTimer.stop();
-    m_sizeTimer.start(kSettleMs, this);
+    m_sizeTimer.Start(kSettleMs);
 }
 
-void CDlgScreen::timerEvent(QTimerEvent* pEvent)
+void CDlgScreen::OnSizeTimer()
 {
-    if (pEvent->timerId() != m_sizeTimer.timerId())
-    {
-        CKxPanel::timerEvent(pEvent);
-        return;
-    }
-    // A tick while the panel fills itself leaves the timer running; the
-    // next one settles.
+    // A tick while the panel fills itself starts the timer again; the next
+    // one settles.
     if (m_bReady)
         SettleSize();
+    else
+        m_sizeTimer.Start(kSettleMs);
 }
 
 void CDlgScreen::SettleSize()
@@ -175,14 +170,14 @@ void CDlgScreen::SettleSize()
     m_bReady = 1;
     UpdateCommandPreview();
     // Writing the fields back restarted the timer; this settling is final.
-    m_sizeTimer.stop();
+    m_sizeTimer.Stop();
 }
 
 void CDlgScreen::hideEvent(QHideEvent* pEvent)
 {
     // A size typed just before leaving the panel belongs to this card: settle
     // it now, before another card can become the current one.
-    if (!pEvent->spontaneous() && m_sizeTimer.isActive() && m_bReady)
+    if (!pEvent->spontaneous() && m_sizeTimer.IsActive() && m_bReady)
         SettleSize();
     CKxPanel::hideEvent(pEvent);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KxPanel.h"
-#include <QBasicTimer>
+#include "Pub/KxClockTimer.h"
 
 #include <memory>
 
@@ -33,7 +33,6 @@ public slots:
     void OnShowPanel();
 
 protected:
-    void timerEvent(QTimerEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
 
 private:
@@ -42,10 +41,11 @@ private:
     void UpdateCommandPreview();
     void RestartSizeTimer();
     void SettleSize();
+    void OnSizeTimer();
     void SendScreenCommand();
     void SaveTargets();
 
     std::unique_ptr<Ui::CDlgScreen> m_pUi;
-    QBasicTimer m_sizeTimer;
+    CKxClockTimer m_sizeTimer{[this] { OnSizeTimer(); }};
     int m_bReady = 0;
 };

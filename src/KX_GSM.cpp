@@ -118,7 +118,10 @@ int CKX_GSMApp::Run()
 
 void CKX_GSMApp::InstallMessageSink()
 {
-    KxSetMsgSink(
+    // The program's one link environment: real clock and ports, and boxes
+    // and questions shown as real dialogs.
+    CKxLinkEnv env;
+    env.fnMessage =
         [this](const QString& strText, KxMsgIcon icon)
         {
             if (m_bClosingFromOutside)
@@ -138,8 +141,8 @@ void CKX_GSMApp::InstallMessageSink()
             setOverrideCursor(Qt::ArrowCursor);
             box.exec();
             restoreOverrideCursor();
-        });
-    KxSetAskSink(
+        };
+    env.fnAsk =
         [this](const QString& strText)
         {
             // Nobody is there to say yes.
@@ -158,7 +161,8 @@ void CKX_GSMApp::InstallMessageSink()
             const int nAnswer = box.exec();
             restoreOverrideCursor();
             return nAnswer == QMessageBox::Yes;
-        });
+        };
+    m_pLinkEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
 }
 
 void CKX_GSMApp::InstallSignalHandlers()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLocations.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class CKX_GSMDlg;
 class CProjectDocument;
@@ -61,4 +64,6 @@ private:
     // Closing came from outside: no box may wait for a user who is gone.
     bool m_bClosingFromOutside = false;
     QString m_strLoadReport;
+    // The link environment while the program runs.
+    std::unique_ptr<CKxLinkEnv::CUse> m_pLinkEnv;
 };

@@ -13,7 +13,6 @@
 namespace
 {
 CSendProgress* s_pCurrent = nullptr;
-bool s_bWaitOnPrevious = false;
 
 // The link's clock while a send runs: ticks come from the clock that was in
 // place, pauses go through the progress so the window stays alive.
@@ -52,17 +51,19 @@ CSendProgress::CSendProgress(QWidget* pParent)
     m_pDlg->show();
     QCoreApplication::processEvents();
 
-    auto pClock = std::make_unique<CProgressClock>(this, KxClock());
-    m_pPrevClock = KxSetClock(pClock.get());
-    m_pClock = std::move(pClock);
-    m_fnPrevStep = KxSetSendProgress([this](const KxSendStep& step) { OnStep(step); });
+    // The environment in use, with the send's clock and progress in it.
+    m_pPrevClock = KxClock();
+    m_pClock = std::make_unique<CProgressClock>(this, m_pPrevClock);
+    CKxLinkEnv env = CKxLinkEnv::Current();
+    env.pClock = m_pClock.get();
+    env.fnProgress = [this](const KxSendStep& step) { OnStep(step); };
+    m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
     s_pCurrent = this;
 }
 
 CSendProgress::~CSendProgress()
 {
-    KxSetSendProgress(m_fnPrevStep);
-    KxSetClock(m_pPrevClock);
+    m_pEnv.reset();
     KxSetSendCard(0, 0);
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
@@ -91,11 +92,6 @@ CSendProgress* CSendProgress::Current()
     return s_pCurrent;
 }
 
-void CSendProgress::SetWaitOnPreviousClock(bool bOn)
-{
-    s_bWaitOnPrevious = bOn;
-}
-
 void CSendProgress::SetCard(int nCard, int nCards)
 {
     m_nCard = nCard;
@@ -107,29 +103,9 @@ void CSendProgress::SetCard(int nCard, int nCards)
 bool CSendProgress::Wait(int nMs)
 {
     // Every pause takes its full time, cancelled or not: the link finishes
-    // the exchange under way and only then stops.
-    if (s_bWaitOnPrevious)
-    {
-        if (m_pPrevClock)
-            m_pPrevClock->Sleep(nMs);
-        QCoreApplication::processEvents();
-        return !m_bCancelled;
-    }
-    if (nMs > 0)
-    {
-        // A nested loop rather than a blocking sleep: the window repaints and
-        // the Cancel button answers while the card takes its time.
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(nMs);
-        loop.exec();
-    }
-    else
-    {
-        QCoreApplication::processEvents();
-    }
+    // the exchange under way and only then stops. The window keeps painting
+    // and the Cancel button answers meanwhile.
+    m_pPrevClock->PassWithEvents(nMs);
     return !m_bCancelled;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pub/KxLinkEnv.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -45,11 +47,6 @@ public:
     // The send under way, or null.
     static CSendProgress* Current();
 
-    // With this set, pauses pass time on the clock that was installed before
-    // (a test's virtual clock) instead of waiting in real time; events are
-    // still processed on every pause.
-    static void SetWaitOnPreviousClock(bool bOn);
-
     // The pause of the link while this send runs: keeps painting and
     // answering the Cancel button; false once the user has cancelled.
     bool Wait(int nMs);
@@ -59,8 +56,11 @@ private:
     void UpdateLabel();
 
     std::unique_ptr<CKxClock> m_pClock;
+    // The clock of the environment the send started in: it tells the time
+    // and lets the pauses pass.
     CKxClock* m_pPrevClock = nullptr;
-    std::function<void(const KxSendStep&)> m_fnPrevStep;
+    // The send's own link environment while it runs.
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
     QPointer<QProgressDialog> m_pDlg;
     bool m_bCancelled = false;
     int m_nCard = 0;

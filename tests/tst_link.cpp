@@ -1,6 +1,7 @@
 // The device link on a scripted port with virtual time: probe and command
 // bytes, waits and time-outs, the reply table, the port search and the
 // settings that steer it.
+#include "ObjectData/CardCommands.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxDtuSetup.h"
 #include "Pub/KxIO.h"
@@ -100,7 +101,7 @@ private slots:
         pDev->fnAnswer = (mode == 1 || mode == 3) ? DtuAnswers() : CardAnswers();
         World().m_lstPorts = {QStringLiteral("A")};
 
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QVERIFY(link.OpenPort(mode));
         QVERIFY(link.IsOpen());
         QCOMPARE(pDev->writes, QList<QByteArray>{bytes});
@@ -142,7 +143,7 @@ private slots:
         auto pDev = World().Add(QStringLiteral("A"));
         pDev->answers = {CFakeAnswer{answer, 900}};
         World().m_lstPorts = {QStringLiteral("A")};
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QCOMPARE(link.OpenPort(mode), found);
         QCOMPARE(link.IsOpen(), found);
         if (!found)
@@ -173,7 +174,7 @@ private slots:
         pDev->nShortWrite = shortBy;
         pDev->bReadFails = readFails;
         World().m_lstPorts = {QStringLiteral("A")};
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QVERIFY(!link.OpenPort(0));
         QCOMPARE(link.GetResultId(), 42030);
         QVERIFY(!link.IsOpen());
@@ -187,7 +188,7 @@ private slots:
         pC->fnAnswer = CardAnswers();
         World().m_lstPorts = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
 
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QCOMPARE(link.GetPort(), QString()); // a new link remembers nothing
         QVERIFY(link.OpenPort(0));
         QCOMPARE(link.GetPort(), QStringLiteral("C"));
@@ -237,7 +238,7 @@ private slots:
         World().Add(QStringLiteral("/dev/ttyUSB0"))->strOpenError = QStringLiteral("no access");
         World().m_devices.remove(QStringLiteral("/dev/ttyS0"));
         World().m_lstPorts = ports;
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QVERIFY(!link.OpenPort(1));
         QCOMPARE(link.GetResultId(), 42031);
         QCOMPARE(link.GetResultText(), text);
@@ -250,7 +251,7 @@ private slots:
         World().Add(QStringLiteral("A"));
         World().Add(QStringLiteral("B"))->strOpenError = QStringLiteral("no access");
         World().m_lstPorts = {QStringLiteral("A"), QStringLiteral("B")};
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QVERIFY(!link.OpenPort(0));
         QCOMPARE(link.GetResultId(), 42030);
         QCOMPARE(link.GetResultText(), QStringLiteral("通信错误!")); // port lines only for 42031
@@ -280,7 +281,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, target);
         QFETCH(QByteArray, bytes);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, mode);
         QVERIFY(pDev);
         const QString strCmd = QStringLiteral("AB中文");
@@ -294,7 +295,7 @@ private slots:
 
     void lengthLimitsTheText()
     {
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0);
         QVERIFY(link.SendCmd(nullptr, QStringLiteral("ABCDEF"), 3));
         QCOMPARE(pDev->writes.last(), QByteArray("ABC"));
@@ -325,7 +326,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, commandLength);
         QFETCH(bool, sent);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, mode);
         const QString strTarget = QStringLiteral("1380000000"); // 10 units
         const QString strCmd(commandLength, u'A');
@@ -359,7 +360,7 @@ private slots:
         QFETCH(QList<int>, sleeps);
         QFETCH(int, timeout);
         QFETCH(int, reads);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, mode);
         pDev->fnAnswer = nullptr; // silent from now on
         g_nTime = time;
@@ -400,7 +401,7 @@ private slots:
     {
         QFETCH(int, delay);
         QFETCH(bool, decoded);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0);
         pDev->answers = {CFakeAnswer{"E:000", delay}};
         QCOMPARE(link.SendCmd(nullptr, QStringLiteral("X"), 1), decoded);
@@ -410,7 +411,7 @@ private slots:
     void tickCountWraps()
     {
         World().m_clock.m_nTickBase = 0xFFFFFFFFu - 1500;
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0);
         pDev->fnAnswer = nullptr;
         QVERIFY(!link.SendCmd(nullptr, QStringLiteral("X"), 1));
@@ -419,7 +420,7 @@ private slots:
 
     void staleReplyIsPurged()
     {
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0);
         // The first command's answer comes far too late, the second's in time.
         pDev->answers = {CFakeAnswer{"E:002", 4000}, CFakeAnswer{"E:000", 10}};
@@ -468,7 +469,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, id);
         QFETCH(bool, success);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QCOMPARE(link.DecodeReply(reply.constData()), success);
         QCOMPARE(link.GetResultId(), id);
         QCOMPARE(link.GetReply(), QString::fromLatin1(reply));
@@ -484,7 +485,7 @@ private slots:
 
     void replyText()
     {
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0);
         // Read as GBK up to the first zero byte, at most 127 bytes.
         pDev->answers = {CFakeAnswer{Hex("45303032d6d0") + QByteArray("\0tail", 5), 10},
@@ -518,7 +519,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, size);
         QFETCH(QByteArray, buffer);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0);
         pDev->answers = {CFakeAnswer{reply, 10}};
         char szBuffer[8];
@@ -540,7 +541,7 @@ private slots:
     void failedExchangesKeepTheReply()
     {
         QFETCH(QString, what);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 0, "E:002");
         QVERIFY(!link.SendCmd(nullptr, QStringLiteral("X"), 1));
         QCOMPARE(link.GetReply(), QStringLiteral("E:002"));
@@ -562,7 +563,7 @@ private slots:
 
     void traceLines()
     {
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, 1);
         const QString strTarget = QStringLiteral("139");
         g_traces.clear();
@@ -587,7 +588,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(int, wait);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, mode);
         pDev->fnAnswer = nullptr;
         World().m_clock.m_fnCancel = [wait](int nMs) { return nMs == wait; };
@@ -618,7 +619,7 @@ private slots:
         World().Add(QStringLiteral("B"))->fnAnswer = CardAnswers();
         World().m_lstPorts = {QStringLiteral("A"), QStringLiteral("B")};
         World().m_clock.m_fnCancel = [](int nMs) { return nMs == 1000; };
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QVERIFY(!link.OpenPort(0));
         QVERIFY(link.IsCancelled());
         QVERIFY(!link.IsOpen());
@@ -643,10 +644,13 @@ private slots:
         LoadSettings(strIni);
         QCOMPARE(g_strPorts, QStringLiteral("/tmp/kx-a | /dev/ttyUSB3||"));
 
-        // An installed list wins over the setting.
-        const KxPortLister old = KxSetPortLister([] { return QStringList{QStringLiteral("X")}; });
-        QCOMPARE(KxListPorts(), QStringList{QStringLiteral("X")});
-        KxSetPortLister(old);
+        // The environment's list wins over the setting.
+        {
+            CKxLinkEnv env;
+            env.fnListPorts = [] { return QStringList{QStringLiteral("X")}; };
+            const CKxLinkEnv::CUse use(std::move(env));
+            QCOMPARE(KxListPorts(), QStringList{QStringLiteral("X")});
+        }
 
         // Without the key the system's list is used and nothing is written.
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -696,13 +700,11 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         const QString strMissing = dir.filePath(QStringLiteral("missing"));
-        const KxPortLister old = KxSetPortLister(
-            [&] {
-                return QStringList{strMissing, plain.fileName()};
-            });
-        CKxIO link;
+        CKxLinkEnv env;
+        env.fnListPorts = [&] { return QStringList{strMissing, plain.fileName()}; };
+        const CKxLinkEnv::CUse use(std::move(env));
+        CKxIO link(KxVersionQuery());
         QVERIFY(!link.OpenPort(0));
-        KxSetPortLister(old);
         QCOMPARE(link.GetResultId(), 42031);
         QCOMPARE(link.GetPortErrors(),
                  (QStringList{strMissing + QStringLiteral(": 设备不存在。"),

@@ -5,8 +5,12 @@
 // that only moves when the link waits or reads.
 
 #include "Pub/KxClock.h"
+#include "Pub/KxClockTimer.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxPort.h"
 #include "Pub/KxPortList.h"
+
+#include <QCoreApplication>
 
 #include <QByteArray>
 #include <QList>
@@ -22,6 +26,15 @@
 class CFakeClock : public CKxClock
 {
 public:
+    CFakeClock() = default;
+    CFakeClock(const CFakeClock&) = delete;
+    CFakeClock& operator=(const CFakeClock&) = delete;
+    ~CFakeClock() override
+    {
+        for (const Due& due : m_lstTimers)
+            due.pTimer->Forget();
+    }
+
     qint64 m_nNow = 0;          // virtual ms since the test began
     quint32 m_nTickBase = 5000; // what GetTickCount shows at m_nNow 0
     QList<int> m_lstSleeps;     // every wait of more than 0 ms, in order
@@ -38,6 +51,50 @@ public:
         }
         return !(m_fnCancel && m_fnCancel(nMs));
     }
+    // A send's pauses pass on virtual time; the events pending are handled
+    // once, as a real wait would.
+    void PassWithEvents(int nMs) override
+    {
+        Sleep(nMs);
+        QCoreApplication::processEvents();
+    }
+
+    // The GUI's timers fire when the test moves the time on (Advance).
+    void StartTimer(CKxClockTimer& timer, int nMs) override
+    {
+        StopTimer(timer);
+        m_lstTimers.append({m_nNow + qMax(0, nMs), &timer});
+    }
+    void StopTimer(CKxClockTimer& timer) override
+    {
+        m_lstTimers.removeIf([&timer](const Due& due) { return due.pTimer == &timer; });
+    }
+    // Moves the time on by nMs, firing every timer that falls due on the
+    // way in the order they fall due.
+    void Advance(int nMs)
+    {
+        const qint64 nEnd = m_nNow + nMs;
+        for (;;)
+        {
+            auto it = std::min_element(m_lstTimers.begin(), m_lstTimers.end(),
+                                       [](const Due& a, const Due& b) { return a.nAt < b.nAt; });
+            if (it == m_lstTimers.end() || it->nAt > nEnd)
+                break;
+            m_nNow = qMax(m_nNow, it->nAt);
+            CKxClockTimer* pTimer = it->pTimer;
+            m_lstTimers.erase(it);
+            pTimer->Fire();
+        }
+        m_nNow = nEnd;
+    }
+
+private:
+    struct Due
+    {
+        qint64 nAt;
+        CKxClockTimer* pTimer;
+    };
+    QList<Due> m_lstTimers;
 };
 
 // What a device does with one write: the bytes it sends back and when.
@@ -201,27 +258,25 @@ private:
     QString m_strError;
 };
 
-// Installs a world for the life of the object and takes it away again.
+// The link environment of a world: its clock, its ports and its port list,
+// with the messages and progress of the environment in use.
+inline CKxLinkEnv FakeWorldEnv(CFakeWorld* pWorld)
+{
+    CKxLinkEnv env = CKxLinkEnv::Current();
+    env.pClock = &pWorld->m_clock;
+    env.fnMakePort = [pWorld] { return std::make_unique<CFakePort>(pWorld); };
+    env.fnListPorts = [pWorld] { return pWorld->m_lstPorts; };
+    return env;
+}
+
+// Puts a world in use for the life of the object and takes it away again.
 class CFakeWorldScope
 {
 public:
-    explicit CFakeWorldScope(CFakeWorld* pWorld)
-    {
-        m_pOldClock = KxSetClock(&pWorld->m_clock);
-        m_oldFactory = KxSetPortFactory([pWorld] { return std::make_unique<CFakePort>(pWorld); });
-        m_oldLister = KxSetPortLister([pWorld] { return pWorld->m_lstPorts; });
-    }
-    ~CFakeWorldScope()
-    {
-        KxSetClock(m_pOldClock);
-        KxSetPortFactory(std::move(m_oldFactory));
-        KxSetPortLister(std::move(m_oldLister));
-    }
+    explicit CFakeWorldScope(CFakeWorld* pWorld) : m_use(FakeWorldEnv(pWorld)) {}
 
 private:
-    CKxClock* m_pOldClock;
-    KxPortFactory m_oldFactory;
-    KxPortLister m_oldLister;
+    CKxLinkEnv::CUse m_use;
 };
 
 // A card on a serial line: answers the version query (in either byte form)

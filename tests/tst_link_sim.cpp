@@ -6,6 +6,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "Pub/KxIO.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
@@ -21,15 +22,24 @@ class TestLinkSim : public QObject
     Q_OBJECT
 
     QStringList m_lstBoxes;
-    KxMsgSink m_oldSink;
-    KxPortLister m_oldLister;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
     QTemporaryDir m_dir;
 
+    // Real ports and clock; boxes recorded; the given ports searched (none:
+    // the settings' or the system's).
+    void UseEnv(const QStringList& ports)
+    {
+        m_pEnv.reset();
+        CKxLinkEnv env;
+        env.fnMessage = [this](const QString& strText, KxMsgIcon) { m_lstBoxes.append(strText); };
+        if (!ports.isEmpty())
+            env.fnListPorts = [ports] { return ports; };
+        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
+    }
     // The simulator behind a port list that starts with a missing device.
     void UsePorts(const CSimProcess& sim)
     {
-        const QStringList ports{m_dir.filePath(QStringLiteral("missing")), sim.LinkPath()};
-        KxSetPortLister([ports] { return ports; });
+        UseEnv({m_dir.filePath(QStringLiteral("missing")), sim.LinkPath()});
     }
 
 private slots:
@@ -37,14 +47,11 @@ private slots:
     {
         g_nTime = 100; // keeps a silent exchange short
         m_lstBoxes.clear();
-        m_oldSink =
-            KxSetMsgSink([this](const QString& strText, KxMsgIcon) { m_lstBoxes.append(strText); });
-        m_oldLister = KxSetPortLister(nullptr);
+        UseEnv({});
     }
     void cleanup()
     {
-        KxSetMsgSink(std::move(m_oldSink));
-        KxSetPortLister(std::move(m_oldLister));
+        m_pEnv.reset();
     }
 
     void serialModes_data()
@@ -142,7 +149,7 @@ private slots:
         CSimProcess sim;
         QVERIFY(sim.Start({QStringLiteral("--silent")}));
         UsePorts(sim);
-        CKxIO link;
+        CKxIO link(KxVersionQuery());
         QVERIFY(!link.OpenPort(0));
         QCOMPARE(link.GetResultId(), 42030);
         QCOMPARE(sim.LogLines().size(), 1);

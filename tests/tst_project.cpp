@@ -7,6 +7,8 @@
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectRecovery.h"
+#include "Pub/KxLinkEnv.h"
+#include "Pub/KxLocations.h"
 #include "Pub/KxMsgBox.h"
 #include "tst_files.h"
 
@@ -113,6 +115,7 @@ class TestProject : public QObject
 
     QTemporaryDir m_dir;
     QStringList m_messages;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
 
     QString Write(const QString& strName, const QByteArray& data)
     {
@@ -131,7 +134,13 @@ class TestProject : public QObject
 private slots:
     void initTestCase()
     {
-        KxSetMsgSink([this](const QString& s, KxMsgIcon) { m_messages << s; });
+        CKxLinkEnv env;
+        env.fnMessage = [this](const QString& s, KxMsgIcon) { m_messages << s; };
+        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
+    }
+    void cleanupTestCase()
+    {
+        m_pEnv.reset();
     }
 
     void cleanup()
@@ -231,7 +240,7 @@ private slots:
             }
         }
         const QStringList before = DescribeAll();
-        const QString strPath = DefaultProjectPath(m_dir.path());
+        const QString strPath = CKxLocations::DefaultProjectPathIn(m_dir.path());
         QCOMPARE(strPath, m_dir.filePath(QStringLiteral("default.gsmprj")));
         QString strError;
         QVERIFY2(SaveProject(strPath, &strError), qPrintable(strError));
@@ -448,7 +457,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        const QString strPath = DefaultProjectPath(dir.path());
+        const QString strPath = CKxLocations::DefaultProjectPathIn(dir.path());
         {
             QFile f(strPath);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -501,7 +510,7 @@ private slots:
     void failedSaveInAReadOnlyFolder()
     {
         QTemporaryDir dir;
-        const QString strPath = DefaultProjectPath(dir.path());
+        const QString strPath = CKxLocations::DefaultProjectPathIn(dir.path());
         g_cardList.append(new CGsmCard);
         QVERIFY(SaveProject(strPath, nullptr));
         const QByteArray before = KxTestRead(strPath);

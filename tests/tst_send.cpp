@@ -44,9 +44,8 @@ class TestSend : public QObject
     Q_OBJECT
 
     std::unique_ptr<CFakeWorld> m_pWorld;
-    std::unique_ptr<CFakeWorldScope> m_pScope;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
     QList<Box> m_boxes;
-    KxMsgSink m_oldSink;
     std::unique_ptr<CGsmCard> m_pCard;
     std::shared_ptr<CFakeDevice> m_pDev;
 
@@ -82,22 +81,19 @@ private slots:
     {
         g_nTime = 1500;
         m_pWorld = std::make_unique<CFakeWorld>();
-        m_pScope = std::make_unique<CFakeWorldScope>(m_pWorld.get());
         m_boxes.clear();
-        m_oldSink = KxSetMsgSink(
-            [this](const QString& strText, KxMsgIcon icon) {
-                m_boxes.append(Box{strText, icon});
-            });
+        CKxLinkEnv env = FakeWorldEnv(m_pWorld.get());
+        env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
+        { m_boxes.append(Box{strText, icon}); };
+        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
         m_pCard = std::make_unique<CGsmCard>();
         m_pCard->SetName(QStringLiteral("东门"));
     }
     void cleanup()
     {
         m_pCard.reset();
-        KxSetMsgSink(std::move(m_oldSink));
-        m_pScope.reset();
+        m_pEnv.reset();
         m_pWorld.reset();
-        KxSetSendProgress(nullptr);
         KxSetSendCard(0, 0);
         FreeCommandList();
     }
@@ -425,7 +421,9 @@ private slots:
         m_pCard->SetDtuPhones(QStringLiteral("138|139"));
         Setup(1, [](const QString&) { return QByteArray("E:000"); });
         QList<KxSendStep> steps;
-        KxSetSendProgress([&](const KxSendStep& step) { steps.append(step); });
+        CKxLinkEnv env = CKxLinkEnv::Current();
+        env.fnProgress = [&](const KxSendStep& step) { steps.append(step); };
+        const CKxLinkEnv::CUse use(std::move(env));
         KxSetSendCard(2, 3);
         const QStringList list{QStringLiteral("ONE"), QStringLiteral("TWO")};
         QCOMPARE(m_pCard->SendCommandList(&list), 1);

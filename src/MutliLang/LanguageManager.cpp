@@ -2,6 +2,7 @@
 
 #include "MutliLang/LanguageList.h"
 #include "Pub/KxNumber.h"
+#include "Pub/KxStr.h"
 #include "Pub/MarkupMSXML.h"
 #include "Pub/Settings.h"
 
@@ -159,6 +160,13 @@ quint32 Entry(quint16 nString, quint16 nCtrl)
 
 // Defined after the table it is built from, which this file initialises first.
 CLanguageManager g_langManager;
+
+namespace
+{
+// The texts of the Pub layer (CKxStr) come from the language loaded here.
+[[maybe_unused]] const bool s_bLookupInstalled =
+    (KxSetTextLookup([](int nKey) { return g_langManager.FindString(nKey); }), true);
+} // namespace
 
 CLanguageManager::CLanguageManager()
 {

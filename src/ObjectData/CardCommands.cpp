@@ -20,6 +20,13 @@ int BuildVersionCommand(QString* pCmd)
     return KxEmitCommand(pCmd, KxCommandHead(CMD_VERSION));
 }
 
+QString KxVersionQuery()
+{
+    QString strQuery;
+    BuildVersionCommand(&strQuery);
+    return strQuery;
+}
+
 int BuildClockZoneCommand(QString* pCmd)
 {
     return KxEmitCommand(pCmd, KxCommandHead(CMD_CLOCK_ZONE));

@@ -8,6 +8,8 @@
 // pCmd is null.
 
 int BuildVersionCommand(QString* pCmd);
+// The version query as a text: the probe a card hands its link.
+QString KxVersionQuery();
 int BuildClockZoneCommand(QString* pCmd);
 int BuildTimeZoneCommand(QString* pCmd);
 int BuildResetZoneCommand(QString* pCmd);

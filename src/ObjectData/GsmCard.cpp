@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-CGsmCard::CGsmCard()
+CGsmCard::CGsmCard() : m_link(KxVersionQuery())
 {
     Reset();
 }

@@ -17,7 +17,6 @@ int g_nProjectVer = 0;
 
 namespace
 {
-const char kProjectFileName[] = "default.gsmprj";
 
 // The values of a card, a zone and a message, in the order they are written.
 // The reader looks for them in the same order, because its searches only move
@@ -217,11 +216,6 @@ void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
     }
 }
 } // namespace
-
-QString DefaultProjectPath(const QString& strProgramDir)
-{
-    return QDir(strProgramDir).filePath(QLatin1String(kProjectFileName));
-}
 
 KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
 {

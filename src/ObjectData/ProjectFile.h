@@ -28,9 +28,6 @@ struct KxProjectLoad
     QString strKeptAs;
 };
 
-// "default.gsmprj" in the given program folder.
-QString DefaultProjectPath(const QString& strProgramDir);
-
 // Replaces the contents of g_cardList with the cards of the project file, or
 // with one new card when there is no usable file, and sets g_nProjectVer. An
 // existing file that cannot be used is first renamed to

@@ -1,7 +1,13 @@
 #include "Pub/KxClock.h"
 
+#include "Pub/KxClockTimer.h"
+#include "Pub/KxLinkEnv.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 namespace
 {
@@ -11,11 +17,6 @@ CKxClock& RealClock()
     return s_clock;
 }
 
-CKxClock*& CurrentClock()
-{
-    static CKxClock* s_pClock = &RealClock();
-    return s_pClock;
-}
 } // namespace
 
 CKxClock::CKxClock() = default;
@@ -36,14 +37,36 @@ bool CKxClock::Sleep(int nMs)
     return true;
 }
 
-CKxClock* KxSetClock(CKxClock* pClock)
+void CKxClock::PassWithEvents(int nMs)
 {
-    CKxClock* pOld = CurrentClock();
-    CurrentClock() = pClock ? pClock : &RealClock();
-    return pOld;
+    if (nMs <= 0)
+    {
+        QCoreApplication::processEvents();
+        return;
+    }
+    // A nested loop rather than a blocking sleep: the window repaints and
+    // its buttons answer while the time passes.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(nMs);
+    loop.exec();
+}
+
+void CKxClock::StartTimer(CKxClockTimer& timer, int nMs)
+{
+    QTimer& qtimer = timer.RealTimer();
+    qtimer.start(nMs);
+}
+
+void CKxClock::StopTimer(CKxClockTimer& timer)
+{
+    timer.RealTimer().stop();
 }
 
 CKxClock* KxClock()
 {
-    return CurrentClock();
+    CKxClock* pClock = CKxLinkEnv::Current().pClock;
+    return pClock ? pClock : &RealClock();
 }

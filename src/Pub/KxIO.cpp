@@ -1,6 +1,5 @@
 #include "Pub/KxIO.h"
 
-#include "ObjectData/CardCommands.h"
 #include "Pub/KxClock.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxDtuSetup.h"
@@ -67,7 +66,7 @@ int ResultIdOfReply(const char* pszReply)
 }
 } // namespace
 
-CKxIO::CKxIO() = default;
+CKxIO::CKxIO(QString strVersionQuery) : m_strVersionQuery(std::move(strVersionQuery)) {}
 CKxIO::~CKxIO() = default;
 
 void CKxIO::Wait(int nMs)
@@ -185,8 +184,7 @@ bool CKxIO::ProbeSerial()
 {
     // The query is built in buffers of 32 bytes and 32 units, terminator
     // included; the terminator is not sent.
-    QString strQuery;
-    BuildVersionCommand(&strQuery);
+    const QString& strQuery = m_strVersionQuery;
     const QByteArray bytes =
         m_nMode == 2 ? KxToUtf16Le(QStringView(strQuery).left(31)) : KxToAnsi(strQuery).left(31);
     char szReply[64] = {};

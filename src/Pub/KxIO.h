@@ -23,7 +23,10 @@ public:
     static constexpr int kSendUnits = 512;   // DTU text "target,command" incl. comma and end
     static constexpr int kMaxDtuUnits = 510; // target plus command in a DTU mode
 
-    CKxIO();
+    // strVersionQuery is the card's version query of this command set: the
+    // probe that tells a card on a port (the card's builders make it; the
+    // link only sends it).
+    explicit CKxIO(QString strVersionQuery);
     virtual ~CKxIO();
     CKxIO(const CKxIO&) = delete;
     CKxIO& operator=(const CKxIO&) = delete;
@@ -83,6 +86,7 @@ private:
     void Wait(int nMs);
 
     std::unique_ptr<CKxPort> m_hPort; // the open port; null when closed
+    QString m_strVersionQuery;
     int m_nMode = 0;
     int m_nResultId = 0;
     QString m_strReply;

@@ -1,6 +1,5 @@
 #include "Pub/KxLocations.h"
 
-#include "ObjectData/ProjectFile.h"
 #include "Pub/Settings.h"
 
 #include <QDir>
@@ -78,9 +77,14 @@ QString CKxLocations::GetSettingsPath() const
         QDir(UserConfigDir()).filePath(QFileInfo(m_strExecutablePath).fileName()));
 }
 
+QString CKxLocations::DefaultProjectPathIn(const QString& strDir)
+{
+    return QDir(strDir).filePath(QStringLiteral("default.gsmprj"));
+}
+
 QString CKxLocations::GetDefaultProjectPath() const
 {
-    return DefaultProjectPath(m_bPortable ? m_strProgramDir : UserDataDir());
+    return DefaultProjectPathIn(m_bPortable ? m_strProgramDir : UserDataDir());
 }
 
 QStringList CKxLocations::GetLanguageDirs() const

@@ -47,6 +47,8 @@ public:
     QString GetSettingsPath() const;
     // "default.gsmprj".
     QString GetDefaultProjectPath() const;
+    // "default.gsmprj" in the given folder.
+    static QString DefaultProjectPathIn(const QString& strDir);
     // The folders searched for "*.dll" language files, in order of
     // precedence: a file of the same name in an earlier folder wins.
     QStringList GetLanguageDirs() const;

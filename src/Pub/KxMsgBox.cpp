@@ -1,50 +1,23 @@
 #include "Pub/KxMsgBox.h"
 
+#include "Pub/KxLinkEnv.h"
+
 #include <QDebug>
-
-namespace
-{
-KxMsgSink& Sink()
-{
-    static KxMsgSink s_sink;
-    return s_sink;
-}
-
-KxAskSink& AskSink()
-{
-    static KxAskSink s_sink;
-    return s_sink;
-}
-} // namespace
-
-KxMsgSink KxSetMsgSink(KxMsgSink sink)
-{
-    KxMsgSink old = std::move(Sink());
-    Sink() = std::move(sink);
-    return old;
-}
 
 void KxMessageBox(const QString& strText, KxMsgIcon icon)
 {
-    if (Sink())
+    if (const KxMsgSink& fnSink = CKxLinkEnv::Current().fnMessage)
     {
-        Sink()(strText, icon);
+        fnSink(strText, icon);
         return;
     }
     qWarning().noquote() << strText;
 }
 
-KxAskSink KxSetAskSink(KxAskSink sink)
-{
-    KxAskSink old = std::move(AskSink());
-    AskSink() = std::move(sink);
-    return old;
-}
-
 bool KxAskYesNo(const QString& strText)
 {
-    if (AskSink())
-        return AskSink()(strText);
+    if (const KxAskSink& fnAsk = CKxLinkEnv::Current().fnAsk)
+        return fnAsk(strText);
     qWarning().noquote() << strText << "(not asked: no)";
     return false;
 }

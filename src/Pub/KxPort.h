@@ -40,8 +40,8 @@ public:
     virtual qint64 Read(char* pData, qint64 nSize) = 0;
 };
 
-// Makes the port objects of the link. An empty factory (the default) makes
-// real serial ports. Returns the factory it replaces.
+// Makes the port objects of the link (see CKxLinkEnv).
 using KxPortFactory = std::function<std::unique_ptr<CKxPort>()>;
-KxPortFactory KxSetPortFactory(KxPortFactory factory);
+// A port made by the link environment in use: a real serial port unless the
+// environment makes its own.
 std::unique_ptr<CKxPort> KxCreatePort();

@@ -1,29 +1,13 @@
 #include "Pub/KxPortList.h"
 
+#include "Pub/KxLinkEnv.h"
 #include "Pub/Settings.h"
 
 #include <QSerialPortInfo>
-
-namespace
-{
-KxPortLister& Lister()
-{
-    static KxPortLister s_lister;
-    return s_lister;
-}
-} // namespace
-
-KxPortLister KxSetPortLister(KxPortLister lister)
-{
-    KxPortLister old = std::move(Lister());
-    Lister() = std::move(lister);
-    return old;
-}
-
 QStringList KxListPorts()
 {
-    if (Lister())
-        return Lister()();
+    if (const KxPortLister& fnList = CKxLinkEnv::Current().fnListPorts)
+        return fnList();
     if (g_bPortsSet)
         return KxSplitPortList(g_strPorts);
     return KxSystemPorts();

@@ -1,10 +1,11 @@
 #include "Pub/KxSendProgress.h"
 
+#include "Pub/KxLinkEnv.h"
+
 namespace
 {
 struct SendState
 {
-    KxSendProgressFn fn;
     int nCard = 0;
     int nCards = 0;
 };
@@ -16,12 +17,6 @@ SendState& State()
 }
 } // namespace
 
-KxSendProgressFn KxSetSendProgress(KxSendProgressFn fn)
-{
-    KxSendProgressFn old = std::move(State().fn);
-    State().fn = std::move(fn);
-    return old;
-}
 
 void KxSetSendCard(int nCard, int nCards)
 {
@@ -31,9 +26,10 @@ void KxSetSendCard(int nCard, int nCards)
 
 void KxReportSendStep(KxSendStep step)
 {
-    if (!State().fn)
+    const KxSendProgressFn& fnProgress = CKxLinkEnv::Current().fnProgress;
+    if (!fnProgress)
         return;
     step.nCard = State().nCard;
     step.nCards = State().nCards;
-    State().fn(step);
+    fnProgress(step);
 }

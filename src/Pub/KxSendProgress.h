@@ -19,13 +19,11 @@ struct KxSendStep
     QString strPort;
 };
 
+// Where the steps go: the link environment's progress (see CKxLinkEnv).
 using KxSendProgressFn = std::function<void(const KxSendStep&)>;
-
-// Installs the progress hook (empty: none) and returns the one it replaces.
-KxSendProgressFn KxSetSendProgress(KxSendProgressFn fn);
 
 // The card being sent, counted from 1 among nCards; 0, 0 when unknown.
 void KxSetSendCard(int nCard, int nCards);
 
-// Fills in the card fields and hands the step to the hook.
+// Fills in the card fields and hands the step to the environment's progress.
 void KxReportSendStep(KxSendStep step);

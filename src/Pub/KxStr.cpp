@@ -1,11 +1,25 @@
 #include "Pub/KxStr.h"
 
-#include "MutliLang/LanguageManager.h"
 #include "Pub/KxStrTable.h"
+
+namespace
+{
+KxTextLookup& Lookup()
+{
+    static KxTextLookup s_fnLookup;
+    return s_fnLookup;
+}
+} // namespace
+
+void KxSetTextLookup(KxTextLookup fnLookup)
+{
+    Lookup() = std::move(fnLookup);
+}
 
 CKxStr::CKxStr(int nId, int nCapacity)
 {
-    if (auto text = g_langManager.FindString(nId - 40000))
+    const KxTextLookup& fnLookup = Lookup();
+    if (auto text = fnLookup ? fnLookup(nId - 40000) : std::nullopt)
     {
         m_strText = *text;
         return;

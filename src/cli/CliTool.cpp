@@ -9,6 +9,7 @@
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLocations.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
@@ -119,13 +120,7 @@ int CCliTool::Run(const QStringList& args)
     m_strProjectPath =
         m_args.strProject.isEmpty() ? places.GetDefaultProjectPath() : m_args.strProject;
 
-    // Every message box the GUI would show becomes one record on stdout.
-    KxSetMsgSink(
-        [this](const QString& strText, KxMsgIcon icon)
-        {
-            m_out << IconWord(icon) << ": " << strText << "\n";
-            m_out.flush();
-        });
+    const CKxLinkEnv::CUse useEnv(LinkEnv());
 
     const QString& v = m_args.strVerb;
     if (v == QLatin1String("export"))
@@ -173,16 +168,21 @@ CGsmCard* CCliTool::PickCard(int* pExit)
     return g_cardList[m_args.nCard];
 }
 
-void CCliTool::SetUpLink()
+CKxLinkEnv CCliTool::LinkEnv()
 {
+    CKxLinkEnv env;
+    // Every message box the GUI would show becomes one record on stdout.
+    env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
+    {
+        m_out << IconWord(icon) << ": " << strText << "\n";
+        m_out.flush();
+    };
     if (!m_args.lstPorts.isEmpty())
     {
         const QStringList ports = m_args.lstPorts;
-        KxSetPortLister([ports] { return ports; });
+        env.fnListPorts = [ports] { return ports; };
     }
-    if (m_args.nTime > 0)
-        g_nTime = m_args.nTime;
-    KxSetSendProgress(
+    env.fnProgress =
         [this](const KxSendStep& step)
         {
             if (step.nCommand == 0)
@@ -199,7 +199,14 @@ void CCliTool::SetUpLink()
                 m_err << "\n";
             }
             m_err.flush();
-        });
+        };
+    return env;
+}
+
+void CCliTool::SetUpLink()
+{
+    if (m_args.nTime > 0)
+        g_nTime = m_args.nTime;
 }
 
 int CCliTool::Export()

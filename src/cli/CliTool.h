@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pub/KxLinkEnv.h"
 #include "cli/CliArgs.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ private:
     bool LoadProjectOrSay(int* pExit);
     // The card of --card in the loaded project.
     CGsmCard* PickCard(int* pExit);
+    // The link environment of a run: boxes as records on stdout, progress
+    // on stderr, the ports of --port.
+    CKxLinkEnv LinkEnv();
     void SetUpLink();
 
     int Export();

@@ -15,6 +15,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "Pub/KxLinkText.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 
@@ -57,20 +58,22 @@ class TestDialogs : public QObject
     Q_OBJECT
 
     QList<QString> m_boxes;
-    KxMsgSink m_oldSink;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
 
 private slots:
     void init()
     {
         m_boxes.clear();
-        m_oldSink = KxSetMsgSink([this](const QString& strText, KxMsgIcon) { m_boxes << strText; });
+        CKxLinkEnv env;
+        env.fnMessage = [this](const QString& strText, KxMsgIcon) { m_boxes << strText; };
+        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
         g_bUnlocked = 0;
         g_langManager.ClearStrings();
     }
     void cleanup()
     {
         EndWatches();
-        KxSetMsgSink(m_oldSink);
+        m_pEnv.reset();
         g_langManager.ClearStrings();
         RemoveAllCards();
     }

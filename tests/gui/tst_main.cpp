@@ -12,6 +12,7 @@
 #include "DlgLeft.h"
 #include "DlgMenu.h"
 #include "DlgPwd.h"
+#include "DlgScreen.h"
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
@@ -318,7 +319,8 @@ private slots:
         QWidget* pScreen = m_pDlg->GetPanel(CKX_GSMDlg::kScreen);
         ChooseByKeys(Ctrl<QComboBox>(pScreen, 1021), 1);
         TypeInto(Ctrl<QLineEdit>(pScreen, 1046), QStringLiteral("128"));
-        QTRY_COMPARE(m_pFix->Card()->GetWidth(), 128);
+        m_pFix->PassTime(CDlgScreen::kSettleMs);
+        QCOMPARE(m_pFix->Card()->GetWidth(), 128);
         Click(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1000));
 
         QVERIFY(pInfo->isVisible());

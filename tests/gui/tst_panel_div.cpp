@@ -63,10 +63,16 @@ class TestPanelDiv : public QObject
     }
     // Types a number into a field, as into "左起".
     void TypeNumber(int nId, int n) { TypeInto(Edit(nId), QString::number(n)); }
-    // Waits until the zone window has snapped (no timing asserted).
-    static bool WaitSnapped(CDivWnd* pWnd)
+    // Lets the snapping time pass until the zone window has settled (a snap
+    // that moves the window settles once more).
+    bool WaitSnapped(CDivWnd* pWnd)
     {
-        return QTest::qWaitFor([pWnd]() { return !pWnd->IsSettling(); }, 5000);
+        for (int i = 0; i < 10 && pWnd->IsSettling(); ++i)
+        {
+            QCoreApplication::processEvents();
+            m_pFix->PassTime(CDivWnd::kSnapMs);
+        }
+        return !pWnd->IsSettling();
     }
 
 private slots:

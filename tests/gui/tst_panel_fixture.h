@@ -44,23 +44,22 @@ class CPanelFixture
 public:
     CPanelFixture()
     {
-        m_oldSink = KxSetMsgSink(
-            [this](const QString& strText, KxMsgIcon icon) {
-                m_boxes.append({strText, icon});
-            });
-        m_oldAskSink = KxSetAskSink(
-            [this](const QString& strText)
-            {
-                m_questions.append(strText);
-                return m_bAnswer;
-            });
         m_pWorld = std::make_unique<CFakeWorld>();
-        m_pScope = std::make_unique<CFakeWorldScope>(m_pWorld.get());
+        // The world's clock, ports and port list; boxes and questions
+        // recorded. A send's pauses and the panels' settling timers pass on
+        // the world's clock.
+        CKxLinkEnv env = FakeWorldEnv(m_pWorld.get());
+        env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
+        { m_boxes.append({strText, icon}); };
+        env.fnAsk = [this](const QString& strText)
+        {
+            m_questions.append(strText);
+            return m_bAnswer;
+        };
+        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
         m_pWorld->m_lstPorts = {QStringLiteral("/dev/ttyKX0")};
         m_pDevice = m_pWorld->Add(QStringLiteral("/dev/ttyKX0"));
         m_pDevice->fnAnswer = CardAnswers();
-        // The progress dialog's pauses pass on the fake clock.
-        CSendProgress::SetWaitOnPreviousClock(true);
 
         RemoveAllCards();
         m_pCard = new CGsmCard;
@@ -69,11 +68,8 @@ public:
     }
     ~CPanelFixture()
     {
-        CSendProgress::SetWaitOnPreviousClock(false);
         RemoveAllCards();
-        m_pScope.reset();
-        KxSetMsgSink(m_oldSink);
-        KxSetAskSink(m_oldAskSink);
+        m_pEnv.reset();
     }
     CPanelFixture(const CPanelFixture&) = delete;
     CPanelFixture& operator=(const CPanelFixture&) = delete;
@@ -94,13 +90,15 @@ public:
     }
     int Writes() const { return int(m_pDevice->writes.size()); }
 
+    // Moves the world's clock on: the panels' settling timers that fall due
+    // fire, without waiting in real time.
+    void PassTime(int nMs) { m_pWorld->m_clock.Advance(nMs); }
+
 private:
-    KxMsgSink m_oldSink;
-    KxAskSink m_oldAskSink;
     QStringList m_questions;
     bool m_bAnswer = true;
     std::unique_ptr<CFakeWorld> m_pWorld;
-    std::unique_ptr<CFakeWorldScope> m_pScope;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
     std::shared_ptr<CFakeDevice> m_pDevice;
     QList<KxShownBox> m_boxes;
     CGsmCard* m_pCard = nullptr;

@@ -114,7 +114,8 @@ private slots:
         // The card is untouched until the settling, one second after the
         // last key; then edit, card and command agree.
         QCOMPARE(nId == 1046 ? pCard->GetWidth() : pCard->GetHeight(), nId == 1046 ? 64 : 32);
-        QTRY_COMPARE_WITH_TIMEOUT(Edit(nId)->text(), QString::number(nSettled), 5000);
+        m_pFix->PassTime(CDlgScreen::kSettleMs);
+        QCOMPARE(Edit(nId)->text(), QString::number(nSettled));
         QCOMPARE(nId == 1046 ? pCard->GetWidth() : pCard->GetHeight(), nSettled);
         QString strCmd;
         pCard->BuildScreenCommand(&strCmd);
@@ -134,7 +135,8 @@ private slots:
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QCOMPARE(m_pFix->Boxes().first().strText, CKxStr(42018).GetText());
 
-        QTRY_COMPARE_WITH_TIMEOUT(m_pFix->Card()->GetWidth(), 96, 5000);
+        m_pFix->PassTime(CDlgScreen::kSettleMs);
+        QCOMPARE(m_pFix->Card()->GetWidth(), 96);
         Click(Ctrl<QPushButton>(m_pDlg.get(), 1062));
         QCOMPARE(m_pFix->LastSent(), Cmd(CMD_SCREEN, QStringLiteral("0096x032,101001")));
     }
@@ -151,7 +153,8 @@ private slots:
         QCOMPARE(Edit(1047)->text(), QStringLiteral("16"));
         QTest::keyClick(Edit(1047), Qt::Key_Down);
         QCOMPARE(Edit(1047)->text(), QStringLiteral("16"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_pFix->Card()->GetHeight(), 16, 5000);
+        m_pFix->PassTime(CDlgScreen::kSettleMs);
+        QCOMPARE(m_pFix->Card()->GetHeight(), 16);
         QCOMPARE(m_pFix->Card()->GetWidth(), 80);
     }
 
@@ -163,7 +166,8 @@ private slots:
         m_pFix->Card()->SetWidth(100);
         Open();
         QCOMPARE(Edit(1046)->text(), QStringLiteral("100"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_pFix->Card()->GetWidth(), 96, 5000);
+        m_pFix->PassTime(CDlgScreen::kSettleMs);
+        QCOMPARE(m_pFix->Card()->GetWidth(), 96);
         QCOMPARE(Edit(1046)->text(), QStringLiteral("96"));
     }
 
@@ -179,7 +183,7 @@ private slots:
         auto* pSecond = new CGsmCard;
         g_cardList.append(pSecond);
         g_pCurCard = pSecond;
-        QTest::qWait(1200);
+        m_pFix->PassTime(1200);
         QCOMPARE(pSecond->GetWidth(), 64);
         QCOMPARE(pFirst->GetWidth(), 192);
     }
