@@ -1,3 +1,4 @@
+// kx-test: one command set
 // The real serial link (QSerialPort on a pseudo-terminal) against
 // kxgsm-sim, in real time. Kept to a few exchanges: each one waits at least
 // the link's fixed second.

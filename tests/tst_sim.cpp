@@ -1,3 +1,4 @@
+// kx-test: one command set
 // The card simulator as a program talks to it: its reading of the reply
 // codes, both command sets in both encodings, the DTU, fault injection, the
 // log and the state it writes.
