@@ -252,27 +252,33 @@ private slots:
         QTest::addColumn<QStringList>("failing"); // texts rejected every time
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("box");
+        // Commands written after the probe: every command once per target,
+        // and a rejected one twice.
+        QTest::addColumn<int>("writes");
         const QStringList three{QStringLiteral("ABCD"), QStringLiteral("LONGCOMMAND1"),
                                 QStringLiteral("LONGCOMMAND2")};
         QTest::newRow("empty list")
-            << 0 << QString() << QStringList() << QStringList() << 1 << kSuccess;
-        QTest::newRow("all accepted") << 2 << QString() << three << QStringList() << 1 << kSuccess;
+            << 0 << QString() << QStringList() << QStringList() << 1 << kSuccess << 0;
+        QTest::newRow("all accepted")
+            << 2 << QString() << three << QStringList() << 1 << kSuccess << 3;
         QTest::newRow("short command in full")
             << 0 << QString() << three << QStringList{QStringLiteral("ABCD")} << 0
-            << kCard + kE002 + QStringLiteral(", ABCD \r\n \r\n");
+            << kCard + kE002 + QStringLiteral(", ABCD \r\n \r\n") << 4;
         QTest::newRow("the last failure names the line")
             << 0 << QString() << three
             << QStringList{QStringLiteral("ABCD"), QStringLiteral("LONGCOMMAND1")} << 0
-            << kCard + kE002 + QStringLiteral(", LONGC...\r\n \r\n");
+            << kCard + kE002 + QStringLiteral(", LONGC...\r\n \r\n") << 5;
         QTest::newRow("DTU, second number")
             << 3 << QStringLiteral("138|139") << three
             << QStringList{QStringLiteral("139,LONGCOMMAND2")} << 0
-            << kCard + QStringLiteral("139, ") + kE002 + QStringLiteral(", LONGC...\r\n \r\n");
+            << kCard + QStringLiteral("139, ") + kE002 + QStringLiteral(", LONGC...\r\n \r\n")
+            << 7;
         QTest::newRow("DTU, both numbers")
             << 1 << QStringLiteral("138|139") << three
             << QStringList{QStringLiteral("138,ABCD"), QStringLiteral("139,ABCD")} << 0
             << kCard + QStringLiteral("138, ") + kE002 + QStringLiteral(", ABCD \r\n \r\n") +
-                   QStringLiteral("139, ") + kE002 + QStringLiteral(", ABCD \r\n \r\n");
+                   QStringLiteral("139, ") + kE002 + QStringLiteral(", ABCD \r\n \r\n")
+            << 8;
     }
     void listReports()
     {
@@ -282,6 +288,7 @@ private slots:
         QFETCH(QStringList, failing);
         QFETCH(int, result);
         QFETCH(QString, box);
+        QFETCH(int, writes);
         if (!dtu.isNull())
             m_pCard->SetDtuPhones(dtu);
         Setup(mode, [failing](const QString& strText)
@@ -293,16 +300,7 @@ private slots:
         QVERIFY(!m_pDev->bOpen);
         QCOMPARE(m_pDev->nOpens, 1); // one opening for the whole list
 
-        // Every command once per target, and a rejected one twice.
-        int nExpected = 0;
-        const QStringList targets = dtu.isNull() ? QStringList{QString()} : dtu.split(u'|');
-        for (const QString& strTarget : targets)
-            for (const QString& strCmd : list)
-            {
-                const QString strSent = strTarget.isNull() ? strCmd : strTarget + u',' + strCmd;
-                nExpected += failing.contains(strSent) ? 2 : 1;
-            }
-        QCOMPARE(Sent().size(), nExpected);
+        QCOMPARE(Sent().size(), writes);
     }
 
     void listRetrySucceeds()
