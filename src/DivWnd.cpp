@@ -127,7 +127,6 @@ void CDivWnd::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
 }
 
-
 void CDivWnd::Settle()
 {
     m_snapTimer.Stop();

@@ -121,47 +121,44 @@ void CKX_GSMApp::InstallMessageSink()
     // The program's one link environment: real clock and ports, and boxes
     // and questions shown as real dialogs.
     CKxLinkEnv env;
-    env.fnMessage =
-        [this](const QString& strText, KxMsgIcon icon)
+    env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
+    {
+        if (m_bClosingFromOutside)
         {
-            if (m_bClosingFromOutside)
-            {
-                // Nobody is there to answer a box any more.
-                std::fprintf(stderr, "%s\n", qUtf8Printable(strText));
-                return;
-            }
-            QWidget* pParent = activeModalWidget();
-            if (!pParent)
-                pParent = m_pMainWnd;
-            QMessageBox box(BoxIcon(icon), QStringLiteral("KX_GSM"), strText, QMessageBox::Ok,
-                            pParent);
-            box.setAccessibleName(strText);
-            // The box is answered with the normal pointer, not the wait cursor
-            // of the action that raised it.
-            setOverrideCursor(Qt::ArrowCursor);
-            box.exec();
-            restoreOverrideCursor();
-        };
-    env.fnAsk =
-        [this](const QString& strText)
-        {
-            // Nobody is there to say yes.
-            if (m_bClosingFromOutside)
-                return false;
-            QWidget* pParent = activeModalWidget();
-            if (!pParent)
-                pParent = m_pMainWnd;
-            QMessageBox box(QMessageBox::Question, QStringLiteral("KX_GSM"), strText,
-                            QMessageBox::Yes | QMessageBox::No, pParent);
-            // Enter alone must not send what the question is about.
-            box.setDefaultButton(QMessageBox::No);
-            box.setEscapeButton(QMessageBox::No);
-            box.setAccessibleName(strText);
-            setOverrideCursor(Qt::ArrowCursor);
-            const int nAnswer = box.exec();
-            restoreOverrideCursor();
-            return nAnswer == QMessageBox::Yes;
-        };
+            // Nobody is there to answer a box any more.
+            std::fprintf(stderr, "%s\n", qUtf8Printable(strText));
+            return;
+        }
+        QWidget* pParent = activeModalWidget();
+        if (!pParent)
+            pParent = m_pMainWnd;
+        QMessageBox box(BoxIcon(icon), QStringLiteral("KX_GSM"), strText, QMessageBox::Ok, pParent);
+        box.setAccessibleName(strText);
+        // The box is answered with the normal pointer, not the wait cursor
+        // of the action that raised it.
+        setOverrideCursor(Qt::ArrowCursor);
+        box.exec();
+        restoreOverrideCursor();
+    };
+    env.fnAsk = [this](const QString& strText)
+    {
+        // Nobody is there to say yes.
+        if (m_bClosingFromOutside)
+            return false;
+        QWidget* pParent = activeModalWidget();
+        if (!pParent)
+            pParent = m_pMainWnd;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("KX_GSM"), strText,
+                        QMessageBox::Yes | QMessageBox::No, pParent);
+        // Enter alone must not send what the question is about.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        box.setAccessibleName(strText);
+        setOverrideCursor(Qt::ArrowCursor);
+        const int nAnswer = box.exec();
+        restoreOverrideCursor();
+        return nAnswer == QMessageBox::Yes;
+    };
     m_pLinkEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
 }
 

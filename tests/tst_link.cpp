@@ -626,6 +626,54 @@ private slots:
         QCOMPARE(World().Dev(QStringLiteral("B")).writes.size(), 0); // the search stopped
     }
 
+    void environmentsNest()
+    {
+        // The fixture's world is in use; a nested environment replaces it
+        // whole and gives it back when it ends.
+        CFakeClock clock;
+        {
+            CKxLinkEnv env;
+            env.pClock = &clock;
+            env.fnListPorts = [] { return QStringList{QStringLiteral("inner")}; };
+            const CKxLinkEnv::CUse use(std::move(env));
+            QCOMPARE(KxClock(), &clock);
+            QCOMPARE(KxListPorts(), QStringList{QStringLiteral("inner")});
+        }
+        QCOMPARE(KxClock(), &World().m_clock);
+        QCOMPARE(KxListPorts(), World().m_lstPorts);
+        m_pScope.reset();
+        QVERIFY(KxClock() != &World().m_clock);
+        QVERIFY(!CKxLinkEnv::Current().fnMakePort);
+    }
+
+    void clockTimers()
+    {
+        // On a test clock a timer fires when its time is passed, once, and a
+        // restart or a stop puts it off.
+        int nFired = 0;
+        CKxClockTimer timer([&nFired] { ++nFired; });
+        timer.Start(400);
+        World().m_clock.Advance(399);
+        QCOMPARE(nFired, 0);
+        timer.Start(400);
+        World().m_clock.Advance(399);
+        QCOMPARE(nFired, 0);
+        World().m_clock.Advance(1);
+        QCOMPARE(nFired, 1);
+        QVERIFY(!timer.IsActive());
+        timer.Start(10);
+        timer.Stop();
+        World().m_clock.Advance(1000);
+        QCOMPARE(nFired, 1);
+
+        // On the real clock it runs on the event loop.
+        m_pScope.reset();
+        timer.Start(1);
+        QVERIFY(timer.IsActive());
+        QTRY_COMPARE(nFired, 2);
+        QVERIFY(!timer.IsActive());
+    }
+
     void portsSetting()
     {
         m_pScope.reset(); // the real port list, steered by the settings

@@ -50,10 +50,7 @@ private slots:
         m_lstBoxes.clear();
         UseEnv({});
     }
-    void cleanup()
-    {
-        m_pEnv.reset();
-    }
+    void cleanup() { m_pEnv.reset(); }
 
     void serialModes_data()
     {

@@ -138,10 +138,7 @@ private slots:
         env.fnMessage = [this](const QString& s, KxMsgIcon) { m_messages << s; };
         m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
     }
-    void cleanupTestCase()
-    {
-        m_pEnv.reset();
-    }
+    void cleanupTestCase() { m_pEnv.reset(); }
 
     void cleanup()
     {

@@ -83,8 +83,9 @@ private slots:
         m_pWorld = std::make_unique<CFakeWorld>();
         m_boxes.clear();
         CKxLinkEnv env = FakeWorldEnv(m_pWorld.get());
-        env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
-        { m_boxes.append(Box{strText, icon}); };
+        env.fnMessage = [this](const QString& strText, KxMsgIcon icon) {
+            m_boxes.append(Box{strText, icon});
+        };
         m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
         m_pCard = std::make_unique<CGsmCard>();
         m_pCard->SetName(QStringLiteral("东门"));
@@ -271,8 +272,7 @@ private slots:
         QTest::newRow("DTU, second number")
             << 3 << QStringLiteral("138|139") << three
             << QStringList{QStringLiteral("139,LONGCOMMAND2")} << 0
-            << kCard + QStringLiteral("139, ") + kE002 + QStringLiteral(", LONGC...\r\n \r\n")
-            << 7;
+            << kCard + QStringLiteral("139, ") + kE002 + QStringLiteral(", LONGC...\r\n \r\n") << 7;
         QTest::newRow("DTU, both numbers")
             << 1 << QStringLiteral("138|139") << three
             << QStringList{QStringLiteral("138,ABCD"), QStringLiteral("139,ABCD")} << 0

@@ -17,12 +17,12 @@ class CKxClock;
 class CKxLinkEnv
 {
 public:
-    CKxClock* pClock = nullptr; // null: the real clock; not owned
-    KxPortFactory fnMakePort;   // empty: real serial ports
-    KxPortLister fnListPorts;   // empty: the PORTS setting, else the system's ports
+    CKxClock* pClock = nullptr;  // null: the real clock; not owned
+    KxPortFactory fnMakePort;    // empty: real serial ports
+    KxPortLister fnListPorts;    // empty: the PORTS setting, else the system's ports
     KxSendProgressFn fnProgress; // empty: nobody watches
-    KxMsgSink fnMessage;        // empty: the debug output
-    KxAskSink fnAsk;            // empty: nobody answers, so no
+    KxMsgSink fnMessage;         // empty: the debug output
+    KxAskSink fnAsk;             // empty: nobody answers, so no
 
     // The environment in use: that of the innermost CUse alive, or the
     // real things when none is.

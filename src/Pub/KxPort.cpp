@@ -5,7 +5,6 @@
 CKxPort::CKxPort() = default;
 CKxPort::~CKxPort() = default;
 
-
 std::unique_ptr<CKxPort> KxCreatePort()
 {
     if (const KxPortFactory& fnMake = CKxLinkEnv::Current().fnMakePort)

@@ -17,7 +17,6 @@ SendState& State()
 }
 } // namespace
 
-
 void KxSetSendCard(int nCard, int nCards)
 {
     State().nCard = nCard;

@@ -182,24 +182,23 @@ CKxLinkEnv CCliTool::LinkEnv()
         const QStringList ports = m_args.lstPorts;
         env.fnListPorts = [ports] { return ports; };
     }
-    env.fnProgress =
-        [this](const KxSendStep& step)
+    env.fnProgress = [this](const KxSendStep& step)
+    {
+        if (step.nCommand == 0)
         {
-            if (step.nCommand == 0)
-            {
-                m_err << "looking for the device on " << step.strPort << "\n";
-            }
-            else
-            {
-                if (step.nCards > 0)
-                    m_err << "card " << step.nCard << " of " << step.nCards << ", ";
-                m_err << "command " << step.nCommand << " of " << step.nCommands;
-                if (!step.strTarget.isEmpty())
-                    m_err << ", target " << step.strTarget;
-                m_err << "\n";
-            }
-            m_err.flush();
-        };
+            m_err << "looking for the device on " << step.strPort << "\n";
+        }
+        else
+        {
+            if (step.nCards > 0)
+                m_err << "card " << step.nCard << " of " << step.nCards << ", ";
+            m_err << "command " << step.nCommand << " of " << step.nCommands;
+            if (!step.strTarget.isEmpty())
+                m_err << ", target " << step.strTarget;
+            m_err << "\n";
+        }
+        m_err.flush();
+    };
     return env;
 }
 

@@ -14,8 +14,8 @@
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
-#include "Pub/KxLinkText.h"
 #include "Pub/KxLinkEnv.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 

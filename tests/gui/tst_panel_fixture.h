@@ -49,8 +49,9 @@ public:
         // recorded. A send's pauses and the panels' settling timers pass on
         // the world's clock.
         CKxLinkEnv env = FakeWorldEnv(m_pWorld.get());
-        env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
-        { m_boxes.append({strText, icon}); };
+        env.fnMessage = [this](const QString& strText, KxMsgIcon icon) {
+            m_boxes.append({strText, icon});
+        };
         env.fnAsk = [this](const QString& strText)
         {
             m_questions.append(strText);
