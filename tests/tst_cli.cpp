@@ -1,4 +1,5 @@
 // The command-line tool end to end: export, build, save and the usage errors.
+#include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"
 
@@ -9,39 +10,6 @@
 
 namespace
 {
-#ifdef KX_COMMAND_SET_EN
-const char kSet[] = "en";
-#else
-const char kSet[] = "cn";
-#endif
-
-struct Run
-{
-    int nExit = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run Tool(const QStringList& args, const QString& strDir = QString())
-{
-    QProcess p;
-    if (!strDir.isEmpty())
-        p.setWorkingDirectory(strDir);
-    p.start(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QString Data(const char* name)
-{
-    return QStringLiteral(KX_TEST_DATA_DIR "/") + QString::fromLatin1(name);
-}
-
 QString Head(const char* cn, const char* en)
 {
 #ifdef KX_COMMAND_SET_EN
