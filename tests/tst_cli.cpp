@@ -190,6 +190,45 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
+    // Each verb parses with its own options: --help lists them, and an
+    // option of another verb or a missing value is named.
+    void verbHelp_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QStringList>("lists");
+        QTest::newRow("export") << "export" << QStringList{"--project", "--all", "--out"};
+        QTest::newRow("command") << "command" << QStringList{"--reply", "--port", "TEXT"};
+        QTest::newRow("set") << "set" << QStringList{"--card", "--message", "FIELD=VALUE", "cont"};
+        QTest::newRow("move") << "move" << QStringList{"--message", "up|down"};
+    }
+    void verbHelp()
+    {
+        QFETCH(QString, verb);
+        QFETCH(QStringList, lists);
+        const Run r = Tool({verb, "--help"});
+        QCOMPARE(r.nExit, 0);
+        const QString out = QString::fromUtf8(r.out);
+        QVERIFY2(out.startsWith(QStringLiteral("usage: kxgsm-%1 %2 ").arg(kSet, verb)),
+                 r.out.constData());
+        for (const QString& s : lists)
+            QVERIFY2(out.contains(s), qPrintable(s));
+        QVERIFY(!out.contains("--reply") || verb == QLatin1String("command"));
+    }
+
+    void optionsAndOperandsInAnyOrder()
+    {
+        // A negative number is an operand, options may follow the operands,
+        // and --opt=value is the same as --opt value.
+        const Run r = Tool({"build", "clock", "-5", "--card=0"});
+        QCOMPARE(r.nExit, 0);
+        const Run missing = Tool({"export", "--out"});
+        QCOMPARE(missing.nExit, 2);
+        QVERIFY(missing.err.contains("--out needs a value"));
+        const Run flagValue = Tool({"show", "--json=1"});
+        QCOMPARE(flagValue.nExit, 2);
+        QVERIFY2(flagValue.err.contains("json"), flagValue.err.constData());
+    }
+
     void unreadableProjectIsNeitherReplacedNorMoved()
     {
         QTemporaryDir dir;
