@@ -27,6 +27,15 @@ QJsonObject ShowJson(const QString& strProject)
     return QJsonDocument::fromJson(r.out).object();
 }
 
+// A writable copy of the test project in dir.
+QString CopyOfTestProject(const QTemporaryDir& dir)
+{
+    const QString project = dir.filePath("p.gsmprj");
+    QFile::copy(Data("cli-project.gsmprj"), project);
+    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+    return project;
+}
+
 QJsonObject CardOf(const QJsonObject& project, int nCard)
 {
     return project.value("gsmcard").toArray().at(nCard).toObject();
@@ -116,9 +125,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QJsonValue, value);
         QTemporaryDir dir;
-        const QString project = dir.filePath("p.gsmprj");
-        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), project));
-        QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+        const QString project = CopyOfTestProject(dir);
         const QJsonObject before = ShowJson(project);
 
         const Run r = Tool(args + QStringList{"--project", project});
@@ -145,9 +152,7 @@ private slots:
     void addedRecordsHaveTheDefaultsOfTheGui()
     {
         QTemporaryDir dir;
-        const QString project = dir.filePath("p.gsmprj");
-        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), project));
-        QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+        const QString project = CopyOfTestProject(dir);
         QCOMPARE(Tool({"add-card", "--project", project}).nExit, 0);
         QCOMPARE(Tool({"add-message", "--card", "3", "--project", project}).nExit, 0);
 
@@ -185,9 +190,7 @@ private slots:
         QFETCH(QStringList, cards);
         QFETCH(QStringList, messages);
         QTemporaryDir dir;
-        const QString project = dir.filePath("p.gsmprj");
-        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), project));
-        QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+        const QString project = CopyOfTestProject(dir);
         const Run r = Tool(args + QStringList{"--project", project});
         QVERIFY2(r.nExit == 0, r.err.constData());
         const QJsonObject after = ShowJson(project);
@@ -257,9 +260,7 @@ private slots:
         QFETCH(QString, mentions);
         QFETCH(QByteArray, json);
         QTemporaryDir dir;
-        const QString project = dir.filePath("p.gsmprj");
-        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), project));
-        QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+        const QString project = CopyOfTestProject(dir);
         const QByteArray before = KxTestRead(project);
 
         const Run r = Tool(args + QStringList{"--project", project}, QString(), json);
@@ -286,9 +287,7 @@ private slots:
     void projectOpenElsewhereIsNotChanged()
     {
         QTemporaryDir dir;
-        const QString project = dir.filePath("p.gsmprj");
-        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), project));
-        QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+        const QString project = CopyOfTestProject(dir);
         const QByteArray before = KxTestRead(project);
         CProjectLock lock;
         QCOMPARE(lock.Lock(project), CProjectLock::Locked);

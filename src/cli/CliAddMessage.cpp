@@ -23,8 +23,8 @@ QList<CCliVerb::Operand> CCliAddMessage::Operands() const
 
 int CCliAddMessage::CheckLine(const QCommandLineParser& parser)
 {
-    if (!parser.isSet(QStringLiteral("card")))
-        return m_context.Usage(QStringLiteral("add-message needs --card N"));
+    if (NeedCard(parser) != CCliContext::kExitOk)
+        return CCliContext::kExitUsage;
     int nExit = CCliContext::kExitOk;
     QList<Assignment> fields;
     TakeAssignments(parser.positionalArguments(), &fields, &nExit);

@@ -47,6 +47,13 @@ int CCliEditVerb::Save()
     return CCliContext::kExitOk;
 }
 
+int CCliEditVerb::NeedCard(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(QStringLiteral("card")))
+        return m_context.Usage(QStringLiteral("%1 needs --card N").arg(Name()));
+    return CCliContext::kExitOk;
+}
+
 bool CCliEditVerb::TakeAssignments(const QStringList& operands, QList<Assignment>* pAssignments,
                                    int* pExit)
 {

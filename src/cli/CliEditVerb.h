@@ -29,6 +29,8 @@ protected:
     // apply may create the project file; every other edit needs one.
     virtual bool NeedsProject() const { return true; }
 
+    // A usage error unless --card is given.
+    int NeedCard(const QCommandLineParser& parser);
     // FIELD=VALUE operands, in order; a usage error for one without "=".
     bool TakeAssignments(const QStringList& operands, QList<Assignment>* pAssignments, int* pExit);
     // Sets the fields on a card or message; a usage error naming the card,

@@ -23,8 +23,8 @@ QList<CCliVerb::Operand> CCliMove::Operands() const
 
 int CCliMove::CheckLine(const QCommandLineParser& parser)
 {
-    if (!parser.isSet(QStringLiteral("card")))
-        return m_context.Usage(QStringLiteral("move needs --card N"));
+    if (NeedCard(parser) != CCliContext::kExitOk)
+        return CCliContext::kExitUsage;
     const QStringList operands = parser.positionalArguments();
     if (operands.size() != 1 ||
         (operands[0] != QLatin1String("up") && operands[0] != QLatin1String("down")))

@@ -17,8 +17,8 @@ QList<QCommandLineOption> CCliRemove::Options() const
 
 int CCliRemove::CheckLine(const QCommandLineParser& parser)
 {
-    if (!parser.isSet(QStringLiteral("card")))
-        return m_context.Usage(QStringLiteral("remove needs --card N"));
+    if (NeedCard(parser) != CCliContext::kExitOk)
+        return CCliContext::kExitUsage;
     return CCliContext::kExitOk;
 }
 

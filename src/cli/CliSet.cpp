@@ -25,8 +25,8 @@ QList<CCliVerb::Operand> CCliSet::Operands() const
 
 int CCliSet::CheckLine(const QCommandLineParser& parser)
 {
-    if (!parser.isSet(QStringLiteral("card")))
-        return m_context.Usage(QStringLiteral("set needs --card N"));
+    if (NeedCard(parser) != CCliContext::kExitOk)
+        return CCliContext::kExitUsage;
     if (parser.positionalArguments().isEmpty())
         return m_context.Usage(QStringLiteral("set needs FIELD=VALUE"));
     int nExit = CCliContext::kExitOk;
