@@ -213,6 +213,9 @@ private slots:
         for (const QString& s : lists)
             QVERIFY2(out.contains(s), qPrintable(s));
         QVERIFY(!out.contains("--reply") || verb == QLatin1String("command"));
+        const Run asked = Tool({"help", verb});
+        QCOMPARE(asked.nExit, 0);
+        QCOMPARE(asked.out, r.out);
     }
 
     void optionsAndOperandsInAnyOrder()

@@ -121,11 +121,11 @@ QString CCliTool::UsageText()
                "  move --card N [--message M] [--project FILE] up|down\n"
                "      FIELD is an element name of the project file; values are checked as the\n"
                "      panels check them, and the file is written only when all are good\n"
-               "  help, --help, --version; VERB --help lists the options of a verb\n"
+               "  help, --help, --version; VERB --help or help VERB: the options of a verb\n"
                "The project defaults to default.gsmprj beside the tool, or in\n"
                "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
-               "Exit status: 0 done, 1 failed or nothing built, 2 usage or project error,\n"
-               "3 export or send with nothing selected.\n")
+               "Exit status: 0 done, 1 failed or nothing built (or the project is open in the\n"
+               "GUI), 2 usage or project error, 3 export or send with nothing selected.\n")
         .arg(QString::fromLatin1(CMD_SET_NAME).toLower());
 }
 
@@ -152,6 +152,9 @@ int CCliTool::Run(const QStringList& args)
 
     QStringList words = parser.positionalArguments();
     const QString strVerb = words.isEmpty() ? QString() : words.takeFirst();
+    // "help VERB" is "VERB --help".
+    if (strVerb == QLatin1String("help") && !parser.isSet(help) && words.size() == 1)
+        return Run(QStringList{words.first(), QStringLiteral("--help")});
     const bool bHelp = parser.isSet(help) || strVerb == QLatin1String("help");
     const bool bVersion = !bHelp && (parser.isSet(version) || strVerb == QLatin1String("version"));
     if (bHelp || bVersion)
