@@ -24,20 +24,17 @@ QList<CCliVerb::Operand> CCliAddCard::Operands() const
 int CCliAddCard::CheckLine(const QCommandLineParser& parser)
 {
     int nExit = CCliContext::kExitOk;
-    QList<Assignment> fields;
-    TakeAssignments(parser.positionalArguments(), &fields, &nExit);
+    TakeAssignments(parser.positionalArguments(), &nExit);
     return nExit;
 }
 
-int CCliAddCard::Edit(const QCommandLineParser& parser)
+int CCliAddCard::Edit(const QCommandLineParser&)
 {
     int nExit = CCliContext::kExitOk;
-    QList<Assignment> fields;
-    TakeAssignments(parser.positionalArguments(), &fields, &nExit);
     // Made now, so its default name counts the cards there are now.
     const int nCard = int(g_cardList.size());
     InsertCard(nCard, std::make_unique<CGsmCard>());
-    SetCardFields(*g_cardList[nCard], nCard, fields, &nExit);
+    SetCardFields(*g_cardList[nCard], nCard, m_fields, &nExit);
     if (nExit == CCliContext::kExitOk)
         m_context.Out() << nCard << "\n";
     return nExit;

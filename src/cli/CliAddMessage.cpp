@@ -26,8 +26,7 @@ int CCliAddMessage::CheckLine(const QCommandLineParser& parser)
     if (NeedCard(parser) != CCliContext::kExitOk)
         return CCliContext::kExitUsage;
     int nExit = CCliContext::kExitOk;
-    QList<Assignment> fields;
-    TakeAssignments(parser.positionalArguments(), &fields, &nExit);
+    TakeAssignments(parser.positionalArguments(), &nExit);
     return nExit;
 }
 
@@ -38,12 +37,10 @@ int CCliAddMessage::Edit(const QCommandLineParser& parser)
     CGsmCard* pCard = TakeCard(parser, &nCard, &nExit);
     if (!pCard)
         return nExit;
-    QList<Assignment> fields;
-    TakeAssignments(parser.positionalArguments(), &fields, &nExit);
     // Made now, so its default name counts the card's messages there are now.
     const int nPage = pCard->GetPageCount();
     pCard->InsertPage(nPage, std::make_unique<CGsmPage>(pCard));
-    SetPageFields(*pCard->GetPageList()[nPage], nCard, nPage, fields, &nExit);
+    SetPageFields(*pCard->GetPageList()[nPage], nCard, nPage, m_fields, &nExit);
     if (nExit == CCliContext::kExitOk)
         m_context.Out() << nPage << "\n";
     return nExit;

@@ -54,9 +54,9 @@ int CCliEditVerb::NeedCard(const QCommandLineParser& parser)
     return CCliContext::kExitOk;
 }
 
-bool CCliEditVerb::TakeAssignments(const QStringList& operands, QList<Assignment>* pAssignments,
-                                   int* pExit)
+bool CCliEditVerb::TakeAssignments(const QStringList& operands, int* pExit)
 {
+    m_fields.clear();
     for (const QString& strOperand : operands)
     {
         const qsizetype nEq = strOperand.indexOf(u'=');
@@ -66,7 +66,7 @@ bool CCliEditVerb::TakeAssignments(const QStringList& operands, QList<Assignment
                 QStringLiteral("%1 takes FIELD=VALUE, not %2").arg(Name(), strOperand));
             return false;
         }
-        pAssignments->append({strOperand.left(nEq), strOperand.mid(nEq + 1)});
+        m_fields.append({strOperand.left(nEq), strOperand.mid(nEq + 1)});
     }
     return true;
 }

@@ -31,8 +31,9 @@ protected:
 
     // A usage error unless --card is given.
     int NeedCard(const QCommandLineParser& parser);
-    // FIELD=VALUE operands, in order; a usage error for one without "=".
-    bool TakeAssignments(const QStringList& operands, QList<Assignment>* pAssignments, int* pExit);
+    // The FIELD=VALUE operands into m_fields, in order; a usage error for
+    // one without "=".
+    bool TakeAssignments(const QStringList& operands, int* pExit);
     // Sets the fields on a card or message; a usage error naming the card,
     // message and field for the first value refused.
     bool SetCardFields(CGsmCard& card, int nCard, const QList<Assignment>& fields, int* pExit);
@@ -43,6 +44,8 @@ protected:
     CGsmCard* TakeCard(const QCommandLineParser& parser, int* pCard, int* pExit);
     CGsmPage* TakePage(const QCommandLineParser& parser, CGsmCard& card, int nCard, int* pPage,
                        int* pExit);
+
+    QList<Assignment> m_fields;
 
 private:
     int Save();

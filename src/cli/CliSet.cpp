@@ -30,8 +30,7 @@ int CCliSet::CheckLine(const QCommandLineParser& parser)
     if (parser.positionalArguments().isEmpty())
         return m_context.Usage(QStringLiteral("set needs FIELD=VALUE"));
     int nExit = CCliContext::kExitOk;
-    QList<Assignment> fields;
-    TakeAssignments(parser.positionalArguments(), &fields, &nExit);
+    TakeAssignments(parser.positionalArguments(), &nExit);
     return nExit;
 }
 
@@ -42,16 +41,14 @@ int CCliSet::Edit(const QCommandLineParser& parser)
     CGsmCard* pCard = TakeCard(parser, &nCard, &nExit);
     if (!pCard)
         return nExit;
-    QList<Assignment> fields;
-    TakeAssignments(parser.positionalArguments(), &fields, &nExit);
     if (!parser.isSet(QStringLiteral("message")))
     {
-        SetCardFields(*pCard, nCard, fields, &nExit);
+        SetCardFields(*pCard, nCard, m_fields, &nExit);
         return nExit;
     }
     int nPage = 0;
     CGsmPage* pPage = TakePage(parser, *pCard, nCard, &nPage, &nExit);
     if (pPage)
-        SetPageFields(*pPage, nCard, nPage, fields, &nExit);
+        SetPageFields(*pPage, nCard, nPage, m_fields, &nExit);
     return nExit;
 }
