@@ -16,7 +16,8 @@ foreach(prog KX_GSM_CN KX_GSM_EN kxgsm-cn kxgsm-en kxgsm-sim)
 endforeach()
 install(FILES ${KX_LANGUAGE_FILES} DESTINATION ${KX_DATA_DIR}/Language)
 
-# Man pages from each tool's --help, compressed as Debian ships them.
+# Man pages from each tool's --help, compressed as Debian ships them, and the
+# bash completions from the verbs' --help.
 set(KX_MAN_PAGES)
 foreach(set cn en)
     if(NOT TARGET kxgsm-${set})
@@ -39,7 +40,19 @@ foreach(set cn en)
         COMMENT "Writing the man page of kxgsm-${set}"
         VERBATIM)
     list(APPEND KX_MAN_PAGES ${page}.gz)
-    install(FILES ${KX_DIST_DIR}/kxgsm.bash-completion
+
+    # The bash completion, with the verbs and options of the tool's --help.
+    set(completion ${KX_DIST_OUT}/kxgsm-${set}.bash-completion)
+    add_custom_command(OUTPUT ${completion}
+        COMMAND ${CMAKE_COMMAND} -DTOOL_PATH=$<TARGET_FILE:kxgsm-${set}>
+                -DTEMPLATE=${KX_DIST_DIR}/kxgsm.bash-completion.in -DOUT=${completion}
+                -P ${KX_DIST_DIR}/completion.cmake
+        DEPENDS kxgsm-${set} ${KX_DIST_DIR}/kxgsm.bash-completion.in
+                ${KX_DIST_DIR}/completion.cmake
+        COMMENT "Writing the bash completion of kxgsm-${set}"
+        VERBATIM)
+    list(APPEND KX_MAN_PAGES ${completion})
+    install(FILES ${completion}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME kxgsm-${set})
 endforeach()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KxPanel.h"
+#include "ObjectData/GsmCard.h"
 
 #include <memory>
 
@@ -21,7 +22,7 @@ class CDlgDiv : public CKxPanel
     Q_OBJECT
 
 public:
-    static constexpr int kMaxZones = 4;
+    static constexpr int kMaxZones = CGsmCard::kMaxZones;
     // Layouts, by the id of their radio button.
     static constexpr int kLayoutNormal = 1138;
     static constexpr int kLayoutClock = 1139;

@@ -16,12 +16,12 @@
 namespace
 {
 const int kGroupScreen = 5;
-const int kMinWidth = 16;
-const int kMaxWidth = 1600;
-const int kMinHeight = 16;
-const int kMaxHeight = 128;
-const int kGrid = 16;
-const int kMaxTargets = 511;
+const int kMinWidth = CGsmCard::kMinWidth;
+const int kMaxWidth = CGsmCard::kMaxWidth;
+const int kMinHeight = CGsmCard::kMinHeight;
+const int kMaxHeight = CGsmCard::kMaxHeight;
+const int kGrid = CGsmCard::kSizeStep;
+const int kMaxTargets = CGsmCard::kMaxDtuPhones;
 
 // A size as the card takes it: whole modules of 16 pixels within limits.
 int SettleDimension(const QString& strText, int nMin, int nMax)

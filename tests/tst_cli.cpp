@@ -1,4 +1,5 @@
 // The command-line tool end to end: export, build, save and the usage errors.
+#include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"
 
@@ -9,39 +10,6 @@
 
 namespace
 {
-#ifdef KX_COMMAND_SET_EN
-const char kSet[] = "en";
-#else
-const char kSet[] = "cn";
-#endif
-
-struct Run
-{
-    int nExit = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run Tool(const QStringList& args, const QString& strDir = QString())
-{
-    QProcess p;
-    if (!strDir.isEmpty())
-        p.setWorkingDirectory(strDir);
-    p.start(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QString Data(const char* name)
-{
-    return QStringLiteral(KX_TEST_DATA_DIR "/") + QString::fromLatin1(name);
-}
-
 QString Head(const char* cn, const char* en)
 {
 #ifdef KX_COMMAND_SET_EN
@@ -220,6 +188,48 @@ private slots:
         QCOMPARE(r.nExit, 2);
         QVERIFY2(QString::fromUtf8(r.err).contains(mentions), r.err.constData());
         QVERIFY(r.out.isEmpty());
+    }
+
+    // Each verb parses with its own options: --help lists them, and an
+    // option of another verb or a missing value is named.
+    void verbHelp_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QStringList>("lists");
+        QTest::newRow("export") << "export" << QStringList{"--project", "--all", "--out"};
+        QTest::newRow("command") << "command" << QStringList{"--reply", "--port", "TEXT"};
+        QTest::newRow("set") << "set" << QStringList{"--card", "--message", "FIELD=VALUE", "cont"};
+        QTest::newRow("move") << "move" << QStringList{"--message", "up|down"};
+    }
+    void verbHelp()
+    {
+        QFETCH(QString, verb);
+        QFETCH(QStringList, lists);
+        const Run r = Tool({verb, "--help"});
+        QCOMPARE(r.nExit, 0);
+        const QString out = QString::fromUtf8(r.out);
+        QVERIFY2(out.startsWith(QStringLiteral("usage: kxgsm-%1 %2 ").arg(kSet, verb)),
+                 r.out.constData());
+        for (const QString& s : lists)
+            QVERIFY2(out.contains(s), qPrintable(s));
+        QVERIFY(!out.contains("--reply") || verb == QLatin1String("command"));
+        const Run asked = Tool({"help", verb});
+        QCOMPARE(asked.nExit, 0);
+        QCOMPARE(asked.out, r.out);
+    }
+
+    void optionsAndOperandsInAnyOrder()
+    {
+        // A negative number is an operand, options may follow the operands,
+        // and --opt=value is the same as --opt value.
+        const Run r = Tool({"build", "clock", "-5", "--card=0"});
+        QCOMPARE(r.nExit, 0);
+        const Run missing = Tool({"export", "--out"});
+        QCOMPARE(missing.nExit, 2);
+        QVERIFY(missing.err.contains("--out needs a value"));
+        const Run flagValue = Tool({"show", "--json=1"});
+        QCOMPARE(flagValue.nExit, 2);
+        QVERIFY2(flagValue.err.contains("json"), flagValue.err.constData());
     }
 
     void unreadableProjectIsNeitherReplacedNorMoved()

@@ -42,6 +42,14 @@ class CGsmCard
 public:
     static constexpr int kSlotCount = 4;
     static constexpr int kMaxBindPhones = 167; // characters kept of the bind text
+    static constexpr int kMaxDtuPhones = 511;  // characters of the DTU targets the panel takes
+    // The screen sizes the card takes: whole modules of 16 pixels.
+    static constexpr int kMinWidth = 16;
+    static constexpr int kMaxWidth = 1600;
+    static constexpr int kMinHeight = 16;
+    static constexpr int kMaxHeight = 128;
+    static constexpr int kSizeStep = 16;
+    static constexpr int kMaxZones = 4; // the zone editor stops adding there
 
     CGsmCard();
     virtual ~CGsmCard();

@@ -17,6 +17,7 @@ class CGsmPage
 public:
     static constexpr int kMaxCommandLength = 200; // characters of one message command
     static constexpr int kMaxFirstId = 399;       // highest ID a message may start at
+    static constexpr int kFontCount = 4;          // the fonts 0..3 the card has
 
     // Takes its defaults; the name counts the card's messages at this moment.
     // The creator appends the message to the card.

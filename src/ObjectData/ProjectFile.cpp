@@ -5,6 +5,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/ProjectFields.h"
 #include "Pub/KxNumber.h"
 #include "Pub/MarkupMSXML.h"
 
@@ -18,123 +19,12 @@ int g_nProjectVer = 0;
 namespace
 {
 
-// The values of a card, a zone and a message, in the order they are written.
-// The reader looks for them in the same order, because its searches only move
-// forward. A value is either a text or an integer; integers are written as
-// decimal text and read the forgiving way (KxStrToInt).
-template <typename T> struct Field
-{
-    const char16_t* pszName;
-    QString (*getText)(const T&);
-    void (*setText)(T&, const QString&);
-    int (*getInt)(const T&);
-    void (*setInt)(T&, int);
-};
-
-template <typename T>
-constexpr Field<T> Text(const char16_t* pszName, QString (*get)(const T&),
-                        void (*set)(T&, const QString&))
-{
-    return {pszName, get, set, nullptr, nullptr};
-}
-
-template <typename T>
-constexpr Field<T> Int(const char16_t* pszName, int (*get)(const T&), void (*set)(T&, int))
-{
-    return {pszName, nullptr, nullptr, get, set};
-}
-
+// The reader looks for the values in the order they are written, because
+// its searches only move forward. Integers are written as decimal text and
+// read the forgiving way (KxStrToInt).
+template <typename T> using Field = KxField<T>;
 using C = CGsmCard;
 using P = CGsmPage;
-
-// Card type, send mode and ID go through their setters, which refuse values
-// outside their ranges: such a value keeps the new card's default.
-const Field<C> s_cardFields[] = {
-    Text<C>(
-        u"nm", [](const C& c) { return c.GetName(); },
-        [](C& c, const QString& s) { c.SetName(s); }),
-    Int<C>(
-        u"id", [](const C& c) { return c.GetId(); }, [](C& c, int n) { c.SetId(n); }),
-    Int<C>(
-        u"ct", [](const C& c) { return c.GetCardType(); }, [](C& c, int n) { c.SetCardType(n); }),
-    Int<C>(
-        u"sm", [](const C& c) { return c.GetSendMode(); }, [](C& c, int n) { c.SetSendMode(n); }),
-    Int<C>(
-        u"chk", [](const C& c) { return c.IsChecked(); }, [](C& c, int n) { c.SetChecked(n); }),
-    Int<C>(
-        u"nw", [](const C& c) { return c.GetWidth(); }, [](C& c, int n) { c.SetWidth(n); }),
-    Int<C>(
-        u"nh", [](const C& c) { return c.GetHeight(); }, [](C& c, int n) { c.SetHeight(n); }),
-    Int<C>(
-        u"dp", [](const C& c) { return c.GetDataPolarity(); },
-        [](C& c, int n) { c.SetDataPolarity(n); }),
-    Int<C>(
-        u"oe", [](const C& c) { return c.GetOePolarity(); },
-        [](C& c, int n) { c.SetOePolarity(n); }),
-    Int<C>(
-        u"clr", [](const C& c) { return c.GetColorType(); },
-        [](C& c, int n) { c.SetColorType(n); }),
-    Int<C>(
-        u"row", [](const C& c) { return c.GetRowOrder(); }, [](C& c, int n) { c.SetRowOrder(n); }),
-    Int<C>(
-        u"scan", [](const C& c) { return c.GetScanMode(); }, [](C& c, int n) { c.SetScanMode(n); }),
-    // A text of fewer than 2 characters keeps the default (SetBindPhones).
-    Text<C>(
-        u"bph", [](const C& c) { return c.GetBindPhones(); },
-        [](C& c, const QString& s) { c.SetBindPhones(s); }),
-    // Stored with a closing "|" and split into the DTU targets (SetDtuPhones).
-    Text<C>(
-        u"dph", [](const C& c) { return c.GetDtuPhones(); },
-        [](C& c, const QString& s) { c.SetDtuPhones(s); }),
-};
-
-struct ZoneField
-{
-    const char16_t* pszName;
-    int (CDivObj::*get)() const;
-    void (CDivObj::*set)(int);
-};
-
-const ZoneField s_zoneFields[] = {
-    {u"x", &CDivObj::GetX, &CDivObj::SetX},
-    {u"y", &CDivObj::GetY, &CDivObj::SetY},
-    {u"cx", &CDivObj::GetCx, &CDivObj::SetCx},
-    {u"cy", &CDivObj::GetCy, &CDivObj::SetCy},
-};
-
-// The caption "sum" is stored as it stands, not worked out again on load.
-const Field<P> s_pageFields[] = {
-    Int<P>(
-        u"chk", [](const P& p) { return p.IsChecked(); }, [](P& p, int n) { p.SetChecked(n); }),
-    Text<P>(
-        u"nme", [](const P& p) { return p.GetName(); },
-        [](P& p, const QString& s) { p.SetName(s); }),
-    Text<P>(
-        u"sum", [](const P& p) { return p.GetCaption(); },
-        [](P& p, const QString& s) { p.SetCaption(s); }),
-    Int<P>(
-        u"clr", [](const P& p) { return p.GetColor(); }, [](P& p, int n) { p.SetColor(n); }),
-    Int<P>(
-        u"dly", [](const P& p) { return p.GetStay(); }, [](P& p, int n) { p.SetStay(n); }),
-    Int<P>(
-        u"div", [](const P& p) { return p.GetZone(); }, [](P& p, int n) { p.SetZone(n); }),
-    Int<P>(
-        u"edg", [](const P& p) { return p.GetBorder(); }, [](P& p, int n) { p.SetBorder(n); }),
-    Int<P>(
-        u"eff", [](const P& p) { return p.GetEffect(); }, [](P& p, int n) { p.SetEffect(n); }),
-    Int<P>(
-        u"ft", [](const P& p) { return p.GetFont(); }, [](P& p, int n) { p.SetFont(n); }),
-    Int<P>(
-        u"spd", [](const P& p) { return p.GetSpeed(); }, [](P& p, int n) { p.SetSpeed(n); }),
-    Int<P>(
-        u"type", [](const P& p) { return p.GetType(); }, [](P& p, int n) { p.SetType(n); }),
-    Text<P>(
-        u"cont", [](const P& p) { return p.GetContent(); },
-        [](P& p, const QString& s) { p.SetContent(s); }),
-    Text<P>(
-        u"fmt", [](const P& p) { return p.GetTimeFormat(); },
-        [](P& p, const QString& s) { p.SetTimeFormat(s); }),
-};
 
 template <typename T> void Apply(const Field<T>& f, T& target, const QString& strText)
 {
@@ -182,7 +72,7 @@ QString KeepAside(const QString& strPath, QString* pError)
 
 void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
 {
-    for (const Field<C>& f : s_cardFields)
+    for (const Field<C>& f : CProjectFields::Card())
     {
         if (xml.FindNext(f.pszName))
             Apply(f, *pCard, xml.GetText());
@@ -194,10 +84,10 @@ void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
     {
         auto* pZone = new CDivObj;
         pCard->AddZone(pZone);
-        for (const ZoneField& f : s_zoneFields)
+        for (const Field<CDivObj>& f : CProjectFields::Zone())
         {
             if (xml.FindNextChild(f.pszName))
-                (pZone->*f.set)(KxStrToInt(xml.GetChildText()));
+                Apply(f, *pZone, xml.GetChildText());
         }
     }
 
@@ -208,7 +98,7 @@ void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
         // messages loaded before it.
         auto* pPage = new CGsmPage(pCard);
         pCard->AddPage(pPage);
-        for (const Field<P>& f : s_pageFields)
+        for (const Field<P>& f : CProjectFields::Page())
         {
             if (xml.FindNextChild(f.pszName))
                 Apply(f, *pPage, xml.GetChildText());
@@ -282,21 +172,21 @@ void BuildDocument(CMarkupMSXML& xml, const QList<CGsmCard*>& cards, int nVer)
     {
         xml.AppendElem(QStringLiteral("gsmcard"));
         xml.Enter();
-        for (const Field<C>& f : s_cardFields)
+        for (const Field<C>& f : CProjectFields::Card())
             Write(xml, f, *pCard);
         for (const CDivObj* pZone : pCard->GetZoneList())
         {
             xml.AppendElem(QStringLiteral("zone"));
             xml.Enter();
-            for (const ZoneField& f : s_zoneFields)
-                xml.AppendElem(f.pszName, (pZone->*f.get)());
+            for (const Field<CDivObj>& f : CProjectFields::Zone())
+                Write(xml, f, *pZone);
             xml.Leave();
         }
         for (const CGsmPage* pPage : pCard->GetPageList())
         {
             xml.AppendElem(QStringLiteral("gsmpage"));
             xml.Enter();
-            for (const Field<P>& f : s_pageFields)
+            for (const Field<P>& f : CProjectFields::Page())
                 Write(xml, f, *pPage);
             xml.Leave();
         }

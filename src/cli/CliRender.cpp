@@ -1,6 +1,6 @@
 // The render verb: the sign as it will look, drawn into a PNG file, or the
 // whole round of its messages into an animated GIF.
-#include "cli/CliTool.h"
+#include "cli/CliRender.h"
 
 #include "cli/GifWriter.h"
 
@@ -12,6 +12,8 @@
 
 #include <QSaveFile>
 
+#include <climits>
+
 namespace
 {
 // An animation steps a tenth of a second at a time: the effects' steps are
@@ -21,34 +23,83 @@ const int kGifStepMs = 100;
 const int kMaxGifFrames = 3000;
 } // namespace
 
-int CCliTool::Render()
+QString CCliRender::Description() const
 {
-    int nExit = kExitOk;
-    if (!LoadProjectOrSay(&nExit))
+    return QStringLiteral(
+        "Draws the sign: each zone with its first checked message (or message M alone) shown\n"
+        "whole, or the moment SECONDS after the card started playing; --out FILE.gif: the\n"
+        "whole round of the messages as an animation, a frame every 0.1 s.");
+}
+
+QList<QCommandLineOption> CCliRender::Options() const
+{
+    return {
+        ProjectOption(),
+        CardOption(),
+        MessageOption(QStringLiteral("Draw this message alone, counted from 0.")),
+        {QStringLiteral("at"), QStringLiteral("The moment to draw, in seconds of play."),
+         QStringLiteral("SECONDS")},
+        {QStringLiteral("scale"), QStringLiteral("Pixels per LED, 1 to 32."), QStringLiteral("K")},
+        {QStringLiteral("clock"), QStringLiteral("The sign's clock (default: now)."),
+         QStringLiteral("YYYY-MM-DDTHH:MM:SS")},
+        OutOption(QStringLiteral("The picture: FILE.png, or FILE.gif for the animation.")),
+    };
+}
+
+int CCliRender::Run(const QCommandLineParser& parser)
+{
+    int nExit = CCliContext::kExitOk;
+    int nCard = 0;
+    int nMessage = -1;
+    int nScale = 1;
+    if (!IntOption(parser, QStringLiteral("card"), 0, INT_MAX,
+                   QStringLiteral("takes a card position from 0"), &nCard, &nExit) ||
+        !IntOption(parser, QStringLiteral("message"), 0, INT_MAX,
+                   QStringLiteral("takes a message position from 0"), &nMessage, &nExit))
         return nExit;
-    const CGsmCard* pCard = PickCard(&nExit);
+    double dAt = -1;
+    if (parser.isSet(QStringLiteral("at")))
+    {
+        bool bOk = false;
+        dAt = parser.value(QStringLiteral("at")).toDouble(&bOk);
+        if (!bOk || dAt < 0 || dAt > 1e6)
+            return m_context.Usage(QStringLiteral("--at takes seconds from 0, not %1")
+                                       .arg(parser.value(QStringLiteral("at"))));
+    }
+    if (!IntOption(parser, QStringLiteral("scale"), 1, 32, QStringLiteral("takes 1 to 32"), &nScale,
+                   &nExit))
+        return nExit;
+    const QString strOut = parser.value(QStringLiteral("out"));
+    if (strOut.isEmpty())
+        return m_context.Usage(QStringLiteral("render needs --out FILE.png or FILE.gif"));
+    TakeProject(parser);
+
+    if (!m_context.LoadProjectOrSay(&nExit))
+        return nExit;
+    const CGsmCard* pCard = m_context.PickCard(nCard, &nExit);
     if (!pCard)
         return nExit;
 
     QDateTime clock = QDateTime::currentDateTime();
-    if (!m_args.strClock.isEmpty())
+    const QString strClockOption = parser.value(QStringLiteral("clock"));
+    if (!strClockOption.isEmpty())
     {
-        QString strClock = m_args.strClock;
+        QString strClock = strClockOption;
         clock = QDateTime::fromString(strClock.replace(u' ', u'T'), Qt::ISODate);
         if (!clock.isValid())
-            return Usage(QStringLiteral("--clock takes a date and time such as "
-                                        "2024-05-01T12:30:00, not %1")
-                             .arg(m_args.strClock));
+            return m_context.Usage(QStringLiteral("--clock takes a date and time such as "
+                                                  "2024-05-01T12:30:00, not %1")
+                                       .arg(strClockOption));
     }
 
     QList<CSignMessage> messages;
-    if (m_args.nMessage >= 0)
+    if (nMessage >= 0)
     {
-        if (m_args.nMessage >= pCard->GetPageCount())
-            return Usage(QStringLiteral("--message %1: the card has %2 message(s)")
-                             .arg(m_args.nMessage)
-                             .arg(pCard->GetPageCount()));
-        messages.append(SignMessageOf(*pCard->GetPageList()[m_args.nMessage]));
+        if (nMessage >= pCard->GetPageCount())
+            return m_context.Usage(QStringLiteral("--message %1: the card has %2 message(s)")
+                                       .arg(nMessage)
+                                       .arg(pCard->GetPageCount()));
+        messages.append(SignMessageOf(*pCard->GetPageList()[nMessage]));
     }
     else
     {
@@ -56,8 +107,7 @@ int CCliTool::Render()
     }
 
     CSignRenderer renderer(SignScreenOf(*pCard), messages);
-    QSaveFile file(m_args.strOut);
-    if (m_args.strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+    if (strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
     {
         // The whole round of the card's messages, one frame a step.
         const qint64 nCycle = qMax<qint64>(renderer.LongestCycleMs(), kGifStepMs);
@@ -66,29 +116,41 @@ int CCliTool::Render()
         for (qint64 t = 0; t < nCycle && frames.size() < kMaxGifFrames; t += kGifStepMs)
         {
             renderer.Render(&frame, t, clock.addMSecs(t));
-            frames.append(EnlargeLeds(frame, m_args.nScale));
+            frames.append(EnlargeLeds(frame, nScale));
         }
-        QString strError;
-        if (!file.open(QIODevice::WriteOnly) ||
-            !CGifWriter::Write(&file, frames, kGifStepMs, &strError) || !file.commit())
-        {
-            m_err << "kxgsm: cannot write " << m_args.strOut << ": "
-                  << (strError.isEmpty() ? file.errorString() : strError) << "\n";
-            return kExitFailed;
-        }
-        return kExitOk;
+        return WriteGif(strOut, frames, kGifStepMs) ? CCliContext::kExitOk
+                                                    : CCliContext::kExitFailed;
     }
     QImage frame;
-    if (m_args.dAt < 0)
+    if (dAt < 0)
         renderer.RenderShown(&frame, clock);
     else
-        renderer.Render(&frame, qint64(m_args.dAt * 1000 + 0.5), clock);
-    const QImage picture = EnlargeLeds(frame, m_args.nScale);
+        renderer.Render(&frame, qint64(dAt * 1000 + 0.5), clock);
+    return WritePng(strOut, EnlargeLeds(frame, nScale)) ? CCliContext::kExitOk
+                                                        : CCliContext::kExitFailed;
+}
 
+bool CCliRender::WriteGif(const QString& strOut, const QList<QImage>& frames, int nStepMs)
+{
+    QSaveFile file(strOut);
+    QString strError;
+    if (!file.open(QIODevice::WriteOnly) || !CGifWriter::Write(&file, frames, nStepMs, &strError) ||
+        !file.commit())
+    {
+        m_context.Err() << "kxgsm: cannot write " << strOut << ": "
+                        << (strError.isEmpty() ? file.errorString() : strError) << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool CCliRender::WritePng(const QString& strOut, const QImage& picture)
+{
+    QSaveFile file(strOut);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
     {
-        m_err << "kxgsm: cannot write " << m_args.strOut << ": " << file.errorString() << "\n";
-        return kExitFailed;
+        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << file.errorString() << "\n";
+        return false;
     }
-    return kExitOk;
+    return true;
 }

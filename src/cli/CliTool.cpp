@@ -1,28 +1,33 @@
 #include "cli/CliTool.h"
 
+#include "cli/CliAddCard.h"
+#include "cli/CliAddMessage.h"
+#include "cli/CliApply.h"
+#include "cli/CliBuild.h"
+#include "cli/CliCommand.h"
+#include "cli/CliExport.h"
+#include "cli/CliMove.h"
+#include "cli/CliPorts.h"
+#include "cli/CliRemove.h"
+#include "cli/CliRender.h"
+#include "cli/CliSave.h"
+#include "cli/CliSend.h"
+#include "cli/CliSet.h"
+#include "cli/CliShow.h"
+
 #include "MutliLang/LanguageManager.h"
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectSend.h"
 #include "ObjectData/Vocabulary.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLocations.h"
 #include "Pub/KxMsgBox.h"
-#include "Pub/KxPortList.h"
-#include "Pub/KxSendProgress.h"
 #include "Pub/Settings.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
-#include <functional>
 
 namespace
 {
@@ -39,11 +44,49 @@ const char* IconWord(KxMsgIcon icon)
     }
     return "information";
 }
+
+QString ToolName()
+{
+    return QStringLiteral("kxgsm-") + QString::fromLatin1(CMD_SET_NAME).toLower();
+}
+
+QString Spelled(const QStringList& args, const QString& strName)
+{
+    const QString strLong = QStringLiteral("--") + strName;
+    for (const QString& a : args)
+    {
+        if (a == strLong || a.startsWith(strLong + u'='))
+            return strLong;
+    }
+    return u'-' + strName;
+}
 } // namespace
 
 CCliTool::CCliTool(QTextStream& out, QTextStream& err, const QString& strProgramDir)
-    : m_out(out), m_err(err), m_strProgramDir(strProgramDir)
+    : m_context(out, err), m_strProgramDir(strProgramDir)
 {
+}
+
+CCliTool::~CCliTool() = default;
+
+std::vector<std::unique_ptr<CCliVerb>> CCliTool::MakeVerbs()
+{
+    std::vector<std::unique_ptr<CCliVerb>> verbs;
+    verbs.push_back(std::make_unique<CCliExport>(m_context));
+    verbs.push_back(std::make_unique<CCliBuild>(m_context));
+    verbs.push_back(std::make_unique<CCliSend>(m_context));
+    verbs.push_back(std::make_unique<CCliCommand>(m_context));
+    verbs.push_back(std::make_unique<CCliPorts>(m_context));
+    verbs.push_back(std::make_unique<CCliSave>(m_context));
+    verbs.push_back(std::make_unique<CCliRender>(m_context));
+    verbs.push_back(std::make_unique<CCliShow>(m_context));
+    verbs.push_back(std::make_unique<CCliApply>(m_context));
+    verbs.push_back(std::make_unique<CCliAddCard>(m_context));
+    verbs.push_back(std::make_unique<CCliAddMessage>(m_context));
+    verbs.push_back(std::make_unique<CCliSet>(m_context));
+    verbs.push_back(std::make_unique<CCliRemove>(m_context));
+    verbs.push_back(std::make_unique<CCliMove>(m_context));
+    return verbs;
 }
 
 QString CCliTool::UsageText()
@@ -66,41 +109,85 @@ QString CCliTool::UsageText()
                "      with its first checked message (or message M alone) shown whole, or the\n"
                "      moment SECONDS after the card started playing; --out FILE.gif: the\n"
                "      whole round of the messages as an animation, a frame every 0.1 s\n"
-               "  help, --help, --version\n"
+               "  show [--project FILE] [--json]                  the project as a table, or "
+               "JSON\n"
+               "  apply FILE.json|- [--project FILE]              replace the project with a "
+               "JSON one\n"
+               "  add-card [--project FILE] [FIELD=VALUE]...      add a card (prints its "
+               "position)\n"
+               "  add-message --card N [--project FILE] [FIELD=VALUE]...   add a message\n"
+               "  set --card N [--message M] [--project FILE] FIELD=VALUE...\n"
+               "  remove --card N [--message M] [--project FILE]\n"
+               "  move --card N [--message M] [--project FILE] up|down\n"
+               "      FIELD is an element name of the project file; values are checked as the\n"
+               "      panels check them, and the file is written only when all are good\n"
+               "  help, --help, --version; VERB --help or help VERB: the options of a verb\n"
                "The project defaults to default.gsmprj beside the tool, or in\n"
                "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
-               "Exit status: 0 done, 1 failed or nothing built, 2 usage or project error,\n"
-               "3 export or send with nothing selected.\n")
+               "Exit status: 0 done, 1 failed or nothing built (or the project is open in the\n"
+               "GUI), 2 usage or project error, 3 export or send with nothing selected.\n")
         .arg(QString::fromLatin1(CMD_SET_NAME).toLower());
-}
-
-int CCliTool::Usage(const QString& strWhy)
-{
-    m_err << "kxgsm: " << strWhy << "\n"
-          << "try --help\n";
-    m_err.flush();
-    return kExitUsage;
 }
 
 int CCliTool::Run(const QStringList& args)
 {
-    QString strWhy;
-    if (!m_args.Parse(args, &strWhy))
-        return Usage(strWhy);
-
-    if (m_args.strVerb == QLatin1String("help"))
+    // The tool's own options stand before the verb; everything from the
+    // verb on is the verb's.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("A language file."), QStringLiteral("FILE"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("This text."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("The version."));
+    parser.addOptions({language, help, version});
+    if (!parser.parse(QStringList{ToolName()} + args))
     {
-        m_out << UsageText();
+        if (!parser.unknownOptionNames().isEmpty())
+            return m_context.Usage(QStringLiteral("unknown option before the verb: %1")
+                                       .arg(Spelled(args, parser.unknownOptionNames().first())));
+        return m_context.Usage(QStringLiteral("--language needs a file"));
+    }
+
+    QStringList words = parser.positionalArguments();
+    const QString strVerb = words.isEmpty() ? QString() : words.takeFirst();
+    // "help VERB" is "VERB --help".
+    if (strVerb == QLatin1String("help") && !parser.isSet(help) && words.size() == 1)
+        return Run(QStringList{words.first(), QStringLiteral("--help")});
+    const bool bHelp = parser.isSet(help) || strVerb == QLatin1String("help");
+    const bool bVersion = !bHelp && (parser.isSet(version) || strVerb == QLatin1String("version"));
+    if (bHelp || bVersion)
+    {
+        if (!parser.isSet(help) && !parser.isSet(version) && !words.isEmpty())
+            return m_context.Usage(
+                QStringLiteral("%1 does not take %2").arg(strVerb, words.first()));
+        if (bHelp)
+            m_context.Out() << UsageText();
+        else
+            m_context.Out() << ToolName() << " 5.5 ("
+                            << (std::strcmp(CMD_SET_NAME, "EN") == 0 ? "English" : "Chinese")
+                            << " command set)\n";
         return kExitOk;
     }
-    if (m_args.strVerb == QLatin1String("version"))
-    {
-        m_out << "kxgsm-" << QString::fromLatin1(CMD_SET_NAME).toLower() << " 5.5 ("
-              << (std::strcmp(CMD_SET_NAME, "EN") == 0 ? "English" : "Chinese")
-              << " command set)\n";
-        return kExitOk;
-    }
+    if (strVerb.isEmpty())
+        return m_context.Usage(QStringLiteral("no verb given"));
 
+    std::vector<std::unique_ptr<CCliVerb>> verbs = MakeVerbs();
+    for (const std::unique_ptr<CCliVerb>& pVerb : verbs)
+    {
+        if (pVerb->Name() != strVerb)
+            continue;
+        int nExit = kExitOk;
+        if (!SetUp(parser.value(language), &nExit))
+            return nExit;
+        return RunVerb(*pVerb, words);
+    }
+    return m_context.Usage(QStringLiteral("unknown verb: %1").arg(strVerb));
+}
+
+bool CCliTool::SetUp(const QString& strLanguage, int* pExit)
+{
     // The tool reads its own settings file (TIME, PORTS) and never writes it.
     // Its files live where the GUI's do: beside it, or in the user's folders
     // when it is installed.
@@ -109,268 +196,101 @@ int CCliTool::Run(const QStringList& args)
             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     LoadSettings(places.GetSettingsPath());
     g_nLang = 2052;
-
-    if (!m_args.strLanguage.isEmpty())
+    if (!strLanguage.isEmpty() &&
+        (!QFileInfo(strLanguage).isFile() || !g_langManager.LoadLanguageFile(strLanguage)))
     {
-        if (!QFileInfo(m_args.strLanguage).isFile() ||
-            !g_langManager.LoadLanguageFile(m_args.strLanguage))
-            return Usage(QStringLiteral("cannot use the language file %1").arg(m_args.strLanguage));
-    }
-
-    m_strProjectPath =
-        m_args.strProject.isEmpty() ? places.GetDefaultProjectPath() : m_args.strProject;
-
-    const CKxLinkEnv::CUse useEnv(LinkEnv());
-
-    const QString& v = m_args.strVerb;
-    if (v == QLatin1String("export"))
-        return Export();
-    if (v == QLatin1String("build"))
-        return Build();
-    if (v == QLatin1String("send"))
-        return Send();
-    if (v == QLatin1String("command"))
-        return Command();
-    if (v == QLatin1String("ports"))
-        return Ports();
-    if (v == QLatin1String("render"))
-        return Render();
-    return Save();
-}
-
-bool CCliTool::LoadProjectOrSay(int* pExit)
-{
-    if (!QFileInfo::exists(m_strProjectPath))
-    {
-        *pExit = Usage(QStringLiteral("no project file %1").arg(m_strProjectPath));
+        *pExit =
+            m_context.Usage(QStringLiteral("cannot use the language file %1").arg(strLanguage));
         return false;
     }
-    const KxProjectLoad load = LoadProject(m_strProjectPath, false);
-    if (load.eStatus != KxProjectLoad::Loaded)
-    {
-        *pExit = Usage(QStringLiteral("cannot read the project file %1: %2")
-                           .arg(m_strProjectPath, load.strError));
-        return false;
-    }
+    m_context.SetDefaultProjectPath(places.GetDefaultProjectPath());
+
+    // Every message box the GUI would show becomes one record on stdout.
+    m_context.SetMessages(
+        [this](const QString& strText, KxMsgIcon icon)
+        {
+            m_context.Out() << IconWord(icon) << ": " << strText << "\n";
+            m_context.Out().flush();
+        });
     return true;
 }
 
-CGsmCard* CCliTool::PickCard(int* pExit)
+int CCliTool::RunVerb(CCliVerb& verb, const QStringList& args)
 {
-    if (m_args.nCard >= g_cardList.size())
-    {
-        *pExit = Usage(QStringLiteral("--card %1: the project %2 has %3 card(s)")
-                           .arg(m_args.nCard)
-                           .arg(m_strProjectPath)
-                           .arg(g_cardList.size()));
-        return nullptr;
-    }
-    return g_cardList[m_args.nCard];
-}
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QList<QCommandLineOption> options = verb.Options();
+    parser.addOptions(options);
+    const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("This text."));
+    parser.addOption(help);
 
-CKxLinkEnv CCliTool::LinkEnv()
-{
-    CKxLinkEnv env;
-    // Every message box the GUI would show becomes one record on stdout.
-    env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
+    // Options and operands may come in any order, and an operand may begin
+    // with a single "-" (a negative number, a command text): the operands
+    // are handed over after "--" in their order, the options before it.
+    QStringList valued;
+    for (const QCommandLineOption& o : options)
     {
-        m_out << IconWord(icon) << ": " << strText << "\n";
-        m_out.flush();
-    };
-    if (!m_args.lstPorts.isEmpty())
-    {
-        const QStringList ports = m_args.lstPorts;
-        env.fnListPorts = [ports] { return ports; };
+        if (!o.valueName().isEmpty())
+            valued += o.names();
     }
-    env.fnProgress = [this](const KxSendStep& step)
+    QStringList optionWords;
+    QStringList operands;
+    for (qsizetype i = 0; i < args.size(); ++i)
     {
-        if (step.nCommand == 0)
+        const QString& a = args[i];
+        if (a == QLatin1String("--"))
         {
-            m_err << "looking for the device on " << step.strPort << "\n";
+            operands += args.mid(i + 1);
+            break;
         }
-        else
+        if (!a.startsWith(QLatin1String("--")))
         {
-            if (step.nCards > 0)
-                m_err << "card " << step.nCard << " of " << step.nCards << ", ";
-            m_err << "command " << step.nCommand << " of " << step.nCommands;
-            if (!step.strTarget.isEmpty())
-                m_err << ", target " << step.strTarget;
-            m_err << "\n";
+            operands.append(a);
+            continue;
         }
-        m_err.flush();
-    };
-    return env;
-}
-
-void CCliTool::SetUpLink()
-{
-    if (m_args.nTime > 0)
-        g_nTime = m_args.nTime;
-}
-
-int CCliTool::Export()
-{
-    int nExit = kExitOk;
-    if (!LoadProjectOrSay(&nExit))
-        return nExit;
-    const QString strOut = m_args.strOut.isEmpty() ? QStringLiteral("gsm_inst.txt") : m_args.strOut;
-
-    int nMessages = 0;
-    const QByteArray listing = ExportListing(g_cardList, m_args.bAll, &nMessages);
-    QSaveFile file(strOut);
-    if (!file.open(QIODevice::WriteOnly) || file.write(listing) != listing.size() || !file.commit())
-    {
-        m_err << "kxgsm: cannot write " << strOut << ": " << file.errorString() << "\n";
-        return kExitFailed;
-    }
-    if (nMessages == 0)
-    {
-        m_err << QString::fromUtf16(kNothingSelectedText) << "\n";
-        return kExitNothingSelected;
-    }
-    return kExitOk;
-}
-
-int CCliTool::Build()
-{
-    const QString what = m_args.lstOperands.first();
-    const QStringList rest = m_args.lstOperands.mid(1);
-
-    // Builders over the card's fields need the project; the others do not.
-    using CardBuild = std::function<int(const CGsmCard&, QString*)>;
-    const QMap<QString, CardBuild> cardBuilders = {
-        {"screen", [](const CGsmCard& c, QString* p) { return c.BuildScreenCommand(p); }},
-        {"zones", [](const CGsmCard& c, QString* p) { return c.BuildZoneCommand(p); }},
-        {"bind-cancel", [](const CGsmCard& c, QString* p) { return c.BuildBindCommand(p, 0); }},
-        {"bind-update", [](const CGsmCard& c, QString* p) { return c.BuildBindCommand(p, 1); }},
-        {"timed-brightness",
-         [](const CGsmCard& c, QString* p) { return c.BuildTimedBrightnessCommand(p); }},
-        {"timed-power", [](const CGsmCard& c, QString* p) { return c.BuildTimedPowerCommand(p); }},
-    };
-    using FreeBuild = std::function<int(QString*, const QList<int>&)>;
-    struct Free
-    {
-        int nArgs;
-        FreeBuild fn;
-    };
-    const QMap<QString, Free> freeBuilders = {
-        {"version", {0, [](QString* p, const QList<int>&) { return BuildVersionCommand(p); }}},
-        {"reset-all", {0, [](QString* p, const QList<int>&) { return BuildResetAllCommand(p); }}},
-        {"clock-layout",
-         {0, [](QString* p, const QList<int>&) { return BuildClockZoneCommand(p); }}},
-        {"time-layout", {0, [](QString* p, const QList<int>&) { return BuildTimeZoneCommand(p); }}},
-        {"reset-zones",
-         {0, [](QString* p, const QList<int>&) { return BuildResetZoneCommand(p); }}},
-        {"clear-all", {0, [](QString* p, const QList<int>&) { return BuildDeleteCommand(p, -1); }}},
-        {"delete",
-         {1, [](QString* p, const QList<int>& a) { return BuildDeleteCommand(p, a[0]); }}},
-        {"clock", {1, [](QString* p, const QList<int>& a) { return BuildClockCommand(p, a[0]); }}},
-        {"brightness",
-         {1, [](QString* p, const QList<int>& a) { return BuildBrightnessCommand(p, a[0]); }}},
-        {"power", {1, [](QString* p, const QList<int>& a) { return BuildPowerCommand(p, a[0]); }}},
-        {"echo",
-         {2, [](QString* p, const QList<int>& a) { return BuildEchoCommand(p, a[0], a[1]); }}},
-    };
-
-    QString text;
-    int nLength = -1;
-    if (cardBuilders.contains(what))
-    {
-        if (!rest.isEmpty())
-            return Usage(QStringLiteral("build %1 takes no argument").arg(what));
-        int nExit = kExitOk;
-        if (!LoadProjectOrSay(&nExit))
-            return nExit;
-        const CGsmCard* pCard = PickCard(&nExit);
-        if (!pCard)
-            return nExit;
-        nLength = cardBuilders[what](*pCard, &text);
-    }
-    else if (freeBuilders.contains(what))
-    {
-        const Free& f = freeBuilders[what];
-        if (rest.size() != f.nArgs)
-            return Usage(QStringLiteral("build %1 takes %2 argument(s)").arg(what).arg(f.nArgs));
-        QList<int> values;
-        for (const QString& s : rest)
+        if (!valued.contains(a.mid(2)))
         {
-            int n = 0;
-            if (!CCliArgs::ParseInt(s, &n))
-                return Usage(QStringLiteral("build %1: %2 is not a whole number").arg(what, s));
-            values.append(n);
+            optionWords.append(a);
+            continue;
         }
-        nLength = f.fn(&text, values);
-    }
-    else
-    {
-        return Usage(QStringLiteral("build: unknown command %1").arg(what));
+        if (i + 1 >= args.size())
+            return m_context.Usage(QStringLiteral("%1 needs a value").arg(a));
+        optionWords.append(a + u'=' + args[++i]);
     }
 
-    if (nLength < 0)
-        return kExitFailed;
-    m_out << text << "\n";
-    return kExitOk;
+    if (!parser.parse(QStringList{ToolName()} + optionWords + QStringList{QStringLiteral("--")} +
+                      operands))
+    {
+        if (!parser.unknownOptionNames().isEmpty())
+            return m_context.Usage(QStringLiteral("%1 does not take --%2")
+                                       .arg(verb.Name(), parser.unknownOptionNames().first()));
+        return m_context.Usage(QStringLiteral("%1: %2").arg(verb.Name(), parser.errorText()));
+    }
+    if (parser.isSet(help))
+    {
+        m_context.Out() << VerbHelp(verb);
+        return kExitOk;
+    }
+    if (verb.Operands().isEmpty() && !operands.isEmpty())
+        return m_context.Usage(
+            QStringLiteral("%1 takes no operand: %2").arg(verb.Name(), operands.first()));
+    return verb.Run(parser);
 }
 
-int CCliTool::Send()
+QString CCliTool::VerbHelp(const CCliVerb& verb) const
 {
-    int nExit = kExitOk;
-    if (!LoadProjectOrSay(&nExit))
-        return nExit;
-    SetUpLink();
-    switch (SendCheckedCards(g_cardList))
+    // Qt's layout of the options and operands, under our own usage line.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(verb.Description());
+    parser.addOptions(verb.Options());
+    parser.addOption({QStringLiteral("help"), QStringLiteral("This text.")});
+    QString strUsage = QStringLiteral("usage: %1 %2 [OPTIONS]").arg(ToolName(), verb.Name());
+    for (const CCliVerb::Operand& o : verb.Operands())
     {
-    case KxProjectSend::Failed:
-        return kExitFailed;
-    case KxProjectSend::NothingToSend:
-        return kExitNothingSelected;
-    case KxProjectSend::Sent:
-        break;
+        parser.addPositionalArgument(o.strName, o.strDescription, o.strSyntax);
+        strUsage += u' ' + o.strSyntax;
     }
-    KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
-    return kExitOk;
-}
-
-int CCliTool::Command()
-{
-    int nExit = kExitOk;
-    if (!LoadProjectOrSay(&nExit))
-        return nExit;
-    CGsmCard* pCard = PickCard(&nExit);
-    if (!pCard)
-        return nExit;
-    SetUpLink();
-
-    const QString& strCmd = m_args.lstOperands.first();
-    char reply[64] = {};
-    const int bOk = pCard->SendCommand(strCmd, int(strCmd.size()), m_args.bReply ? reply : nullptr,
-                                       m_args.bReply ? int(sizeof(reply)) : 0);
-    if (m_args.bReply)
-    {
-        const qsizetype n = qstrnlen(reply, sizeof(reply));
-        m_out << "reply: " << KxFromAnsi(QByteArrayView(reply, n)) << "\n";
-    }
-    return bOk ? kExitOk : kExitFailed;
-}
-
-int CCliTool::Ports()
-{
-    SetUpLink();
-    for (const QString& port : KxListPorts())
-        m_out << port << "\n";
-    return kExitOk;
-}
-
-int CCliTool::Save()
-{
-    int nExit = kExitOk;
-    if (!LoadProjectOrSay(&nExit))
-        return nExit;
-    QString strError;
-    if (!SaveProject(m_args.strOut, &strError))
-    {
-        m_err << "kxgsm: cannot save " << m_args.strOut << ": " << strError << "\n";
-        return kExitFailed;
-    }
-    return kExitOk;
+    QString strHelp = parser.helpText();
+    const qsizetype nEnd = strHelp.indexOf(u'\n');
+    return strUsage + (nEnd < 0 ? QString() : strHelp.mid(nEnd));
 }

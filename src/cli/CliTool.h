@@ -1,56 +1,47 @@
 #pragma once
 
-#include "Pub/KxLinkEnv.h"
-#include "cli/CliArgs.h"
+#include "cli/CliContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
-class CGsmCard;
+#include <memory>
+#include <vector>
 
-// The command-line tool: export, build, send, command, ports and save over
-// the same core as the GUI, with the GUI's message boxes printed as records.
+class CCliVerb;
+
+// The command-line tool: the verbs over the same core as the GUI, with the
+// GUI's message boxes printed as records. Options before the verb belong to
+// the tool (--language, --help, --version); the words after it are parsed
+// with the verb's own options.
 class CCliTool
 {
 public:
     // Exit codes of the tool.
     enum
     {
-        kExitOk = 0,
-        kExitFailed = 1,
-        kExitUsage = 2,
-        kExitNothingSelected = 3
+        kExitOk = CCliContext::kExitOk,
+        kExitFailed = CCliContext::kExitFailed,
+        kExitUsage = CCliContext::kExitUsage,
+        kExitNothingSelected = CCliContext::kExitNothingSelected
     };
 
     CCliTool(QTextStream& out, QTextStream& err, const QString& strProgramDir);
+    ~CCliTool();
 
     int Run(const QStringList& args);
 
     static QString UsageText();
 
 private:
-    int Usage(const QString& strWhy);
-    // Loads the project of --project (or the default one) without ever
-    // falling back to a default project or moving the file.
-    bool LoadProjectOrSay(int* pExit);
-    // The card of --card in the loaded project.
-    CGsmCard* PickCard(int* pExit);
-    // The link environment of a run: boxes as records on stdout, progress
-    // on stderr, the ports of --port.
-    CKxLinkEnv LinkEnv();
-    void SetUpLink();
+    // Every verb, in the order --help lists them.
+    std::vector<std::unique_ptr<CCliVerb>> MakeVerbs();
+    int RunVerb(CCliVerb& verb, const QStringList& args);
+    QString VerbHelp(const CCliVerb& verb) const;
+    // Settings, language and message records, once the line is known good.
+    bool SetUp(const QString& strLanguage, int* pExit);
 
-    int Export();
-    int Build();
-    int Send();
-    int Command();
-    int Ports();
-    int Save();
-    int Render(); // CliRender.cpp
-
-    QTextStream& m_out;
-    QTextStream& m_err;
+    CCliContext m_context;
     QString m_strProgramDir;
-    QString m_strProjectPath;
-    CCliArgs m_args;
 };

@@ -4,6 +4,7 @@
 #include "tst_panel_fixture.h"
 
 #include "DlgMsg.h"
+#include "ObjectData/FieldRules.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignRenderer.h"
 #include "PreviewFont.h"
@@ -100,6 +101,26 @@ private slots:
         // The preview shows the loaded message: red LEDs on the dark screen.
         QCOMPARE(Shown().size(), QSize(64, 32));
         QCOMPARE(LitOf(Shown()).colors, QSet<QRgb>{0xff0000});
+    }
+
+    // An editor outside the GUI (the command line, a JSON project) takes
+    // exactly the values these lists offer.
+    void fieldRulesFollowTheLists()
+    {
+        const struct
+        {
+            int nId;
+            const char* pszField;
+        } lists[] = {{1019, "div"}, {1020, "ft"},   {1021, "clr"}, {1022, "eff"},
+                     {1023, "dly"}, {1024, "type"}, {1025, "spd"}, {1026, "edg"}};
+        const int nZones = m_pFix->Card()->GetZoneCount();
+        for (const auto& l : lists)
+        {
+            const int nCount = Combo(l.nId)->count();
+            QVERIFY2(CFieldRules::CheckPage(l.pszField, nCount - 1, nZones, nullptr), l.pszField);
+            QVERIFY2(!CFieldRules::CheckPage(l.pszField, nCount, nZones, nullptr), l.pszField);
+            QVERIFY2(!CFieldRules::CheckPage(l.pszField, -1, nZones, nullptr), l.pszField);
+        }
     }
 
     void editsStoreIntoPage_data()

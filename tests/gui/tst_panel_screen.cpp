@@ -4,6 +4,7 @@
 
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
+#include "ObjectData/FieldRules.h"
 #include "SpinButton.h"
 
 #include <QLabel>
@@ -58,6 +59,33 @@ private slots:
         QCOMPARE(CommandField(), Cmd(CMD_SCREEN, QStringLiteral("0128x032,301410")));
         QCOMPARE(Combo(1045)->count(), 12);
         QCOMPARE(Combo(1045)->itemText(4), QStringLiteral("4.1  1/4扫(**P10常规**)"));
+    }
+
+    // An editor outside the GUI (the command line, a JSON project) takes
+    // exactly the values these lists offer, and the sizes the panel settles.
+    void fieldRulesFollowTheLists()
+    {
+        const struct
+        {
+            int nId;
+            const char* pszField;
+        } lists[] = {{1021, "clr"}, {1042, "oe"}, {1043, "row"}, {1044, "dp"}, {1045, "scan"}};
+        for (const auto& l : lists)
+        {
+            const int nCount = Combo(l.nId)->count();
+            QVERIFY2(CFieldRules::CheckCard(l.pszField, nCount - 1, nullptr), l.pszField);
+            QVERIFY2(!CFieldRules::CheckCard(l.pszField, nCount, nullptr), l.pszField);
+        }
+        for (const int nTyped : {5, 100, 2000, 1600, 16})
+        {
+            m_pDlg->hide();
+            Open();
+            Edit(1046)->setText(QString::number(nTyped));
+            m_pDlg->hide(); // settles the typed size
+            const int nSettled = m_pFix->Card()->GetWidth();
+            QVERIFY(CFieldRules::CheckCard("nw", nSettled, nullptr));
+            QCOMPARE(CFieldRules::CheckCard("nw", nTyped, nullptr), nTyped == nSettled);
+        }
     }
 
     void defaultCommand()

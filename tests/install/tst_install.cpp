@@ -210,6 +210,10 @@ private slots:
             << "build b" << QStringList{"bind-cancel", "bind-update", "brightness"};
         QTest::newRow("project files and folders")
             << "export --project " << QStringList{"a.gsmprj", "sub"};
+        QTest::newRow("editing verbs") << "add-" << QStringList{"add-card", "add-message"};
+        QTest::newRow("options of an editing verb")
+            << "set --card 0 --" << QStringList{"--card", "--help", "--message", "--project"};
+        QTest::newRow("direction of a move") << "move --card 0 d" << QStringList{"down"};
         QTest::newRow("any file for --out")
             << "save --out " << QStringList{"a.gsmprj", "b.txt", "sub"};
     }

@@ -1,0 +1,105 @@
+#include "ObjectData/FieldEdit.h"
+
+#include "ObjectData/FieldRules.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
+#include "ObjectData/ProjectFields.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace
+{
+template <typename T> QString FieldList(const QList<KxField<T>>& fields)
+{
+    QStringList names;
+    for (const KxField<T>& f : fields)
+        names.append(f.Name());
+    return names.join(u' ');
+}
+
+// What the record keeps of a text: the DTU targets always end with a bar.
+bool StoredAsGiven(const QString& strName, const QString& strStored, const QString& strGiven)
+{
+    if (strName == QLatin1String("dph") && !strGiven.endsWith(u'|'))
+        return strStored == strGiven + u'|';
+    return strStored == strGiven;
+}
+
+template <typename T>
+bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
+           const QVariant& value, const std::function<bool(int, QString*)>& checkInt, QString* pWhy)
+{
+    auto fail = [&](const QString& strWhy)
+    {
+        if (pWhy)
+            *pWhy = strWhy;
+        return false;
+    };
+    const KxField<T>* pField = CProjectFields::Find(fields, strName);
+    if (!pField)
+        return fail(
+            QStringLiteral("no field %1 (the fields are %2)").arg(strName, FieldList(fields)));
+    QString strWhy;
+    if (pField->IsText())
+    {
+        if (value.typeId() != QMetaType::QString)
+            return fail(QStringLiteral("%1 takes a text").arg(strName));
+        const QString strText = value.toString();
+        if (!CFieldRules::CheckText(strName, strText, &strWhy))
+            return fail(QStringLiteral("%1 %2").arg(strName, strWhy));
+        const QString strBefore = pField->getText(record);
+        // What the record holds already is not set again: a new card's
+        // empty DTU text would become "|" (the same targets, another file).
+        if (strBefore == strText)
+            return true;
+        pField->setText(record, strText);
+        if (!StoredAsGiven(strName, pField->getText(record), strText))
+        {
+            pField->setText(record, strBefore);
+            return fail(QStringLiteral("%1 does not take \"%2\"").arg(strName, strText));
+        }
+        return true;
+    }
+
+    int nValue = 0;
+    if (value.typeId() == QMetaType::Int)
+        nValue = value.toInt();
+    else if (value.typeId() != QMetaType::QString ||
+             !CFieldEdit::ParseInt(value.toString(), &nValue))
+        return fail(
+            QStringLiteral("%1 takes a whole number, not %2").arg(strName, value.toString()));
+    if (!checkInt(nValue, &strWhy))
+        return fail(QStringLiteral("%1 %2, not %3").arg(strName, strWhy).arg(nValue));
+    // The card's setters keep what they do not take (an ID under 1).
+    pField->setInt(record, nValue);
+    if (pField->getInt(record) != nValue)
+        return fail(QStringLiteral("%1 does not take %2").arg(strName).arg(nValue));
+    return true;
+}
+} // namespace
+
+bool CFieldEdit::Set(CGsmCard& card, const QString& strName, const QVariant& value, QString* pWhy)
+{
+    return Store<CGsmCard>(
+        card, CProjectFields::Card(), strName, value,
+        [&](int n, QString* p) { return CFieldRules::CheckCard(strName, n, p); }, pWhy);
+}
+
+bool CFieldEdit::Set(CGsmPage& page, const QString& strName, const QVariant& value, int nZones,
+                     QString* pWhy)
+{
+    return Store<CGsmPage>(
+        page, CProjectFields::Page(), strName, value,
+        [&](int n, QString* p) { return CFieldRules::CheckPage(strName, n, nZones, p); }, pWhy);
+}
+
+bool CFieldEdit::ParseInt(const QString& strText, int* pValue)
+{
+    bool bOk = false;
+    const int n = strText.trimmed() == strText ? strText.toInt(&bOk, 10) : 0;
+    if (bOk && pValue)
+        *pValue = n;
+    return bOk;
+}

@@ -1,0 +1,136 @@
+#include "ObjectData/FieldRules.h"
+
+#include "ObjectData/DivObj.h"
+#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
+#include "Pub/KxStr.h"
+
+#include <QMap>
+
+namespace
+{
+struct Range
+{
+    int nMin = 0;
+    int nMax = 0;
+    int nStep = 1;
+};
+
+// The number of options of a list from the string table, as the panels
+// fill their drop-down lists from it.
+int Options(int nList, int nCapacity = 256)
+{
+    return SplitComboList(CKxStr(nList, nCapacity).GetText(), nullptr);
+}
+
+Range Choice(int nCount)
+{
+    return {0, nCount - 1, 1};
+}
+
+bool InRange(const Range& r, int nValue, QString* pWhy)
+{
+    if (nValue >= r.nMin && nValue <= r.nMax && (nValue - r.nMin) % r.nStep == 0)
+        return true;
+    if (pWhy)
+    {
+        if (r.nMax < r.nMin)
+            *pWhy = QStringLiteral("takes no value here");
+        else if (r.nStep > 1)
+            *pWhy = QStringLiteral("takes %1 to %2 in steps of %3")
+                        .arg(r.nMin)
+                        .arg(r.nMax)
+                        .arg(r.nStep);
+        else
+            *pWhy = QStringLiteral("takes %1 to %2").arg(r.nMin).arg(r.nMax);
+    }
+    return false;
+}
+
+// Fields without a range of their own here (the card's ID) are checked by
+// their setters.
+bool CheckIn(const QMap<QString, Range>& ranges, const QString& strName, int nValue, QString* pWhy)
+{
+    const auto it = ranges.constFind(strName);
+    return it == ranges.constEnd() || InRange(*it, nValue, pWhy);
+}
+} // namespace
+
+bool CFieldRules::CheckCard(const QString& strName, int nValue, QString* pWhy)
+{
+    const QMap<QString, Range> ranges = {
+        {QStringLiteral("ct"), Choice(Options(42000))},
+        {QStringLiteral("sm"), Choice(Options(42001))},
+        {QStringLiteral("chk"), Choice(2)},
+        {QStringLiteral("nw"), {CGsmCard::kMinWidth, CGsmCard::kMaxWidth, CGsmCard::kSizeStep}},
+        {QStringLiteral("nh"), {CGsmCard::kMinHeight, CGsmCard::kMaxHeight, CGsmCard::kSizeStep}},
+        {QStringLiteral("dp"), Choice(Options(42008))},
+        {QStringLiteral("oe"), Choice(Options(42009))},
+        {QStringLiteral("clr"), Choice(Options(42006))},
+        {QStringLiteral("row"), Choice(Options(42007))},
+        {QStringLiteral("scan"), Choice(Options(42010, 512))},
+    };
+    return CheckIn(ranges, strName, nValue, pWhy);
+}
+
+bool CFieldRules::CheckPage(const QString& strName, int nValue, int nZones, QString* pWhy)
+{
+    const QMap<QString, Range> ranges = {
+        {QStringLiteral("chk"), Choice(2)},
+        {QStringLiteral("clr"), Choice(Options(42002))},
+        {QStringLiteral("dly"), Choice(int(StayOptionItems().size()))},
+        {QStringLiteral("div"), Choice(nZones < 0 ? CGsmCard::kMaxZones : nZones)},
+        {QStringLiteral("edg"), Choice(int(
+                                    []
+                                    {
+                                        QStringList items;
+                                        SplitBorderList(CKxStr(42005, 512).GetText(), &items);
+                                        return items.size();
+                                    }()))},
+        {QStringLiteral("eff"), Choice(Options(42004, 512))},
+        {QStringLiteral("ft"), Choice(CGsmPage::kFontCount)},
+        {QStringLiteral("spd"), Choice(SplitComboList(SpeedOptionList(), nullptr))},
+        {QStringLiteral("type"), Choice(Options(42003))},
+    };
+    return CheckIn(ranges, strName, nValue, pWhy);
+}
+
+bool CFieldRules::CheckText(const QString& strName, const QString& strText, QString* pWhy)
+{
+    auto fail = [pWhy](const QString& strWhy)
+    {
+        if (pWhy)
+            *pWhy = strWhy;
+        return false;
+    };
+    // The file keeps a text up to its first NUL, so such a text would not
+    // come back as it was saved.
+    if (strText.contains(QChar(0)))
+        return fail(QStringLiteral("takes no NUL character"));
+    if (strName == QLatin1String("bph") && strText.size() > CGsmCard::kMaxBindPhones)
+        return fail(QStringLiteral("takes at most %1 characters").arg(CGsmCard::kMaxBindPhones));
+    if (strName == QLatin1String("dph") && strText.size() > CGsmCard::kMaxDtuPhones)
+        return fail(QStringLiteral("takes at most %1 characters").arg(CGsmCard::kMaxDtuPhones));
+    return true;
+}
+
+bool CFieldRules::CheckZone(const CDivObj& zone, int nScreenWidth, int nScreenHeight, QString* pWhy)
+{
+    CDivObj kept;
+    kept.SetX(zone.GetX());
+    kept.SetY(zone.GetY());
+    kept.SetCx(zone.GetCx());
+    kept.SetCy(zone.GetCy());
+    kept.KeepOnScreen(nScreenWidth, nScreenHeight);
+    if (kept.GetX() == zone.GetX() && kept.GetY() == zone.GetY() && kept.GetCx() == zone.GetCx() &&
+        kept.GetCy() == zone.GetCy())
+        return true;
+    if (pWhy)
+        *pWhy = QStringLiteral("does not fit the %1x%2 screen: a zone is at least %3x%3 and "
+                               "lies within the screen")
+                    .arg(nScreenWidth)
+                    .arg(nScreenHeight)
+                    .arg(CDivObj::kMinSize);
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class CDivObj;
+
+// The values the panels let a user choose for the stored fields of cards,
+// zones and messages, for editors that take values from elsewhere (the
+// command line, a JSON project). The lists follow the option lists the
+// panels are filled from, so a value a panel cannot show is refused here
+// too. The card's own checks (ID, card type, send mode, bound numbers) stay
+// with its setters: an editor sets the value and sees whether it was taken.
+class CFieldRules
+{
+public:
+    // A value of the card field strName (an element name); false with what
+    // the field takes in *pWhy.
+    static bool CheckCard(const QString& strName, int nValue, QString* pWhy);
+    // A value of the message field strName. A message plays in one of its
+    // card's nZones zones; nZones < 0 takes any zone a card can have (a
+    // message keeps its zone number when that zone is removed).
+    static bool CheckPage(const QString& strName, int nValue, int nZones, QString* pWhy);
+    // A text of a card or message field.
+    static bool CheckText(const QString& strName, const QString& strText, QString* pWhy);
+    // A zone of a screen of that size: one the zone editor would leave as it is.
+    static bool CheckZone(const CDivObj& zone, int nScreenWidth, int nScreenHeight, QString* pWhy);
+};

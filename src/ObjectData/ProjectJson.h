@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+class CGsmCard;
+
+// The project as JSON, for scripts: {"ver": n, "gsmcard": [card, ...]}, each
+// card an object of its stored fields under their project-file element names
+// with "zone" and "gsmpage" arrays in list order. Read back, it gives the
+// same cards, so the project file written from it is the same file.
+class CProjectJson
+{
+public:
+    static QJsonObject ToJson(const QList<CGsmCard*>& cards, int nVer);
+
+    // Replaces g_cardList and g_nProjectVer with the project of the JSON
+    // object, as LoadProject does with a file; a field left out keeps the
+    // default of a new card or message (a card without "zone" keeps its
+    // default zone). Every value is checked as the panels would have it: on
+    // the first one refused the result is false, *pWhy names the card,
+    // message or zone and the field, and the card list is left half built
+    // (the caller saves nothing then).
+    static bool Load(const QJsonObject& project, QString* pWhy);
+};

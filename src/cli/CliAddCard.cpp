@@ -1,0 +1,41 @@
+#include "cli/CliAddCard.h"
+
+#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
+
+QString CCliAddCard::Description() const
+{
+    return QStringLiteral("Adds a card at the end of the project with the defaults of a new card, "
+                          "then the fields given\n(element names of the project file: nm id ct "
+                          "sm chk nw nh dp oe clr row scan bph dph).");
+}
+
+QList<QCommandLineOption> CCliAddCard::Options() const
+{
+    return {ProjectOption()};
+}
+
+QList<CCliVerb::Operand> CCliAddCard::Operands() const
+{
+    return {{QStringLiteral("FIELD=VALUE"), QStringLiteral("A field of the new card."),
+             QStringLiteral("[FIELD=VALUE...]")}};
+}
+
+int CCliAddCard::CheckLine(const QCommandLineParser& parser)
+{
+    int nExit = CCliContext::kExitOk;
+    TakeAssignments(parser.positionalArguments(), &nExit);
+    return nExit;
+}
+
+int CCliAddCard::Edit(const QCommandLineParser&)
+{
+    int nExit = CCliContext::kExitOk;
+    // Made now, so its default name counts the cards there are now.
+    const int nCard = int(g_cardList.size());
+    InsertCard(nCard, std::make_unique<CGsmCard>());
+    SetCardFields(*g_cardList[nCard], nCard, m_fields, &nExit);
+    if (nExit == CCliContext::kExitOk)
+        m_context.Out() << nCard << "\n";
+    return nExit;
+}

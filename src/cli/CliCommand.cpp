@@ -1,0 +1,59 @@
+#include "cli/CliCommand.h"
+
+#include "ObjectData/GsmCard.h"
+#include "Pub/KxCodePage.h"
+
+#include <climits>
+
+QString CCliCommand::Description() const
+{
+    return QStringLiteral("Sends one command text to a card (put -- before a text that begins "
+                          "with -).");
+}
+
+QList<QCommandLineOption> CCliCommand::Options() const
+{
+    return {ProjectOption(),
+            CardOption(),
+            PortOption(),
+            TimeOption(),
+            {QStringLiteral("reply"), QStringLiteral("Print the card's reply.")}};
+}
+
+QList<CCliVerb::Operand> CCliCommand::Operands() const
+{
+    return {{QStringLiteral("TEXT"), QStringLiteral("The command text."), QStringLiteral("TEXT")}};
+}
+
+int CCliCommand::Run(const QCommandLineParser& parser)
+{
+    int nExit = CCliContext::kExitOk;
+    int nCard = 0;
+    int nTime = -1;
+    if (!IntOption(parser, QStringLiteral("card"), 0, INT_MAX,
+                   QStringLiteral("takes a card position from 0"), &nCard, &nExit) ||
+        !IntOption(parser, QStringLiteral("time"), 1, INT_MAX,
+                   QStringLiteral("takes milliseconds above 0"), &nTime, &nExit))
+        return nExit;
+    if (parser.positionalArguments().size() != 1)
+        return m_context.Usage(QStringLiteral("command takes exactly one command text"));
+    TakeProject(parser);
+    if (!m_context.LoadProjectOrSay(&nExit))
+        return nExit;
+    CGsmCard* pCard = m_context.PickCard(nCard, &nExit);
+    if (!pCard)
+        return nExit;
+    m_context.SetUpLink(parser.values(QStringLiteral("port")), nTime);
+
+    const bool bReply = parser.isSet(QStringLiteral("reply"));
+    const QString strCmd = parser.positionalArguments().first();
+    char reply[64] = {};
+    const int bOk = pCard->SendCommand(strCmd, int(strCmd.size()), bReply ? reply : nullptr,
+                                       bReply ? int(sizeof(reply)) : 0);
+    if (bReply)
+    {
+        const qsizetype n = qstrnlen(reply, sizeof(reply));
+        m_context.Out() << "reply: " << KxFromAnsi(QByteArrayView(reply, n)) << "\n";
+    }
+    return bOk ? CCliContext::kExitOk : CCliContext::kExitFailed;
+}

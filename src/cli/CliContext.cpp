@@ -1,0 +1,100 @@
+#include "cli/CliContext.h"
+
+#include "ObjectData/Global.h"
+#include "ObjectData/ProjectFile.h"
+#include "Pub/KxPortList.h"
+#include "Pub/KxSendProgress.h"
+#include "Pub/Settings.h"
+
+#include <QFileInfo>
+
+CCliContext::CCliContext(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
+
+int CCliContext::Usage(const QString& strWhy)
+{
+    m_err << "kxgsm: " << strWhy << "\n"
+          << "try --help\n";
+    m_err.flush();
+    return kExitUsage;
+}
+
+int CCliContext::Failed(const QString& strWhy)
+{
+    m_err << "kxgsm: " << strWhy << "\n";
+    m_err.flush();
+    return kExitFailed;
+}
+
+QString CCliContext::ProjectPath() const
+{
+    return m_strProjectOption.isEmpty() ? m_strDefaultProject : m_strProjectOption;
+}
+
+bool CCliContext::LoadProjectOrSay(int* pExit)
+{
+    const QString strPath = ProjectPath();
+    if (!QFileInfo::exists(strPath))
+    {
+        *pExit = Usage(QStringLiteral("no project file %1").arg(strPath));
+        return false;
+    }
+    const KxProjectLoad load = LoadProject(strPath, false);
+    if (load.eStatus != KxProjectLoad::Loaded)
+    {
+        *pExit = Usage(
+            QStringLiteral("cannot read the project file %1: %2").arg(strPath, load.strError));
+        return false;
+    }
+    return true;
+}
+
+CGsmCard* CCliContext::PickCard(int nCard, int* pExit)
+{
+    if (nCard < 0 || nCard >= g_cardList.size())
+    {
+        *pExit = Usage(QStringLiteral("--card %1: the project %2 has %3 card(s)")
+                           .arg(nCard)
+                           .arg(ProjectPath())
+                           .arg(g_cardList.size()));
+        return nullptr;
+    }
+    return g_cardList[nCard];
+}
+
+void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)
+{
+    if (!lstPorts.isEmpty())
+        m_env.fnListPorts = [lstPorts] { return lstPorts; };
+    if (nTime > 0)
+        g_nTime = nTime;
+    m_env.fnProgress = [this](const KxSendStep& step)
+        {
+            if (step.nCommand == 0)
+            {
+                m_err << "looking for the device on " << step.strPort << "\n";
+            }
+            else
+            {
+                if (step.nCards > 0)
+                    m_err << "card " << step.nCard << " of " << step.nCards << ", ";
+                m_err << "command " << step.nCommand << " of " << step.nCommands;
+                if (!step.strTarget.isEmpty())
+                    m_err << ", target " << step.strTarget;
+                m_err << "\n";
+            }
+            m_err.flush();
+        };
+    UseLinkEnv();
+}
+
+void CCliContext::SetMessages(KxMsgSink fnMessage)
+{
+    m_env.fnMessage = std::move(fnMessage);
+    UseLinkEnv();
+}
+
+void CCliContext::UseLinkEnv()
+{
+    m_pEnvUse.reset();
+    m_pEnvUse = std::make_unique<CKxLinkEnv::CUse>(m_env);
+}

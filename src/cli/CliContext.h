@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Pub/KxLinkEnv.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+class CGsmCard;
+
+// What every verb of the command-line tool shares: the output streams, the
+// project file of the call, and the usual ways to fail.
+class CCliContext
+{
+public:
+    // Exit codes of the tool.
+    enum
+    {
+        kExitOk = 0,
+        kExitFailed = 1,
+        kExitUsage = 2,
+        kExitNothingSelected = 3
+    };
+
+    CCliContext(QTextStream& out, QTextStream& err);
+
+    QTextStream& Out() { return m_out; }
+    QTextStream& Err() { return m_err; }
+
+    // "kxgsm: why" and a hint on stderr; returns kExitUsage.
+    int Usage(const QString& strWhy);
+    // "kxgsm: why" on stderr; returns kExitFailed.
+    int Failed(const QString& strWhy);
+
+    // The project of the call: --project, or the default one.
+    void SetDefaultProjectPath(const QString& strPath) { m_strDefaultProject = strPath; }
+    void SetProjectOption(const QString& strPath) { m_strProjectOption = strPath; }
+    QString ProjectPath() const;
+
+    // Loads the project without ever falling back to a default project or
+    // moving the file.
+    bool LoadProjectOrSay(int* pExit);
+    // Card nCard of the loaded project.
+    CGsmCard* PickCard(int nCard, int* pExit);
+
+    // The link environment of the call, put in use again on every change:
+    // message boxes go to fnMessage; for the verbs that talk to a card,
+    // SetUpLink adds the ports to search (empty: the settings' list) and
+    // progress on stderr, and sets the reply wait.
+    void SetMessages(KxMsgSink fnMessage);
+    void SetUpLink(const QStringList& lstPorts, int nTime);
+
+private:
+    void UseLinkEnv();
+
+    CKxLinkEnv m_env;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnvUse;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    QString m_strDefaultProject;
+    QString m_strProjectOption;
+};

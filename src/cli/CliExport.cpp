@@ -1,0 +1,55 @@
+#include "cli/CliExport.h"
+
+#include "ObjectData/ExportList.h"
+#include "ObjectData/Global.h"
+#include "ObjectData/ProjectSend.h"
+
+#include <QSaveFile>
+
+QString CCliExport::Description() const
+{
+    return QStringLiteral("Writes the command listing of the checked messages (UTF-16LE), to send "
+                          "from a phone.");
+}
+
+QList<QCommandLineOption> CCliExport::Options() const
+{
+    return {
+        ProjectOption(),
+        {QStringLiteral("all"), QStringLiteral("Every message, not only the checked ones.")},
+        OutOption(QStringLiteral("The listing file (default: gsm_inst.txt).")),
+    };
+}
+
+int CCliExport::Run(const QCommandLineParser& parser)
+{
+    TakeProject(parser);
+    int nExit = CCliContext::kExitOk;
+    if (!m_context.LoadProjectOrSay(&nExit))
+        return nExit;
+    QString strOut = parser.value(QStringLiteral("out"));
+    if (strOut.isEmpty())
+        strOut = QStringLiteral("gsm_inst.txt");
+    int nMessages = 0;
+    const QByteArray listing =
+        ExportListing(g_cardList, parser.isSet(QStringLiteral("all")), &nMessages);
+    if (!WriteListing(strOut, listing))
+        return CCliContext::kExitFailed;
+    if (nMessages == 0)
+    {
+        m_context.Err() << QString::fromUtf16(kNothingSelectedText) << "\n";
+        return CCliContext::kExitNothingSelected;
+    }
+    return CCliContext::kExitOk;
+}
+
+bool CCliExport::WriteListing(const QString& strOut, const QByteArray& listing)
+{
+    QSaveFile file(strOut);
+    if (!file.open(QIODevice::WriteOnly) || file.write(listing) != listing.size() || !file.commit())
+    {
+        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << file.errorString() << "\n";
+        return false;
+    }
+    return true;
+}

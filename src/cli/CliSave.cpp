@@ -1,0 +1,28 @@
+#include "cli/CliSave.h"
+
+#include "ObjectData/ProjectFile.h"
+
+QString CCliSave::Description() const
+{
+    return QStringLiteral("Loads a project and saves it again, as the GUI writes it.");
+}
+
+QList<QCommandLineOption> CCliSave::Options() const
+{
+    return {ProjectOption(), OutOption(QStringLiteral("The file to write (needed)."))};
+}
+
+int CCliSave::Run(const QCommandLineParser& parser)
+{
+    const QString strOut = parser.value(QStringLiteral("out"));
+    if (strOut.isEmpty())
+        return m_context.Usage(QStringLiteral("save needs --out FILE"));
+    TakeProject(parser);
+    int nExit = CCliContext::kExitOk;
+    if (!m_context.LoadProjectOrSay(&nExit))
+        return nExit;
+    QString strError;
+    if (!SaveProject(strOut, &strError))
+        return m_context.Failed(QStringLiteral("cannot save %1: %2").arg(strOut, strError));
+    return CCliContext::kExitOk;
+}

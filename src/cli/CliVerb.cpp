@@ -1,0 +1,68 @@
+#include "cli/CliVerb.h"
+
+#include "ObjectData/FieldEdit.h"
+
+#include <climits>
+
+CCliVerb::~CCliVerb() = default;
+
+QCommandLineOption CCliVerb::ProjectOption()
+{
+    return {QStringLiteral("project"),
+            QStringLiteral("The project file (default: default.gsmprj beside the tool, or in "
+                           "~/.local/share/KX_GSM when the tool is installed)."),
+            QStringLiteral("FILE")};
+}
+
+QCommandLineOption CCliVerb::CardOption()
+{
+    return {QStringLiteral("card"), QStringLiteral("The card, counted from 0."),
+            QStringLiteral("N")};
+}
+
+QCommandLineOption CCliVerb::MessageOption(const QString& strDescription)
+{
+    return {QStringLiteral("message"), strDescription, QStringLiteral("M")};
+}
+
+QCommandLineOption CCliVerb::OutOption(const QString& strDescription)
+{
+    return {QStringLiteral("out"), strDescription, QStringLiteral("FILE")};
+}
+
+QCommandLineOption CCliVerb::PortOption()
+{
+    return {QStringLiteral("port"),
+            QStringLiteral("A serial port to search, in the order given (default: the settings' "
+                           "list)."),
+            QStringLiteral("DEV")};
+}
+
+QCommandLineOption CCliVerb::TimeOption()
+{
+    return {QStringLiteral("time"),
+            QStringLiteral("How long to wait for each reply, in milliseconds."),
+            QStringLiteral("MS")};
+}
+
+bool CCliVerb::IntOption(const QCommandLineParser& parser, const QString& strName, int nMin,
+                         int nMax, const QString& strTakes, int* pValue, int* pExit)
+{
+    if (!parser.isSet(strName))
+        return true;
+    const QString strValue = parser.value(strName);
+    int n = 0;
+    if (!CFieldEdit::ParseInt(strValue, &n) || n < nMin || n > nMax)
+    {
+        *pExit =
+            m_context.Usage(QStringLiteral("--%1 %2, not %3").arg(strName, strTakes, strValue));
+        return false;
+    }
+    *pValue = n;
+    return true;
+}
+
+void CCliVerb::TakeProject(const QCommandLineParser& parser)
+{
+    m_context.SetProjectOption(parser.value(QStringLiteral("project")));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "cli/CliContext.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+
+// One verb of the command-line tool. A verb declares its options and
+// operands; the tool parses the words after the verb with them (so
+// "VERB --help" lists exactly these), then runs the verb on the result.
+// An option is one line in Options() and is read in Run().
+class CCliVerb
+{
+public:
+    // An operand as --help shows it.
+    struct Operand
+    {
+        QString strName;
+        QString strDescription;
+        QString strSyntax;
+    };
+
+    explicit CCliVerb(CCliContext& context) : m_context(context) {}
+    virtual ~CCliVerb();
+    CCliVerb(const CCliVerb&) = delete;
+    CCliVerb& operator=(const CCliVerb&) = delete;
+
+    virtual QString Name() const = 0;
+    // One paragraph for "VERB --help".
+    virtual QString Description() const = 0;
+    virtual QList<QCommandLineOption> Options() const = 0;
+    // None: the verb takes no operand.
+    virtual QList<Operand> Operands() const { return {}; }
+
+    // Runs the verb on the parsed line; returns the exit code.
+    virtual int Run(const QCommandLineParser& parser) = 0;
+
+protected:
+    // Options that several verbs share, worded the same everywhere.
+    static QCommandLineOption ProjectOption();
+    static QCommandLineOption CardOption();
+    static QCommandLineOption MessageOption(const QString& strDescription);
+    static QCommandLineOption OutOption(const QString& strDescription);
+    static QCommandLineOption PortOption();
+    static QCommandLineOption TimeOption();
+
+    // The value of an integer option when it is given: a whole number from
+    // nMin to nMax; otherwise a usage error saying strTakes ("--card takes
+    // ... , not x") and false. *pValue keeps its default when not given.
+    bool IntOption(const QCommandLineParser& parser, const QString& strName, int nMin, int nMax,
+                   const QString& strTakes, int* pValue, int* pExit);
+    // --project, when given, becomes the project of the call.
+    void TakeProject(const QCommandLineParser& parser);
+
+    CCliContext& m_context;
+};

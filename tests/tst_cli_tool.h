@@ -1,0 +1,46 @@
+#pragma once
+
+// Running the command-line tool of this test's command set, for the tests
+// that drive it end to end.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#ifdef KX_COMMAND_SET_EN
+inline const char kSet[] = "en";
+#else
+inline const char kSet[] = "cn";
+#endif
+
+struct Run
+{
+    int nExit = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The tool with these arguments, in strDir when given, with stdin as input.
+inline Run Tool(const QStringList& args, const QString& strDir = QString(),
+                const QByteArray& input = QByteArray())
+{
+    QProcess p;
+    if (!strDir.isEmpty())
+        p.setWorkingDirectory(strDir);
+    p.start(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args);
+    p.write(input);
+    p.closeWriteChannel();
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+inline QString Data(const char* name)
+{
+    return QStringLiteral(KX_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}
