@@ -1,5 +1,7 @@
 #include "cli/CliTool.h"
 
+#include "cli/CliReport.h"
+
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/CardCommands.h"
 #include "ObjectData/ExportList.h"
@@ -7,6 +9,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectSend.h"
+#include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxLocations.h"
@@ -57,6 +60,9 @@ QString CCliTool::UsageText()
                "      clock SECONDS brightness LEVEL power STATE echo BUZZER ECHO\n"
                "  send [--project FILE] [--port DEV]... [--time MS]   send the checked messages\n"
                "  command TEXT [--project FILE] [--card N] [--port DEV]... [--time MS] [--reply]\n"
+               "      send and command take --report FILE.json|FILE.csv: the send's report,\n"
+               "      written also when the send fails or Ctrl+C stops it (exit status 130)\n"
+               "  reports                                         list the kept send reports\n"
                "  ports [--port DEV]...                           list the serial ports searched\n"
                "  save [--project FILE] --out FILE                load a project and save it "
                "again\n"
@@ -84,8 +90,16 @@ int CCliTool::Usage(const QString& strWhy)
 int CCliTool::Run(const QStringList& args)
 {
     QString strWhy;
-    if (!m_args.Parse(args, &strWhy))
+    QStringList parsed = args;
+    if (!CCliReport::TakeOption(&parsed, &m_strReportFile, &strWhy))
         return Usage(strWhy);
+    if (parsed.value(0) == QLatin1String("reports"))
+        parsed[0] = QStringLiteral("ports"); // parsed as ports: no options but --port
+    if (!m_args.Parse(parsed, &strWhy))
+        return Usage(strWhy);
+    if (!m_strReportFile.isEmpty() && m_args.strVerb != QLatin1String("send") &&
+        m_args.strVerb != QLatin1String("command"))
+        return Usage(QStringLiteral("%1 does not take --report").arg(m_args.strVerb));
 
     if (m_args.strVerb == QLatin1String("help"))
     {
@@ -107,6 +121,9 @@ int CCliTool::Run(const QStringList& args)
         QDir(m_strProgramDir)
             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     LoadSettings(places.GetSettingsPath());
+    m_strReportDir = places.GetReportDir();
+    if (args.value(0) == QLatin1String("reports"))
+        return CCliReport::ListReports(m_strReportDir, m_out);
     g_nLang = 2052;
 
     if (!m_args.strLanguage.isEmpty())
@@ -312,17 +329,18 @@ int CCliTool::Send()
     if (!LoadProjectOrSay(&nExit))
         return nExit;
     SetUpLink();
-    switch (SendCheckedCards(g_cardList))
+    CSendFlow flow;
+    KxProjectSend result = KxProjectSend::Failed;
     {
-    case KxProjectSend::Failed:
-        return kExitFailed;
-    case KxProjectSend::NothingToSend:
-        return kExitNothingSelected;
-    case KxProjectSend::Sent:
-        break;
+        CCliInterrupt interrupt(flow);
+        result = flow.SendCheckedCards(g_cardList);
     }
-    KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
-    return kExitOk;
+    if (result == KxProjectSend::Sent)
+        KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
+    nExit = result == KxProjectSend::Sent     ? kExitOk
+            : result == KxProjectSend::Failed ? kExitFailed
+                                              : kExitNothingSelected;
+    return CCliReport::Finish(flow, m_strReportFile, m_strReportDir, nExit, m_err);
 }
 
 int CCliTool::Command()
@@ -337,14 +355,20 @@ int CCliTool::Command()
 
     const QString& strCmd = m_args.lstOperands.first();
     char reply[64] = {};
-    const int bOk = pCard->SendCommand(strCmd, int(strCmd.size()), m_args.bReply ? reply : nullptr,
-                                       m_args.bReply ? int(sizeof(reply)) : 0);
+    CSendFlow flow;
+    int bOk = 0;
+    {
+        CCliInterrupt interrupt(flow);
+        bOk = flow.SendCommand(*pCard, strCmd, int(strCmd.size()), m_args.bReply ? reply : nullptr,
+                               m_args.bReply ? int(sizeof(reply)) : 0);
+    }
     if (m_args.bReply)
     {
         const qsizetype n = qstrnlen(reply, sizeof(reply));
         m_out << "reply: " << KxFromAnsi(QByteArrayView(reply, n)) << "\n";
     }
-    return bOk ? kExitOk : kExitFailed;
+    return CCliReport::Finish(flow, m_strReportFile, m_strReportDir, bOk ? kExitOk : kExitFailed,
+                              m_err);
 }
 
 int CCliTool::Ports()

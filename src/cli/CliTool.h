@@ -49,4 +49,6 @@ private:
     QString m_strProgramDir;
     QString m_strProjectPath;
     CCliArgs m_args;
+    QString m_strReportFile; // --report of send and command
+    QString m_strReportDir;
 };
