@@ -11,6 +11,7 @@
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ObjectData/SendFlow.h"
 #include "ObjectData/SendReportStore.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
@@ -143,6 +144,62 @@ private slots:
         QCOMPARE(again, tables);
     }
 
+    // The window's own texts follow the language; a screenshot to look at
+    // when asked for (KX_SHOT_DIR=/tmp/shots xvfb-run -a <this test>
+    // -platform xcb).
+    void windowInBothLanguages_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void windowInBothLanguages()
+    {
+        QFETCH(bool, english);
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        if (english)
+        {
+            QVERIFY(!g_langMap.isEmpty());
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+            QCOMPARE(g_nLang, 1033);
+        }
+        // A real send on the scripted card: the second message is refused
+        // twice, the first is answered late once and taken on its retry.
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetName(english ? QStringLiteral("Shop") : QStringLiteral("门店"));
+        for (const char* pszText : {"今日特价", "第二条", "欢迎光临"})
+            AddPage(pCard, QString::fromUtf8(pszText));
+        int nFirst = 0;
+        auto answer = CardAnswers();
+        m_pFix->Device().fnAnswer = [&](const QByteArray& written)
+        {
+            const QString strText = KxFromAnsi(written);
+            if (strText.contains(QStringLiteral("第二条")))
+                return CFakeAnswer{"E:002", 10};
+            if (strText.contains(QStringLiteral("今日特价")) && nFirst++ == 0)
+                return CFakeAnswer{QByteArray(), 10};
+            return answer(written);
+        };
+        CSendFlow flow;
+        QCOMPARE(flow.SendCheckedCards(g_cardList), KxProjectSend::Failed);
+
+        CDlgSendReport dlg(flow.GetReport());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(),
+                 english ? QStringLiteral("Send report") : QStringLiteral("发送报告"));
+        QCOMPARE(dlg.GetCopyButton()->text(),
+                 english ? QStringLiteral("Copy") : QStringLiteral("复制"));
+        QCOMPARE(dlg.GetTables().size(), 1);
+        QCOMPARE(dlg.GetTables()[0]->rowCount(), 5); // two attempts, two, and one
+        const QString strShotDir = qEnvironmentVariable("KX_SHOT_DIR");
+        if (!strShotDir.isEmpty())
+            QVERIFY(dlg.grab().save(
+                strShotDir + QStringLiteral("/send-report-%1.png").arg(english ? "en" : "zh")));
+        g_langManager.ClearStrings();
+        g_langMap.clear();
+    }
+
     void windowSavesCopiesAndTakesTheKeyboard()
     {
         CSendReport report;
@@ -169,7 +226,8 @@ private slots:
 
         CDlgSendReport dlg(report);
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         const QList<QTableWidget*>& tables = dlg.GetTables();
         QCOMPARE(tables.size(), 3);
         // Failures first, said in words: the failed target, then the rest of
