@@ -241,7 +241,9 @@ private slots:
         {
             CSendReport report;
             report.m_started = first.addSecs(i);
-            report.m_cards << CSendCardRecord{QString::number(i)};
+            CSendCardRecord card;
+            card.strName = QString::number(i);
+            report.m_cards << card;
             QVERIFY(!store.Keep(report).isEmpty());
         }
         const QStringList kept = store.List();
@@ -346,6 +348,7 @@ private slots:
         QTest::newRow("no file") << QStringList{"send", "--report"};
         QTest::newRow("twice") << QStringList{"send", "--report", "a.csv", "--report=b.json"};
         QTest::newRow("other verb") << QStringList{"export", "--report", "a.csv"};
+        QTest::newRow("reports takes none") << QStringList{"reports", "--report", "a.csv"};
     }
     void reportOptionErrors()
     {

@@ -93,13 +93,19 @@ int CCliTool::Run(const QStringList& args)
     QStringList parsed = args;
     if (!CCliReport::TakeOption(&parsed, &m_strReportFile, &strWhy))
         return Usage(strWhy);
-    if (parsed.value(0) == QLatin1String("reports"))
-        parsed[0] = QStringLiteral("ports"); // parsed as ports: no options but --port
+    const bool bReports = parsed.value(0) == QLatin1String("reports");
+    if (bReports)
+    {
+        if (parsed.size() > 1)
+            return Usage(QStringLiteral("reports takes no options"));
+        parsed[0] = QStringLiteral("ports"); // passes the parser; listed below
+    }
     if (!m_args.Parse(parsed, &strWhy))
         return Usage(strWhy);
     if (!m_strReportFile.isEmpty() && m_args.strVerb != QLatin1String("send") &&
         m_args.strVerb != QLatin1String("command"))
-        return Usage(QStringLiteral("%1 does not take --report").arg(m_args.strVerb));
+        return Usage(QStringLiteral("%1 does not take --report")
+                         .arg(bReports ? QStringLiteral("reports") : m_args.strVerb));
 
     if (m_args.strVerb == QLatin1String("help"))
     {
@@ -122,7 +128,7 @@ int CCliTool::Run(const QStringList& args)
             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     LoadSettings(places.GetSettingsPath());
     m_strReportDir = places.GetReportDir();
-    if (args.value(0) == QLatin1String("reports"))
+    if (bReports)
         return CCliReport::ListReports(m_strReportDir, m_out);
     g_nLang = 2052;
 

@@ -207,17 +207,33 @@ private slots:
         report.m_finished = report.m_started;
         report.m_kind = CSendReport::Kind::Project;
         report.m_outcome = KxSendOutcome::Failed;
-        CSendCommandRecord ok{QStringLiteral("cmd-a"), QStringLiteral("文本1, ID 000")};
+        auto command = [](const QString& strText, const QString& strSource)
+        {
+            CSendCommandRecord record;
+            record.strText = strText;
+            record.strSource = strSource;
+            return record;
+        };
+        auto card = [](const QString& strName, int nId, int nMode, const QString& strPort)
+        {
+            CSendCardRecord record;
+            record.strName = strName;
+            record.nId = nId;
+            record.nMode = nMode;
+            record.strPort = strPort;
+            return record;
+        };
+        CSendCommandRecord ok = command(QStringLiteral("cmd-a"), QStringLiteral("文本1, ID 000"));
         ok.outcome = KxSendOutcome::Sent;
         ok.attempts << CSendAttempt{"E:000", 42018, KxLinkString(42018), 1010};
-        CSendCommandRecord bad{QStringLiteral("cmd-b"), QString()};
+        CSendCommandRecord bad = command(QStringLiteral("cmd-b"), QString());
         bad.outcome = KxSendOutcome::Failed;
         bad.attempts << CSendAttempt{"E:002", 42019, KxLinkString(42019), 1010}
                      << CSendAttempt{QByteArray(), 42030, KxLinkString(42030), 1300};
-        CSendCardRecord good{QStringLiteral("好卡"), 1, 0, QStringLiteral("/dev/ttyKX0")};
+        CSendCardRecord good = card(QStringLiteral("好卡"), 1, 0, QStringLiteral("/dev/ttyKX0"));
         good.outcome = KxSendOutcome::Sent;
         good.targets << CSendTargetRecord{QString(), {ok}, KxSendOutcome::Sent};
-        CSendCardRecord failed{QStringLiteral("坏卡"), 2, 1, QStringLiteral("/dev/ttyKX1")};
+        CSendCardRecord failed = card(QStringLiteral("坏卡"), 2, 1, QStringLiteral("/dev/ttyKX1"));
         failed.outcome = KxSendOutcome::Failed;
         failed.targets
             << CSendTargetRecord{QStringLiteral("13800000000"), {ok}, KxSendOutcome::Sent}
