@@ -119,6 +119,24 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
         for (const CSendTargetRecord& target : pCard->targets)
             (target.outcome == KxSendOutcome::Sent ? sent : targets).append(&target);
         targets += sent;
+        if (targets.isEmpty() && !pCard->strMessage.isEmpty())
+        {
+            // A card with no target to send to (a DTU mode without a
+            // number): its heading and why, no table.
+            auto* pHeading =
+                new QLabel(OutcomeText(pCard->outcome) + QStringLiteral(": ") + pCard->strName +
+                               QStringLiteral("\n") + pCard->strMessage.trimmed(),
+                           pInner);
+            pHeading->setWordWrap(true);
+            pHeading->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+            pHeading->setFocusPolicy(Qt::StrongFocus);
+            pHeading->setAccessibleName(pHeading->text());
+            pTables->addWidget(pHeading);
+            if (pPrevious)
+                setTabOrder(pPrevious, pHeading);
+            pPrevious = pHeading;
+        }
         for (const CSendTargetRecord* pTarget : targets)
         {
             const QString strTarget =

@@ -13,6 +13,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
 #include "Pub/Settings.h"
+#include "tst_link_fake.h"
 #include "tst_sim_process.h"
 
 #include <QJsonArray>
@@ -215,6 +216,72 @@ private slots:
         QString strError;
         QVERIFY2(CSendReportStore::Read(strPath, &back, &strError), qPrintable(strError));
         QCOMPARE(SendReportToJson(back), SendReportToJson(report));
+    }
+
+    // On the scripted DTU (virtual time, so the times are exact): each
+    // target has its own outcome, and a cancel during an exchange leaves
+    // that command sent, the rest of the target cancelled and the later
+    // targets not sent.
+    void targetsAndCancelOnTheScriptedDtu()
+    {
+        CFakeWorld world;
+        CFakeWorldScope scope(&world);
+        world.m_lstPorts = {QStringLiteral("A")};
+        std::shared_ptr<CFakeDevice> pDev = world.Add(QStringLiteral("A"));
+        CSendFlow flow;
+        bool bCancelOnNext = false;
+        auto dtu = DtuAnswers();
+        pDev->fnAnswer = [&](const QByteArray& written)
+        {
+            if (written.startsWith('\0'))
+                return dtu(written);
+            if (bCancelOnNext)
+            {
+                bCancelOnNext = false;
+                flow.RequestCancel(); // as Ctrl+C does, in the middle of the exchange
+            }
+            return CFakeAnswer{written.startsWith("139") ? "E:002" : "E:000", 10};
+        };
+        CGsmCard card;
+        card.SetSendMode(1);
+        card.SetDtuPhones(QStringLiteral("138|139"));
+
+        QCOMPARE(flow.SendCommand(card, QStringLiteral("ABC"), 3), 0);
+        const CSendReport& report = flow.GetReport();
+        QCOMPARE(report.m_kind, CSendReport::Kind::Command);
+        QCOMPARE(report.m_outcome, KxSendOutcome::Failed);
+        const CSendCardRecord& one = report.m_cards.value(0);
+        QCOMPARE(one.strPort, QStringLiteral("A"));
+        QCOMPARE(one.nMode, 1);
+        QCOMPARE(one.targets.size(), 2);
+        const KxSendOutcome expected[] = {KxSendOutcome::Sent, KxSendOutcome::Failed};
+        for (int t = 0; t < 2; ++t)
+        {
+            QCOMPARE(one.targets[t].outcome, expected[t]);
+            QCOMPARE(one.targets[t].commands.size(), 1);
+            QCOMPARE(one.targets[t].commands[0].attempts.size(), 1); // no retry for one command
+        }
+        QCOMPARE(one.targets[1].commands[0].attempts[0].reply, QByteArray("E:002"));
+        // The fixed second, the DTU's three more, then one read, which the
+        // scripted port lets last its whole time-out (10 ms a byte, plus 10).
+        QCOMPARE(one.targets[0].commands[0].attempts[0].nElapsedMs, 1000 + 3000 + 1280);
+
+        // A list to the same targets, cancelled during the first command.
+        bCancelOnNext = true;
+        const QStringList list{QStringLiteral("X1"), QStringLiteral("X2")};
+        QCOMPARE(flow.SendCommandList(card, &list), 0);
+        QCOMPARE(report.m_kind, CSendReport::Kind::List);
+        QCOMPARE(report.m_outcome, KxSendOutcome::Cancelled);
+        const CSendCardRecord& two = report.m_cards.value(0);
+        QCOMPARE(two.outcome, KxSendOutcome::Cancelled);
+        QCOMPARE(two.targets[0].outcome, KxSendOutcome::Cancelled);
+        QCOMPARE(two.targets[0].commands[0].outcome, KxSendOutcome::Sent);
+        QCOMPARE(two.targets[0].commands[1].outcome, KxSendOutcome::NotSent);
+        QVERIFY(two.targets[0].commands[1].attempts.isEmpty());
+        QCOMPARE(two.targets[1].outcome, KxSendOutcome::NotSent);
+        QCOMPARE(two.targets[1].commands.size(), 2);
+        QCOMPARE(two.strMessage, m_lstBoxes.last());
+        QVERIFY(m_lstBoxes.last().contains(KxLinkString(KX_STR_SEND_CANCELLED)));
     }
 
     // Fields that begin like a formula are not evaluated by a spreadsheet,

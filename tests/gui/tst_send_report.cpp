@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -238,7 +239,12 @@ private slots:
         failed.targets
             << CSendTargetRecord{QStringLiteral("13800000000"), {ok}, KxSendOutcome::Sent}
             << CSendTargetRecord{QStringLiteral("13900000000"), {ok, bad}, KxSendOutcome::Failed};
-        report.m_cards << good << failed;
+        // A DTU card without a number: no table, its reason where the
+        // keyboard reaches it.
+        CSendCardRecord none = card(QStringLiteral("无号码"), 3, 1, QString());
+        none.outcome = KxSendOutcome::Failed;
+        none.strMessage = QStringLiteral("没有 DTU 号码");
+        report.m_cards << good << failed << none;
 
         CDlgSendReport dlg(report);
         dlg.show();
@@ -264,8 +270,11 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget();
         }
-        QCOMPARE(order.mid(0, 5), (QList<QWidget*>{tables[1], tables[2], dlg.GetSaveCsvButton(),
-                                                   dlg.GetSaveJsonButton(), dlg.GetCopyButton()}));
+        auto* pNoTarget = qobject_cast<QLabel*>(order.value(1));
+        QVERIFY(pNoTarget);
+        QVERIFY(pNoTarget->accessibleName().contains(QStringLiteral("没有 DTU 号码")));
+        QCOMPARE(order, (QList<QWidget*>{tables[1], pNoTarget, tables[2], dlg.GetSaveCsvButton(),
+                                         dlg.GetSaveJsonButton(), dlg.GetCopyButton()}));
         for (QPushButton* pButton :
              {dlg.GetSaveCsvButton(), dlg.GetSaveJsonButton(), dlg.GetCopyButton()})
             QVERIFY(!pButton->accessibleName().isEmpty());
