@@ -1,6 +1,7 @@
 #include "KX_GSM.h"
 
 #include "DialogTexts.h"
+#include "DlgSendReport.h"
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "ObjectData/Global.h"
@@ -134,6 +135,7 @@ void CKX_GSMApp::InstallMessageSink()
             pParent = m_pMainWnd;
         QMessageBox box(BoxIcon(icon), QStringLiteral("KX_GSM"), strText, QMessageBox::Ok, pParent);
         box.setAccessibleName(strText);
+        CDlgSendReport::AddReportButton(box);
         // The box is answered with the normal pointer, not the wait cursor
         // of the action that raised it.
         setOverrideCursor(Qt::ArrowCursor);

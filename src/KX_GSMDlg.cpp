@@ -14,6 +14,7 @@
 #include "DlgPwd.h"
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
+#include "DlgSendReport.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
@@ -22,6 +23,7 @@
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
+#include "ObjectData/SendFlow.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
 #include "Pub/KxLinkText.h"
@@ -567,11 +569,15 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
 void CKX_GSMDlg::SendProject()
 {
     KxProjectSend result = KxProjectSend::Failed;
+    CSendFlow flow;
+    // The send's last box (a failure, or "done" below) can open its report.
+    CDlgSendReport::COffer offer(&flow.GetReport());
     {
         CSendProgress progress(this);
-        result = SendCheckedCards(g_cardList);
+        result = flow.SendCheckedCards(g_cardList);
     }
     FreeCommandList();
+    CDlgSendReport::Keep(flow.GetReport());
     if (result == KxProjectSend::Sent)
         KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
 }

@@ -1,5 +1,7 @@
 #include "ProjectMenu.h"
 
+#include "DlgSendReport.h"
+
 #include "ProjectDocument.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
@@ -30,6 +32,9 @@ CProjectMenu::CProjectMenu(CProjectDocument* pDocument, QWidget* pWindow)
     m_pSaveAs = add(KxLinkString(KX_STR_SAVE_AS), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
                     [this]() { m_pDocument->SaveAs(m_pWindow); });
     addSeparator();
+    m_pLastReport = addAction(KxLinkString(KX_STR_LAST_REPORT));
+    connect(m_pLastReport, &QAction::triggered, this,
+            [this]() { CDlgSendReport::ShowLast(m_pWindow); });
     m_pRecent = addMenu(KxLinkString(KX_STR_RECENT));
     connect(this, &QMenu::aboutToShow, this, &CProjectMenu::FillRecent);
     FillRecent();

@@ -6,7 +6,7 @@ class CProjectDocument;
 class QAction;
 
 // The project menu of the toolbar's project button: New, Open…, Save,
-// Save As…, the projects opened last, Undo and Redo. Its actions carry the
+// Save As…, the last send's report, the projects opened last, Undo and Redo. Its actions carry the
 // usual keys and are added to the main window too, so the keys work
 // wherever the focus is in it.
 class CProjectMenu : public QMenu
@@ -26,6 +26,8 @@ public:
     QAction* GetSaveAction() const { return m_pSave; }
     QAction* GetSaveAsAction() const { return m_pSaveAs; }
     QMenu* GetRecentMenu() const { return m_pRecent; }
+    // Opens the report of the newest kept send.
+    QAction* GetLastReportAction() const { return m_pLastReport; }
 
 private:
     void FillRecent();
@@ -36,6 +38,7 @@ private:
     QAction* m_pOpen;
     QAction* m_pSave;
     QAction* m_pSaveAs;
+    QAction* m_pLastReport;
     QMenu* m_pRecent;
     QAction* m_pUndoSeparator = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "SendProgress.h"
 
 #include "DialogTexts.h"
+#include "DlgSendReport.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/SendFlow.h"
 #include "Pub/KxClock.h"
 #include "Pub/KxSendProgress.h"
 
@@ -153,6 +155,13 @@ int KxSendWithProgress(QWidget* pParent, CGsmCard* pCard, const QString& strCmd,
 {
     if (!pCard || strCmd.isEmpty())
         return 0;
-    CSendProgress progress(pParent);
-    return pCard->SendCommand(strCmd, int(strCmd.length()), pReply, nReplySize);
+    CSendFlow flow;
+    CDlgSendReport::COffer offer(&flow.GetReport());
+    int nOk = 0;
+    {
+        CSendProgress progress(pParent);
+        nOk = flow.SendCommand(*pCard, strCmd, int(strCmd.length()), pReply, nReplySize);
+    }
+    CDlgSendReport::Keep(flow.GetReport());
+    return nOk;
 }

@@ -5,10 +5,8 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxMsgBox.h"
-#include "Pub/KxSendProgress.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxTextCut.h"
 #include "Pub/KxTrace.h"
@@ -306,101 +304,6 @@ int CGsmCard::BuildTimedPowerCommand(QString* pCmd) const
 
 // --- sending ---
 
-namespace
-{
-const int kSuccessText = 42018;
-
-bool IsDtuSendMode(int nMode)
-{
-    return nMode == 1 || nMode == 3;
-}
-
-// The line of the report that names a command: whole up to 5 characters,
-// else its first 5 characters and "...". The first characters are the
-// command head, the same for every message, so the line also names the
-// command's source when there is one.
-QString CommandFailureLine(const QString& strResult, const QString& strCmd,
-                           const QString& strSource)
-{
-    QString strLine = strResult + QStringLiteral(", ");
-    strLine += strCmd.size() <= 5 ? strCmd : strCmd.left(5) + QStringLiteral("...");
-    if (!strSource.isEmpty())
-        strLine += QStringLiteral(" (") + strSource + u')';
-    else if (strCmd.size() <= 5)
-        strLine += u' ';
-    return strLine + QStringLiteral("\r\n");
-}
-
-// A report names its card first: with several cards the boxes would
-// otherwise look alike.
-QString CardReport(const QString& strCard, const QString& strReport)
-{
-    return strCard + QStringLiteral(":\r\n") + strReport;
-}
-
-// "n commands not sent, from <command>" for a cancelled action.
-QString NotSentLine(int nCount, const QString& strFirst)
-{
-    const QString strShort =
-        strFirst.size() <= 5 ? strFirst : strFirst.left(5) + QStringLiteral("...");
-    return KxLinkString(KX_STR_NOT_SENT).arg(nCount).arg(strShort);
-}
-
-QString FirstText(const QStringList& list)
-{
-    for (const QString& strText : list)
-        if (!strText.isNull())
-            return strText;
-    return QString();
-}
-
-void ReportStep(int nCommand, int nCommands, const QString* pTarget, const QString& strPort)
-{
-    KxSendStep step;
-    step.nCommand = nCommand;
-    step.nCommands = nCommands;
-    if (pTarget)
-        step.strTarget = *pTarget;
-    step.strPort = strPort;
-    KxReportSendStep(step);
-}
-
-void ReportOpenFailure(const CKxIO& link)
-{
-    if (link.IsCancelled())
-    {
-        KxMessageBox(KxLinkString(KX_STR_SEND_CANCELLED) + QStringLiteral("\r\n") +
-                         KxLinkString(KX_STR_NOTHING_SENT),
-                     KxMsgIcon::Information);
-        return;
-    }
-    KxMessageBox(link.GetResultText(), KxMsgIcon::Error);
-}
-
-// Every send action begins here; a failure has been told to the user. A
-// card in a DTU mode without a DTU number would send to nobody and report
-// success: nothing is sent, and the user learns where the number goes.
-bool OpenForSend(const CGsmCard& card, CKxIO& link, int nMode)
-{
-    if (IsDtuSendMode(nMode) && !card.HasDtuTarget())
-    {
-        KxMessageBox(KxLinkString(KX_STR_NO_DTU_NUMBER).arg(card.GetName()), KxMsgIcon::Error);
-        return false;
-    }
-    if (link.OpenPort(nMode))
-        return true;
-    ReportOpenFailure(link);
-    return false;
-}
-
-// The closing box of an action that ran to its end.
-int ShowOutcome(bool bAllAccepted, const QString& strReport)
-{
-    KxMessageBox(bAllAccepted ? KxLinkString(kSuccessText) : strReport, KxMsgIcon::Information);
-    return bAllAccepted ? 1 : 0;
-}
-} // namespace
-
 bool CGsmCard::HasDtuTarget() const
 {
     return std::any_of(m_arrDtuPhones.begin(), m_arrDtuPhones.end(),
@@ -409,135 +312,12 @@ bool CGsmCard::HasDtuTarget() const
 
 int CGsmCard::SendCommand(const QString& strCmd, int nLength, char* pReply, int nReplySize)
 {
-    if (strCmd.isEmpty() || nLength < 1)
-        return 0;
-    if (!OpenForSend(*this, m_link, m_nSendMode))
-        return 0;
-
-    // In the serial modes there is one target without a number.
-    const bool bDtu = IsDtuSendMode(m_nSendMode);
-    const int nTargets = bDtu ? int(m_arrDtuPhones.size()) : 1;
-    QString strReport;
-    int nAccepted = 0;
-    int nTarget = 0;
-    for (; nTarget < nTargets; ++nTarget)
-    {
-        // A cancel takes effect between two exchanges: the target under way
-        // was answered, the next one is not started.
-        if (m_link.IsCancelled())
-            break;
-        const QString* pTarget = bDtu ? &m_arrDtuPhones[nTarget] : nullptr;
-        ReportStep(nTarget + 1, nTargets, pTarget, m_link.GetPort());
-        if (m_link.SendCmd(pTarget, strCmd, nLength, pReply, nReplySize))
-        {
-            ++nAccepted;
-            continue;
-        }
-        const QString strResult = KxLinkString(m_link.GetResultId());
-        if (pTarget)
-            strReport += *pTarget + QStringLiteral(", ") + strResult;
-        else
-            strReport += strResult + u' ' + m_link.GetExchangeReply();
-    }
-    m_link.Close();
-
-    if (nTarget < nTargets)
-    {
-        // Cancelled: what failed so far, then every target still without it.
-        QString strText = KxLinkString(KX_STR_SEND_CANCELLED);
-        if (!strReport.isEmpty())
-            strText += QStringLiteral("\r\n") + strReport;
-        const QString strNotSent = NotSentLine(1, strCmd.left(nLength));
-        for (; nTarget < nTargets; ++nTarget)
-        {
-            strText += QStringLiteral("\r\n");
-            if (bDtu)
-                strText += m_arrDtuPhones[nTarget] + QStringLiteral(", ");
-            strText += strNotSent;
-        }
-        KxMessageBox(CardReport(m_strName, strText), KxMsgIcon::Information);
-        return 0;
-    }
-    return ShowOutcome(nAccepted == nTargets, CardReport(m_strName, strReport));
+    CSendFlow flow;
+    return flow.SendCommand(*this, strCmd, nLength, pReply, nReplySize);
 }
 
 int CGsmCard::SendCommandList(const QStringList* pList, const QStringList* pSources)
 {
-    if (!pList)
-        return 0;
-    if (!OpenForSend(*this, m_link, m_nSendMode))
-        return 0;
-
-    const bool bDtu = IsDtuSendMode(m_nSendMode);
-    const int nTargets = bDtu ? int(m_arrDtuPhones.size()) : 1;
-    // A null entry stands for a missing text: skipped, and not held against
-    // the target.
-    int nTexts = 0;
-    for (const QString& strText : *pList)
-        if (!strText.isNull())
-            ++nTexts;
-    const int nSteps = nTargets * int(pList->size());
-
-    QString strReport;
-    int nAccepted = 0;
-    int nTarget = 0;
-    bool bCancelled = false;
-    QString strCancel; // what the cancelled target did not get
-    for (; nTarget < nTargets; ++nTarget)
-    {
-        const QString* pTarget = bDtu ? &m_arrDtuPhones[nTarget] : nullptr;
-        QString strFailure;
-        int nCount = 0;
-        int nTried = 0;
-        for (int i = 0; i < pList->size(); ++i)
-        {
-            const QString& strText = pList->at(i);
-            if (strText.isNull())
-                continue;
-            // A cancel takes effect between two exchanges: the command under
-            // way was answered and counts, this one and the rest are not sent.
-            if (m_link.IsCancelled())
-            {
-                bCancelled = true;
-                strCancel = strFailure + NotSentLine(nTexts - nTried, strText);
-                break;
-            }
-            ReportStep(nTarget * int(pList->size()) + i + 1, nSteps, pTarget, m_link.GetPort());
-            bool bOk = m_link.SendCmd(pTarget, strText, int(strText.size()));
-            if (!bOk && !m_link.IsCancelled())
-                bOk = m_link.SendCmd(pTarget, strText, int(strText.size()));
-            ++nTried;
-            if (bOk)
-                ++nCount;
-            else
-                strFailure = CommandFailureLine(KxLinkString(m_link.GetResultId()), strText,
-                                                pSources && i < pSources->size() ? pSources->at(i)
-                                                                                 : QString());
-        }
-        if (bCancelled)
-            break;
-        if (nCount == nTexts)
-            ++nAccepted;
-        else if (pTarget)
-            strReport += *pTarget + QStringLiteral(", ") + strFailure + QStringLiteral(" \r\n");
-        else
-            strReport += strFailure + QStringLiteral(" \r\n");
-    }
-    m_link.Close();
-
-    if (bCancelled)
-    {
-        QString strText = KxLinkString(KX_STR_SEND_CANCELLED) + QStringLiteral("\r\n") + strReport;
-        for (; nTarget < nTargets; ++nTarget)
-        {
-            if (bDtu)
-                strText += m_arrDtuPhones[nTarget] + QStringLiteral(", ");
-            strText += strCancel + QStringLiteral("\r\n");
-            // Later targets got none of the list.
-            strCancel = NotSentLine(nTexts, FirstText(*pList));
-        }
-        KxMessageBox(CardReport(m_strName, strText), KxMsgIcon::Information);
-        return 0;
-    }
-    return ShowOutcome(nAccepted == nTargets, CardReport(m_strName, strReport));
+    CSendFlow flow;
+    return flow.SendCommandList(*this, pList, pSources);
 }

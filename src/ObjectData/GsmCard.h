@@ -156,7 +156,9 @@ public:
     // DTU numbers in the DTU modes, the card itself otherwise). Each opens
     // the link, sends, closes it and tells the user the outcome in one
     // message box. 1 when every target accepted everything, else 0. A
-    // cancelled action stops at once and reports what was not sent.
+    // cancelled action stops at once and reports what was not sent. Both
+    // run in a CSendFlow, which also records the send; a caller that wants
+    // that report uses a flow of its own.
     //
     // One command (a settings panel's command box); pReply, when given,
     // receives the raw reply bytes as CKxIO::SendCmd copies them.

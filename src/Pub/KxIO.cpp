@@ -74,7 +74,7 @@ void CKxIO::Wait(int nMs)
     // A cancel is noted, never acted on here: the exchange under way runs to
     // its end, so what the card got and answered is known, and the next
     // exchange is not started (SendCmd, OpenPort).
-    if (!KxClock()->Sleep(nMs))
+    if (!KxClock()->Sleep(nMs) || m_bCancelRequested.load())
         m_bCancelled = true;
 }
 
@@ -123,6 +123,7 @@ bool CKxIO::OpenPort(int nMode)
     Close();
     m_lstPortErrors.clear();
     m_bCancelled = false;
+    m_bCancelRequested.store(false);
 
     KxSendStep step;
     step.strPort = m_strPort;
@@ -213,11 +214,21 @@ bool CKxIO::ProbeDtu()
 bool CKxIO::SendCmd(const QString* pTarget, const QString& strCmd, int nLength, char* pReply,
                     int nSize)
 {
+    m_exchange = Exchange();
+    const quint32 nStart = KxClock()->GetTickCount();
+    const bool bOk = WriteAndRead(pTarget, strCmd, nLength, pReply, nSize);
+    m_exchange.nElapsedMs = int(quint32(KxClock()->GetTickCount() - nStart));
+    return bOk;
+}
+
+bool CKxIO::WriteAndRead(const QString* pTarget, const QString& strCmd, int nLength, char* pReply,
+                         int nSize)
+{
     m_nResultId = kCommError;
     m_bReplied = false;
     if (strCmd.isEmpty() || nLength < 1)
         return false;
-    if (m_bCancelled)
+    if (IsCancelled())
     {
         m_nResultId = KX_STR_SEND_CANCELLED;
         return false;
@@ -274,6 +285,7 @@ bool CKxIO::SendCmd(const QString* pTarget, const QString& strCmd, int nLength, 
         if (nRead > 0)
         {
             m_bReplied = true;
+            m_exchange.reply = QByteArray(m_szRecv, int(nRead));
             return DecodeReply(m_szRecv);
         }
         Wait(0);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 // The serial link of one card: finds the card or its DTU on a serial port,
@@ -62,6 +63,23 @@ public:
     // so a report never shows an older exchange's answer as this one's.
     QString GetExchangeReply() const { return m_bReplied ? m_strReply : QString(); }
 
+    // What the last SendCmd exchanged, for a send report: the reply bytes as
+    // read (empty when none came or nothing was written) and the link clock's
+    // milliseconds from the call to its return. Reset by every SendCmd.
+    struct Exchange
+    {
+        QByteArray reply;
+        int nElapsedMs = 0;
+    };
+    const Exchange& GetLastExchange() const { return m_exchange; }
+
+    // Asks the send action under way to stop, as the Cancel of a progress
+    // display does: the exchange under way runs to its end, and the link
+    // then counts as cancelled. Only sets an atomic flag, so a signal
+    // handler (Ctrl+C in the command-line tool) may call it. The next
+    // OpenPort forgets it.
+    void RequestCancel() { m_bCancelRequested.store(true); }
+
     // The message of the result id; for 42031 followed by one line per port
     // that could not be opened and why ("\r\n" before each line).
     QString GetResultText() const;
@@ -72,7 +90,7 @@ public:
     // The user cancelled during a wait of this send action. The exchange
     // under way still ran to its end; every further SendCmd fails at once
     // until the next OpenPort, and a search stops after the probe under way.
-    bool IsCancelled() const { return m_bCancelled; }
+    bool IsCancelled() const { return m_bCancelled || m_bCancelRequested.load(); }
     bool IsOpen() const { return m_hPort != nullptr; }
     int GetMode() const { return m_nMode; }
     const QString& GetPort() const { return m_strPort; }
@@ -83,6 +101,8 @@ private:
     // Configures, purges, writes, waits and reads once into pReply (zeroed,
     // room for more than nReadSize bytes).
     bool ProbeExchange(const QByteArray& bytes, int nReadSize, char* pReply);
+    bool WriteAndRead(const QString* pTarget, const QString& strCmd, int nLength, char* pReply,
+                      int nSize);
     void Wait(int nMs);
 
     std::unique_ptr<CKxPort> m_hPort; // the open port; null when closed
@@ -96,4 +116,6 @@ private:
     char m_szRecv[kRecvSize] = {};
     QStringList m_lstPortErrors;
     bool m_bCancelled = false;
+    std::atomic<bool> m_bCancelRequested{false};
+    Exchange m_exchange;
 };

@@ -58,6 +58,28 @@ enum KxLinkTextId : int
     KX_STR_FRAME_FAILED = 42187,    // picture %1 could not be saved
     KX_STR_TIME_OF = 42188,         // time label: %1 of %2 seconds
     KX_STR_MSG_PREVIEW = 42189,     // the editor's preview: the message on a %1 x %2 screen
+    // The send report window and the ways to it.
+    KX_STR_REPORT = 42190,         // "发送报告" (the report window's title)
+    KX_STR_LAST_REPORT = 42191,    // "上次发送报告…" (the project menu's entry)
+    KX_STR_OPEN_REPORT = 42192,    // "报告…" (the button of a send's last box)
+    KX_STR_SAVE_CSV = 42193,       // "另存为 CSV…"
+    KX_STR_SAVE_JSON = 42194,      // "另存为 JSON…"
+    KX_STR_COPY = 42195,           // "复制"
+    KX_STR_CLOSE = 42196,          // "关闭"
+    KX_STR_REPORT_SUMMARY = 42197, // "%1 开始的%2：%3" (start time, kind, outcome)
+    KX_STR_REPORT_TABLE = 42198, // "%1：控制卡 %2，%3，端口 %4" (outcome, card, target, port)
+    KX_STR_THE_CARD = 42199,     // "控制卡本身" (the target in the serial modes)
+    KX_STR_OUTCOME_SENT = 42200,      // "成功"
+    KX_STR_OUTCOME_FAILED = 42201,    // "✗ 失败" (marked by more than colour)
+    KX_STR_OUTCOME_CANCELLED = 42202, // "✗ 已取消"
+    KX_STR_OUTCOME_NOT_SENT = 42203,  // "✗ 未发送"
+    KX_STR_REPORT_COLUMNS =
+        42204, // "指令|来源|结果|尝试|回复|十六进制|说明|毫秒" (the table's columns, split at |)
+    KX_STR_NO_REPORT = 42205,          // "还没有发送报告。"
+    KX_STR_REPORT_SAVE_FAILED = 42206, // "无法保存报告 %1：%2"
+    KX_STR_CSV_FILTER = 42207,         // "CSV 文件 (*.csv)"
+    KX_STR_JSON_FILTER = 42208,        // "JSON 文件 (*.json)"
+    KX_STR_REPORT_KINDS = 42209, // "项目发送|消息发送|指令发送" (the kinds of send, split at |)
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -108,6 +108,11 @@ QString CKxLocations::GetExportDir(const QString& strProjectPath) const
     return QFileInfo(strProjectPath).absolutePath();
 }
 
+QString CKxLocations::GetReportDir() const
+{
+    return QDir(UserDataDir()).filePath(QStringLiteral("reports"));
+}
+
 bool CKxLocations::MakeUserFolders() const
 {
     if (m_bPortable)

@@ -55,6 +55,11 @@ public:
     // Where the exported listing of the given project goes.
     QString GetExportDir(const QString& strProjectPath) const;
 
+    // Where the reports of the last sends are kept: the user's data folder,
+    // for a portable program too, as the recovery files are; a report is
+    // the user's record, not part of the copy of the program.
+    QString GetReportDir() const;
+
     // Creates the user's folders the installed program writes into; true
     // when they exist afterwards (always for a portable program).
     bool MakeUserFolders() const;

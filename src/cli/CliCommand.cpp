@@ -1,7 +1,9 @@
 #include "cli/CliCommand.h"
 
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/SendFlow.h"
 #include "Pub/KxCodePage.h"
+#include "cli/CliReport.h"
 
 #include <climits>
 
@@ -17,7 +19,8 @@ QList<QCommandLineOption> CCliCommand::Options() const
             CardOption(),
             PortOption(),
             TimeOption(),
-            {QStringLiteral("reply"), QStringLiteral("Print the card's reply.")}};
+            {QStringLiteral("reply"), QStringLiteral("Print the card's reply.")},
+            CCliReport::ReportOption()};
 }
 
 QList<CCliVerb::Operand> CCliCommand::Operands() const
@@ -37,6 +40,10 @@ int CCliCommand::Run(const QCommandLineParser& parser)
         return nExit;
     if (parser.positionalArguments().size() != 1)
         return m_context.Usage(QStringLiteral("command takes exactly one command text"));
+    QString strReport;
+    QString strWhy;
+    if (!CCliReport::ReportFile(parser, &strReport, &strWhy))
+        return m_context.Usage(strWhy);
     TakeProject(parser);
     if (!m_context.LoadProjectOrSay(&nExit))
         return nExit;
@@ -48,12 +55,19 @@ int CCliCommand::Run(const QCommandLineParser& parser)
     const bool bReply = parser.isSet(QStringLiteral("reply"));
     const QString strCmd = parser.positionalArguments().first();
     char reply[64] = {};
-    const int bOk = pCard->SendCommand(strCmd, int(strCmd.size()), bReply ? reply : nullptr,
-                                       bReply ? int(sizeof(reply)) : 0);
+    CSendFlow flow;
+    int bOk = 0;
+    {
+        CCliInterrupt interrupt(flow);
+        bOk = flow.SendCommand(*pCard, strCmd, int(strCmd.size()), bReply ? reply : nullptr,
+                               bReply ? int(sizeof(reply)) : 0);
+    }
     if (bReply)
     {
         const qsizetype n = qstrnlen(reply, sizeof(reply));
         m_context.Out() << "reply: " << KxFromAnsi(QByteArrayView(reply, n)) << "\n";
     }
-    return bOk ? CCliContext::kExitOk : CCliContext::kExitFailed;
+    return CCliReport::Finish(flow, strReport, m_context.ReportDir(),
+                              bOk ? CCliContext::kExitOk : CCliContext::kExitFailed,
+                              m_context.Err());
 }

@@ -68,22 +68,22 @@ void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)
     if (nTime > 0)
         g_nTime = nTime;
     m_env.fnProgress = [this](const KxSendStep& step)
+    {
+        if (step.nCommand == 0)
         {
-            if (step.nCommand == 0)
-            {
-                m_err << "looking for the device on " << step.strPort << "\n";
-            }
-            else
-            {
-                if (step.nCards > 0)
-                    m_err << "card " << step.nCard << " of " << step.nCards << ", ";
-                m_err << "command " << step.nCommand << " of " << step.nCommands;
-                if (!step.strTarget.isEmpty())
-                    m_err << ", target " << step.strTarget;
-                m_err << "\n";
-            }
-            m_err.flush();
-        };
+            m_err << "looking for the device on " << step.strPort << "\n";
+        }
+        else
+        {
+            if (step.nCards > 0)
+                m_err << "card " << step.nCard << " of " << step.nCards << ", ";
+            m_err << "command " << step.nCommand << " of " << step.nCommands;
+            if (!step.strTarget.isEmpty())
+                m_err << ", target " << step.strTarget;
+            m_err << "\n";
+        }
+        m_err.flush();
+    };
     UseLinkEnv();
 }
 

@@ -39,6 +39,10 @@ public:
     void SetProjectOption(const QString& strPath) { m_strProjectOption = strPath; }
     QString ProjectPath() const;
 
+    // Where every send's report is kept.
+    void SetReportDir(const QString& strDir) { m_strReportDir = strDir; }
+    const QString& ReportDir() const { return m_strReportDir; }
+
     // Loads the project without ever falling back to a default project or
     // moving the file.
     bool LoadProjectOrSay(int* pExit);
@@ -61,4 +65,5 @@ private:
     QTextStream& m_err;
     QString m_strDefaultProject;
     QString m_strProjectOption;
+    QString m_strReportDir;
 };

@@ -2,8 +2,10 @@
 
 #include "ObjectData/Global.h"
 #include "ObjectData/ProjectSend.h"
+#include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxMsgBox.h"
+#include "cli/CliReport.h"
 
 #include <climits>
 
@@ -15,7 +17,7 @@ QString CCliSend::Description() const
 
 QList<QCommandLineOption> CCliSend::Options() const
 {
-    return {ProjectOption(), PortOption(), TimeOption()};
+    return {ProjectOption(), PortOption(), TimeOption(), CCliReport::ReportOption()};
 }
 
 int CCliSend::Run(const QCommandLineParser& parser)
@@ -25,19 +27,31 @@ int CCliSend::Run(const QCommandLineParser& parser)
     if (!IntOption(parser, QStringLiteral("time"), 1, INT_MAX,
                    QStringLiteral("takes milliseconds above 0"), &nTime, &nExit))
         return nExit;
+    QString strReport;
+    QString strWhy;
+    if (!CCliReport::ReportFile(parser, &strReport, &strWhy))
+        return m_context.Usage(strWhy);
     TakeProject(parser);
     if (!m_context.LoadProjectOrSay(&nExit))
         return nExit;
     m_context.SetUpLink(parser.values(QStringLiteral("port")), nTime);
-    switch (SendCheckedCards(g_cardList))
+    CSendFlow flow;
+    KxProjectSend result = KxProjectSend::Failed;
+    {
+        CCliInterrupt interrupt(flow);
+        result = flow.SendCheckedCards(g_cardList);
+    }
+    switch (result)
     {
     case KxProjectSend::Failed:
-        return CCliContext::kExitFailed;
+        nExit = CCliContext::kExitFailed;
+        break;
     case KxProjectSend::NothingToSend:
-        return CCliContext::kExitNothingSelected;
+        nExit = CCliContext::kExitNothingSelected;
+        break;
     case KxProjectSend::Sent:
+        KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
         break;
     }
-    KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
-    return CCliContext::kExitOk;
+    return CCliReport::Finish(flow, strReport, m_context.ReportDir(), nExit, m_context.Err());
 }

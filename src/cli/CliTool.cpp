@@ -10,6 +10,7 @@
 #include "cli/CliPorts.h"
 #include "cli/CliRemove.h"
 #include "cli/CliRender.h"
+#include "cli/CliReports.h"
 #include "cli/CliSave.h"
 #include "cli/CliSend.h"
 #include "cli/CliSet.h"
@@ -86,6 +87,7 @@ std::vector<std::unique_ptr<CCliVerb>> CCliTool::MakeVerbs()
     verbs.push_back(std::make_unique<CCliSet>(m_context));
     verbs.push_back(std::make_unique<CCliRemove>(m_context));
     verbs.push_back(std::make_unique<CCliMove>(m_context));
+    verbs.push_back(std::make_unique<CCliReports>(m_context));
     return verbs;
 }
 
@@ -99,8 +101,13 @@ QString CCliTool::UsageText()
                "      screen zones bind-cancel bind-update timed-brightness timed-power version\n"
                "      reset-all clock-layout time-layout reset-zones clear-all delete ID\n"
                "      clock SECONDS brightness LEVEL power STATE echo BUZZER ECHO\n"
-               "  send [--project FILE] [--port DEV]... [--time MS]   send the checked messages\n"
+               "  send [--project FILE] [--port DEV]... [--time MS] [--report FILE]   send the\n"
+               "      checked messages\n"
                "  command TEXT [--project FILE] [--card N] [--port DEV]... [--time MS] [--reply]\n"
+               "      [--report FILE]\n"
+               "      --report FILE: the send report as CSV (FILE.csv) or JSON, written also\n"
+               "      when the send fails or is interrupted with Ctrl+C (exit status 130)\n"
+               "  reports                                         list the kept send reports\n"
                "  ports [--port DEV]...                           list the serial ports searched\n"
                "  save [--project FILE] --out FILE                load a project and save it "
                "again\n"
@@ -204,6 +211,7 @@ bool CCliTool::SetUp(const QString& strLanguage, int* pExit)
         return false;
     }
     m_context.SetDefaultProjectPath(places.GetDefaultProjectPath());
+    m_context.SetReportDir(places.GetReportDir());
 
     // Every message box the GUI would show becomes one record on stdout.
     m_context.SetMessages(

@@ -1,0 +1,398 @@
+#include "ObjectData/SendFlow.h"
+
+#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
+#include "Pub/KxIO.h"
+#include "Pub/KxLinkText.h"
+#include "Pub/KxMsgBox.h"
+#include "Pub/KxSendProgress.h"
+
+#include <algorithm>
+
+namespace
+{
+const int kSuccessText = 42018;
+
+bool IsDtuSendMode(int nMode)
+{
+    return nMode == 1 || nMode == 3;
+}
+
+// The commands of a card's checked messages, numbered from 000, and for
+// each the message it comes from with its ID, as the tree shows them.
+void BuildCardCommands(const CGsmCard& card, QStringList* pCommands, QStringList* pSources)
+{
+    for (const CGsmPage* pPage : card.GetPageList())
+    {
+        if (!pPage || !pPage->IsChecked())
+            continue;
+        const int nFirst = int(pCommands->size());
+        pPage->BuildCommands(pCommands, nFirst);
+        for (int nId = nFirst; nId < pCommands->size(); ++nId)
+            pSources->append(pPage->GetName() + QString::asprintf(", ID %03d", nId));
+    }
+}
+
+// A command as the boxes name it: whole up to 5 characters, else its first
+// 5 characters and "...". The first characters are the command head, the
+// same for every message, so a failure line also names the command's source
+// when there is one.
+QString ShortCommand(const QString& strCmd)
+{
+    return strCmd.size() <= 5 ? strCmd : strCmd.left(5) + QStringLiteral("...");
+}
+
+QString CommandFailureLine(const QString& strResult, const QString& strCmd,
+                           const QString& strSource)
+{
+    QString strLine = strResult + QStringLiteral(", ") + ShortCommand(strCmd);
+    if (!strSource.isEmpty())
+        strLine += QStringLiteral(" (") + strSource + u')';
+    else if (strCmd.size() <= 5)
+        strLine += u' ';
+    return strLine + QStringLiteral("\r\n");
+}
+
+// A box names its card first: with several cards the boxes would otherwise
+// look alike.
+QString CardReport(const QString& strCard, const QString& strReport)
+{
+    return strCard + QStringLiteral(":\r\n") + strReport;
+}
+
+// "n commands not sent, from <command>" for a cancelled action.
+QString NotSentLine(int nCount, const QString& strFirst)
+{
+    return KxLinkString(KX_STR_NOT_SENT).arg(nCount).arg(ShortCommand(strFirst));
+}
+
+QString FirstText(const QStringList& list)
+{
+    for (const QString& strText : list)
+        if (!strText.isNull())
+            return strText;
+    return QString();
+}
+
+void ReportStep(int nCommand, int nCommands, const QString* pTarget, const QString& strPort)
+{
+    KxSendStep step;
+    step.nCommand = nCommand;
+    step.nCommands = nCommands;
+    if (pTarget)
+        step.strTarget = *pTarget;
+    step.strPort = strPort;
+    KxReportSendStep(step);
+}
+
+// The card's record before anything is sent: every target with every
+// command, all not sent yet. Null texts are left out, as the send skips them.
+CSendCardRecord CardRecord(const CGsmCard& card, const QStringList& commands,
+                           const QStringList& sources)
+{
+    CSendCardRecord record;
+    record.strName = card.GetName();
+    record.nId = card.GetId();
+    record.nMode = card.GetSendMode();
+    QList<CSendCommandRecord> list;
+    for (int i = 0; i < commands.size(); ++i)
+    {
+        if (commands[i].isNull())
+            continue;
+        CSendCommandRecord command;
+        command.strText = commands[i];
+        command.strSource = i < sources.size() ? sources[i] : QString();
+        list.append(command);
+    }
+    const QStringList targets =
+        IsDtuSendMode(card.GetSendMode()) ? card.GetDtuPhoneArray() : QStringList{QString()};
+    for (const QString& strTarget : targets)
+        record.targets.append(CSendTargetRecord{strTarget, list, KxSendOutcome::NotSent});
+    return record;
+}
+
+CSendAttempt Attempt(const CKxIO& link)
+{
+    CSendAttempt attempt;
+    attempt.reply = link.GetLastExchange().reply;
+    attempt.nResultId = link.GetResultId();
+    attempt.strResult = KxLinkString(link.GetResultId());
+    attempt.nElapsedMs = link.GetLastExchange().nElapsedMs;
+    return attempt;
+}
+} // namespace
+
+CSendFlow::CSendFlow() = default;
+
+void CSendFlow::RequestCancel()
+{
+    m_bCancelRequested.store(true);
+    if (CKxIO* pLink = m_pLink.load())
+        pLink->RequestCancel();
+}
+
+void CSendFlow::Begin(CSendReport::Kind kind)
+{
+    m_report = CSendReport();
+    m_report.m_kind = kind;
+    m_report.m_started = QDateTime::currentDateTime();
+}
+
+void CSendFlow::Finish(KxSendOutcome outcome)
+{
+    m_report.m_outcome = outcome;
+    m_report.m_finished = QDateTime::currentDateTime();
+}
+
+void CSendFlow::Show(const Box& box)
+{
+    KxMessageBox(box.strText, box.bError ? KxMsgIcon::Error : KxMsgIcon::Information);
+}
+
+bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QStringList& sources,
+                           bool bList, char* pReply, int nReplySize, CSendCardRecord* pRecord,
+                           Box* pBox)
+{
+    *pRecord = CardRecord(card, commands, sources);
+    CSendCardRecord& record = *pRecord;
+    CKxIO& link = card.GetLink();
+    const int nMode = card.GetSendMode();
+    const bool bDtu = IsDtuSendMode(nMode);
+    const QString& strName = card.GetName();
+    auto fail = [&](KxSendOutcome outcome, const Box& box)
+    {
+        record.outcome = outcome;
+        record.strMessage = box.strText;
+        *pBox = box;
+        return false;
+    };
+
+    // A card in a DTU mode without a DTU number would send to nobody and
+    // report success: nothing is sent, and the user learns where the number
+    // goes.
+    if (bDtu && !card.HasDtuTarget())
+        return fail(KxSendOutcome::Failed, {KxLinkString(KX_STR_NO_DTU_NUMBER).arg(strName), true});
+
+    m_pLink.store(&link);
+    const bool bOpen = link.OpenPort(nMode);
+    // Opening forgets an earlier request; one made before this card still
+    // holds for it.
+    if (m_bCancelRequested.load())
+        link.RequestCancel();
+    if (!bOpen)
+    {
+        m_pLink.store(nullptr);
+        if (link.IsCancelled())
+            return fail(KxSendOutcome::Cancelled,
+                        {KxLinkString(KX_STR_SEND_CANCELLED) + QStringLiteral("\r\n") +
+                             KxLinkString(KX_STR_NOTHING_SENT),
+                         false});
+        return fail(KxSendOutcome::Failed, {link.GetResultText(), true});
+    }
+    record.strPort = link.GetPort();
+
+    // In the serial modes there is one target without a number. A null
+    // command stands for a missing text: skipped, and not held against the
+    // target.
+    const int nTargets = bDtu ? int(card.GetDtuPhoneArray().size()) : 1;
+    const int nCommands = int(commands.size());
+    int nTexts = 0;
+    for (const QString& strText : commands)
+        if (!strText.isNull())
+            ++nTexts;
+
+    QString strReport;
+    int nAccepted = 0;
+    int nTarget = 0;
+    bool bCancelled = false;
+    QString strCancel; // the cancelled target's line: its failure so far, what it did not get
+    for (; nTarget < nTargets; ++nTarget)
+    {
+        const QString* pTarget = bDtu ? &card.GetDtuPhoneArray()[nTarget] : nullptr;
+        CSendTargetRecord& target = record.targets[nTarget];
+        QString strFailure;
+        int nCount = 0;
+        int nTried = 0;
+        int nRecord = 0;
+        for (int i = 0; i < nCommands; ++i)
+        {
+            const QString& strText = commands[i];
+            if (strText.isNull())
+                continue;
+            CSendCommandRecord& command = target.commands[nRecord++];
+            // A cancel takes effect between two exchanges: the command under
+            // way was answered and counts, this one and the rest are not sent.
+            if (link.IsCancelled())
+            {
+                bCancelled = true;
+                strCancel = strFailure + NotSentLine(nTexts - nTried, strText);
+                break;
+            }
+            ReportStep(nTarget * nCommands + i + 1, nTargets * nCommands, pTarget, link.GetPort());
+            bool bOk = link.SendCmd(pTarget, strText, int(strText.size()), pReply, nReplySize);
+            command.attempts.append(Attempt(link));
+            if (bList && !bOk && !link.IsCancelled())
+            {
+                bOk = link.SendCmd(pTarget, strText, int(strText.size()));
+                command.attempts.append(Attempt(link));
+            }
+            ++nTried;
+            command.outcome = bOk ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+            if (bOk)
+                ++nCount;
+            else if (bList)
+                strFailure = CommandFailureLine(KxLinkString(link.GetResultId()), strText,
+                                                i < sources.size() ? sources[i] : QString());
+            else if (pTarget)
+                strFailure = *pTarget + QStringLiteral(", ") + KxLinkString(link.GetResultId());
+            else
+                strFailure = KxLinkString(link.GetResultId()) + u' ' + link.GetExchangeReply();
+        }
+        if (bCancelled)
+        {
+            target.outcome = KxSendOutcome::Cancelled;
+            break;
+        }
+        target.outcome = nCount == nTexts ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+        if (nCount == nTexts)
+            ++nAccepted;
+        else if (!bList)
+            strReport += strFailure;
+        else if (pTarget)
+            strReport += *pTarget + QStringLiteral(", ") + strFailure + QStringLiteral(" \r\n");
+        else
+            strReport += strFailure + QStringLiteral(" \r\n");
+    }
+    link.Close();
+    m_pLink.store(nullptr);
+
+    if (bCancelled)
+    {
+        // What failed so far, then every target still without what it was
+        // to get.
+        QString strText = KxLinkString(KX_STR_SEND_CANCELLED);
+        if (bList)
+        {
+            strText += QStringLiteral("\r\n") + strReport;
+            for (; nTarget < nTargets; ++nTarget)
+            {
+                if (bDtu)
+                    strText += card.GetDtuPhoneArray()[nTarget] + QStringLiteral(", ");
+                strText += strCancel + QStringLiteral("\r\n");
+                // Later targets got none of the list.
+                strCancel = NotSentLine(nTexts, FirstText(commands));
+            }
+        }
+        else
+        {
+            if (!strReport.isEmpty())
+                strText += QStringLiteral("\r\n") + strReport;
+            const QString strNotSent = NotSentLine(1, commands.first());
+            for (; nTarget < nTargets; ++nTarget)
+            {
+                strText += QStringLiteral("\r\n");
+                if (bDtu)
+                    strText += card.GetDtuPhoneArray()[nTarget] + QStringLiteral(", ");
+                strText += strNotSent;
+            }
+        }
+        return fail(KxSendOutcome::Cancelled, {CardReport(strName, strText), false});
+    }
+    const bool bAll = nAccepted == nTargets;
+    record.outcome = bAll ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+    pBox->strText = bAll ? KxLinkString(kSuccessText) : CardReport(strName, strReport);
+    pBox->bError = false;
+    record.strMessage = pBox->strText;
+    return bAll;
+}
+
+int CSendFlow::SendCommand(CGsmCard& card, const QString& strCmd, int nLength, char* pReply,
+                           int nReplySize)
+{
+    m_report = CSendReport();
+    if (strCmd.isEmpty() || nLength < 1)
+        return 0;
+    Begin(CSendReport::Kind::Command);
+    m_report.m_cards.append(CSendCardRecord());
+    Box box;
+    const bool bOk = SendToCard(card, {strCmd.left(nLength)}, {}, false, pReply, nReplySize,
+                                &m_report.m_cards.last(), &box);
+    Finish(m_report.m_cards.last().outcome);
+    Show(box);
+    return bOk ? 1 : 0;
+}
+
+int CSendFlow::SendCommandList(CGsmCard& card, const QStringList* pList,
+                               const QStringList* pSources)
+{
+    m_report = CSendReport();
+    if (!pList)
+        return 0;
+    Begin(CSendReport::Kind::List);
+    m_report.m_cards.append(CSendCardRecord());
+    Box box;
+    const bool bOk = SendToCard(card, *pList, pSources ? *pSources : QStringList(), true, nullptr,
+                                0, &m_report.m_cards.last(), &box);
+    Finish(m_report.m_cards.last().outcome);
+    Show(box);
+    return bOk ? 1 : 0;
+}
+
+KxProjectSend CSendFlow::SendCheckedCards(const QList<CGsmCard*>& cards)
+{
+    m_report = CSendReport();
+    QList<CGsmCard*> checked;
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(checked),
+                 [](const CGsmCard* c) { return c && c->IsChecked(); });
+    // Nothing ticked sends nothing, and says so rather than "done".
+    const bool bAnything = std::any_of(checked.begin(), checked.end(),
+                                       [](const CGsmCard* c)
+                                       {
+                                           QStringList commands, sources;
+                                           BuildCardCommands(*c, &commands, &sources);
+                                           return !commands.isEmpty();
+                                       });
+    if (!bAnything)
+    {
+        KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
+        return KxProjectSend::NothingToSend;
+    }
+
+    Begin(CSendReport::Kind::Project);
+    KxProjectSend result = KxProjectSend::Sent;
+    for (int nCard = 0; nCard < checked.size(); ++nCard)
+    {
+        CGsmCard* pCard = checked[nCard];
+        KxSetSendCard(nCard + 1, int(checked.size()));
+        FreeCommandList();
+        QStringList sources;
+        BuildCardCommands(*pCard, &g_cmdList, &sources);
+        m_report.m_cards.append(CSendCardRecord());
+        Box box;
+        if (SendToCard(*pCard, g_cmdList, sources, true, nullptr, 0, &m_report.m_cards.last(),
+                       &box))
+        {
+            Show(box);
+            continue;
+        }
+        // The send stops at the first card that fails; the cards after it
+        // are listed as not sent, and the report is complete before the
+        // box that ends the action.
+        const KxSendOutcome outcome = m_report.m_cards.last().outcome;
+        for (int nRest = nCard + 1; nRest < checked.size(); ++nRest)
+        {
+            QStringList commands, restSources;
+            BuildCardCommands(*checked[nRest], &commands, &restSources);
+            m_report.m_cards.append(CardRecord(*checked[nRest], commands, restSources));
+        }
+        Finish(outcome == KxSendOutcome::Cancelled ? outcome : KxSendOutcome::Failed);
+        Show(box);
+        result = KxProjectSend::Failed;
+        break;
+    }
+    KxSetSendCard(0, 0);
+    if (result == KxProjectSend::Sent)
+        Finish(KxSendOutcome::Sent);
+    return result;
+}

@@ -1,0 +1,309 @@
+// The report of a send in the GUI: the last box of a toolbar send offers
+// it, the project menu opens the last one kept, and the window shows the
+// failures first, saves CSV and JSON, copies, and works by keyboard.
+#include "tst_main_modal.h"
+#include "tst_panel_fixture.h"
+
+#include "ButtonEx.h"
+#include "DlgMenu.h"
+#include "DlgPwd.h"
+#include "DlgSendReport.h"
+#include "KX_GSMDlg.h"
+#include "MutliLang/LanguageList.h"
+#include "MutliLang/LanguageManager.h"
+#include "ObjectData/SendFlow.h"
+#include "ObjectData/SendReportStore.h"
+#include "ProjectDocument.h"
+#include "ProjectMenu.h"
+#include "Pub/KxLinkText.h"
+#include "Pub/Settings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+class TestSendReportGui : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dataHome;
+    std::unique_ptr<CPanelFixture> m_pFix;
+    std::unique_ptr<QTemporaryDir> m_pDir;
+    std::unique_ptr<CProjectDocument> m_pDoc;
+    std::unique_ptr<CKX_GSMDlg> m_pDlg;
+
+    static CGsmPage* AddPage(CGsmCard* pCard, const QString& strContent)
+    {
+        auto* pPage = new CGsmPage(pCard);
+        pCard->AddPage(pPage);
+        pPage->SetContent(strContent);
+        pPage->UpdateCaption();
+        return pPage;
+    }
+
+private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8()); }
+    void init()
+    {
+        m_pFix = std::make_unique<CPanelFixture>();
+        m_pDir = std::make_unique<QTemporaryDir>();
+        ScanLanguageFiles(m_pDir->path());
+        g_langManager.ClearStrings();
+        g_nLang = 2;
+        g_bUnlocked = 0;
+        g_pCurCard = nullptr;
+    }
+    void cleanup()
+    {
+        EndWatches();
+        m_pDlg.reset();
+        m_pDoc.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pFix.reset();
+    }
+
+    // Only the box that ends the send carries the button: the card's box
+    // of a card that failed, or "done" after the last card.
+    void lastBoxOffersTheReport_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QList<bool>>("offered"); // per box, in order
+        QTest::addColumn<QString>("firstTable");
+        QTest::newRow("sent") << QByteArray("E:000") << QList<bool>{false, false, true}
+                              << KxLinkString(KX_STR_OUTCOME_SENT);
+        QTest::newRow("first card fails")
+            << QByteArray("E:002") << QList<bool>{true} << KxLinkString(KX_STR_OUTCOME_FAILED);
+    }
+    void lastBoxOffersTheReport()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<bool>, offered);
+        QFETCH(QString, firstTable);
+        m_pFix->Card()->SetName(QStringLiteral("门店"));
+        AddPage(m_pFix->Card(), QStringLiteral("一"));
+        auto* pCard2 = new CGsmCard;
+        pCard2->SetName(QStringLiteral("仓库"));
+        g_cardList.append(pCard2);
+        AddPage(pCard2, QStringLiteral("二"));
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDoc = std::make_unique<CProjectDocument>();
+        m_pDlg->SetDocument(m_pDoc.get());
+        m_pDlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
+        QCoreApplication::processEvents();
+        m_pFix->Device().fnAnswer = CardAnswers(reply);
+
+        // The program's box, as the application builds it, without waiting
+        // for an answer; the offered button is pressed once.
+        QList<bool> shown;
+        QStringList tables;
+        KxSetMsgSink(
+            [&](const QString& strText, KxMsgIcon)
+            {
+                QMessageBox box(QMessageBox::Information, QStringLiteral("KX_GSM"), strText,
+                                QMessageBox::Ok);
+                CDlgSendReport::AddReportButton(box);
+                QPushButton* pReport = nullptr;
+                for (QAbstractButton* pButton : box.buttons())
+                    if (pButton->text() == KxLinkString(KX_STR_OPEN_REPORT))
+                        pReport = qobject_cast<QPushButton*>(pButton);
+                shown << (pReport != nullptr);
+                if (!pReport)
+                    return;
+                QCOMPARE(pReport->accessibleName(), pReport->text());
+                WhenModal<CDlgSendReport>(
+                    [&tables](CDlgSendReport* pDlg)
+                    {
+                        for (QTableWidget* pTable : pDlg->GetTables())
+                            tables << pTable->accessibleName();
+                        pDlg->reject();
+                    });
+                pReport->click();
+            });
+        Click(m_pDlg->GetMenu()->GetButton(1008));
+        QCOMPARE(shown, offered);
+        QCOMPARE(tables.size(), 2);
+        QVERIFY2(tables[0].startsWith(firstTable) && tables[0].contains(QStringLiteral("门店")),
+                 qPrintable(tables[0]));
+
+        // The project menu opens the same report, kept in the user's folder.
+        QStringList again;
+        WhenModal<CDlgSendReport>(
+            [&again](CDlgSendReport* pDlg)
+            {
+                for (QTableWidget* pTable : pDlg->GetTables())
+                    again << pTable->accessibleName();
+                pDlg->reject();
+            });
+        m_pDlg->GetProjectMenu()->GetLastReportAction()->trigger();
+        QCOMPARE(again, tables);
+    }
+
+    // The window's own texts follow the language; a screenshot to look at
+    // when asked for (KX_SHOT_DIR=/tmp/shots xvfb-run -a <this test>
+    // -platform xcb).
+    void windowInBothLanguages_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void windowInBothLanguages()
+    {
+        QFETCH(bool, english);
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        if (english)
+        {
+            QVERIFY(!g_langMap.isEmpty());
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+            QCOMPARE(g_nLang, 1033);
+        }
+        // A real send on the scripted card: the second message is refused
+        // twice, the first is answered late once and taken on its retry.
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetName(english ? QStringLiteral("Shop") : QStringLiteral("门店"));
+        for (const char* pszText : {"今日特价", "第二条", "欢迎光临"})
+            AddPage(pCard, QString::fromUtf8(pszText));
+        int nFirst = 0;
+        auto answer = CardAnswers();
+        m_pFix->Device().fnAnswer = [&](const QByteArray& written)
+        {
+            const QString strText = KxFromAnsi(written);
+            if (strText.contains(QStringLiteral("第二条")))
+                return CFakeAnswer{"E:002", 10};
+            if (strText.contains(QStringLiteral("今日特价")) && nFirst++ == 0)
+                return CFakeAnswer{QByteArray(), 10};
+            return answer(written);
+        };
+        CSendFlow flow;
+        QCOMPARE(flow.SendCheckedCards(g_cardList), KxProjectSend::Failed);
+
+        CDlgSendReport dlg(flow.GetReport());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(),
+                 english ? QStringLiteral("Send report") : QStringLiteral("发送报告"));
+        QCOMPARE(dlg.GetCopyButton()->text(),
+                 english ? QStringLiteral("Copy") : QStringLiteral("复制"));
+        QCOMPARE(dlg.GetTables().size(), 1);
+        QCOMPARE(dlg.GetTables()[0]->rowCount(), 5); // two attempts, two, and one
+        const QString strShotDir = qEnvironmentVariable("KX_SHOT_DIR");
+        if (!strShotDir.isEmpty())
+            QVERIFY(dlg.grab().save(
+                strShotDir + QStringLiteral("/send-report-%1.png").arg(english ? "en" : "zh")));
+        g_langManager.ClearStrings();
+        g_langMap.clear();
+    }
+
+    void windowSavesCopiesAndTakesTheKeyboard()
+    {
+        CSendReport report;
+        report.m_started = QDateTime::currentDateTime();
+        report.m_finished = report.m_started;
+        report.m_kind = CSendReport::Kind::Project;
+        report.m_outcome = KxSendOutcome::Failed;
+        auto command = [](const QString& strText, const QString& strSource)
+        {
+            CSendCommandRecord record;
+            record.strText = strText;
+            record.strSource = strSource;
+            return record;
+        };
+        auto card = [](const QString& strName, int nId, int nMode, const QString& strPort)
+        {
+            CSendCardRecord record;
+            record.strName = strName;
+            record.nId = nId;
+            record.nMode = nMode;
+            record.strPort = strPort;
+            return record;
+        };
+        CSendCommandRecord ok = command(QStringLiteral("cmd-a"), QStringLiteral("文本1, ID 000"));
+        ok.outcome = KxSendOutcome::Sent;
+        ok.attempts << CSendAttempt{"E:000", 42018, KxLinkString(42018), 1010};
+        CSendCommandRecord bad = command(QStringLiteral("cmd-b"), QString());
+        bad.outcome = KxSendOutcome::Failed;
+        bad.attempts << CSendAttempt{"E:002", 42019, KxLinkString(42019), 1010}
+                     << CSendAttempt{QByteArray(), 42030, KxLinkString(42030), 1300};
+        CSendCardRecord good = card(QStringLiteral("好卡"), 1, 0, QStringLiteral("/dev/ttyKX0"));
+        good.outcome = KxSendOutcome::Sent;
+        good.targets << CSendTargetRecord{QString(), {ok}, KxSendOutcome::Sent};
+        CSendCardRecord failed = card(QStringLiteral("坏卡"), 2, 1, QStringLiteral("/dev/ttyKX1"));
+        failed.outcome = KxSendOutcome::Failed;
+        failed.targets
+            << CSendTargetRecord{QStringLiteral("13800000000"), {ok}, KxSendOutcome::Sent}
+            << CSendTargetRecord{QStringLiteral("13900000000"), {ok, bad}, KxSendOutcome::Failed};
+        // A DTU card without a number: no table, its reason where the
+        // keyboard reaches it.
+        CSendCardRecord none = card(QStringLiteral("无号码"), 3, 1, QString());
+        none.outcome = KxSendOutcome::Failed;
+        none.strMessage = QStringLiteral("没有 DTU 号码");
+        report.m_cards << good << failed << none;
+
+        CDlgSendReport dlg(report);
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        const QList<QTableWidget*>& tables = dlg.GetTables();
+        QCOMPARE(tables.size(), 3);
+        // Failures first, said in words: the failed target, then the rest of
+        // its card, then the card that took everything.
+        QVERIFY(tables[0]->accessibleName().startsWith(KxLinkString(KX_STR_OUTCOME_FAILED)));
+        QVERIFY(tables[0]->accessibleName().contains(QStringLiteral("13900000000")));
+        QVERIFY(tables[1]->accessibleName().contains(QStringLiteral("13800000000")));
+        QVERIFY(tables[2]->accessibleName().contains(QStringLiteral("好卡")));
+        QCOMPARE(tables[0]->rowCount(), 3); // one attempt, then two
+        QCOMPARE(tables[0]->item(1, 2)->text(), KxLinkString(KX_STR_OUTCOME_FAILED));
+        QCOMPARE(tables[0]->item(1, 5)->text(), QStringLiteral("45 3a 30 30 32"));
+
+        // Tab goes from table to table, then through the buttons.
+        QCOMPARE(QApplication::focusWidget(), tables[0]);
+        QList<QWidget*> order;
+        for (int i = 0; i < 6; ++i)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget();
+        }
+        auto* pNoTarget = qobject_cast<QLabel*>(order.value(1));
+        QVERIFY(pNoTarget);
+        QVERIFY(pNoTarget->accessibleName().contains(QStringLiteral("没有 DTU 号码")));
+        QCOMPARE(order, (QList<QWidget*>{tables[1], pNoTarget, tables[2], dlg.GetSaveCsvButton(),
+                                         dlg.GetSaveJsonButton(), dlg.GetCopyButton()}));
+        for (QPushButton* pButton :
+             {dlg.GetSaveCsvButton(), dlg.GetSaveJsonButton(), dlg.GetCopyButton()})
+            QVERIFY(!pButton->accessibleName().isEmpty());
+
+        // Saved under the name given, the right suffix added.
+        QTemporaryDir dir;
+        dlg.SetPathAsker([&dir](const QString&) { return dir.filePath(QStringLiteral("r")); });
+        Click(dlg.GetSaveCsvButton());
+        QFile csv(dir.filePath(QStringLiteral("r.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray csvBytes = csv.readAll();
+        QVERIFY(csvBytes.startsWith("\xEF\xBB\xBF"
+                                    "started,"));
+        QVERIFY(csvBytes.contains("坏卡"));
+        Click(dlg.GetSaveJsonButton());
+        QFile json(dir.filePath(QStringLiteral("r.json")));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(json.readAll()).object()["outcome"].toString(),
+                 QStringLiteral("failed"));
+        // A file that cannot be written is said, not dropped.
+        dlg.SetPathAsker([](const QString&) { return QStringLiteral("/nonexistent/dir/r.csv"); });
+        Click(dlg.GetSaveCsvButton());
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY(m_pFix->Boxes().first().strText.contains(QStringLiteral("/nonexistent/dir/r.csv")));
+
+        Click(dlg.GetCopyButton());
+        QCOMPARE(QApplication::clipboard()->text().toUtf8(), csvBytes.mid(3));
+    }
+};
+
+QTEST_MAIN(TestSendReportGui)
+#include "tst_send_report.moc"
