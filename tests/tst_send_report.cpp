@@ -1,3 +1,4 @@
+// kx-test: one command set
 // The report of a send: recorded against the simulated card (a retried and
 // a failing command), written as JSON and CSV, kept (the newest 50), read
 // back, and written by the command-line tool after Ctrl+C.
@@ -9,6 +10,7 @@
 #include "ObjectData/SendReportCsv.h"
 #include "ObjectData/SendReportJson.h"
 #include "ObjectData/SendReportStore.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
@@ -70,24 +72,29 @@ class TestSendReport : public QObject
 {
     Q_OBJECT
 
-    KxMsgSink m_oldSink;
-    KxPortLister m_oldLister;
     QStringList m_lstBoxes;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
+
+    // Real ports and clock; boxes recorded; the given ports searched (none:
+    // the settings' or the system's).
+    void UseEnv(const QStringList& ports)
+    {
+        m_pEnv.reset();
+        CKxLinkEnv env;
+        env.fnMessage = [this](const QString& strText, KxMsgIcon) { m_lstBoxes.append(strText); };
+        if (!ports.isEmpty())
+            env.fnListPorts = [ports] { return ports; };
+        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
+    }
 
 private slots:
     void init()
     {
         g_nTime = 100; // keeps the unanswered exchange short
         m_lstBoxes.clear();
-        m_oldSink =
-            KxSetMsgSink([this](const QString& strText, KxMsgIcon) { m_lstBoxes.append(strText); });
-        m_oldLister = KxSetPortLister(nullptr);
+        UseEnv({});
     }
-    void cleanup()
-    {
-        KxSetMsgSink(std::move(m_oldSink));
-        KxSetPortLister(std::move(m_oldLister));
-    }
+    void cleanup() { m_pEnv.reset(); }
 
     // Frame 1 is the probe; the first command goes unanswered once and is
     // taken on its retry, the second is refused twice.
@@ -95,8 +102,7 @@ private slots:
     {
         CSimProcess sim;
         QVERIFY(sim.Start({"--fail", "2=", "--fail", "4=E:002", "--fail", "5=E:002"}));
-        const QStringList ports{sim.LinkPath()};
-        KxSetPortLister([ports] { return ports; });
+        UseEnv({sim.LinkPath()});
 
         CGsmCard card;
         card.SetName(QStringLiteral("门店"));

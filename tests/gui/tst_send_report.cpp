@@ -103,29 +103,30 @@ private slots:
         // for an answer; the offered button is pressed once.
         QList<bool> shown;
         QStringList tables;
-        KxSetMsgSink(
-            [&](const QString& strText, KxMsgIcon)
-            {
-                QMessageBox box(QMessageBox::Information, QStringLiteral("KX_GSM"), strText,
-                                QMessageBox::Ok);
-                CDlgSendReport::AddReportButton(box);
-                QPushButton* pReport = nullptr;
-                for (QAbstractButton* pButton : box.buttons())
-                    if (pButton->text() == KxLinkString(KX_STR_OPEN_REPORT))
-                        pReport = qobject_cast<QPushButton*>(pButton);
-                shown << (pReport != nullptr);
-                if (!pReport)
-                    return;
-                QCOMPARE(pReport->accessibleName(), pReport->text());
-                WhenModal<CDlgSendReport>(
-                    [&tables](CDlgSendReport* pDlg)
-                    {
-                        for (QTableWidget* pTable : pDlg->GetTables())
-                            tables << pTable->accessibleName();
-                        pDlg->reject();
-                    });
-                pReport->click();
-            });
+        CKxLinkEnv env = CKxLinkEnv::Current();
+        env.fnMessage = [&](const QString& strText, KxMsgIcon)
+        {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("KX_GSM"), strText,
+                            QMessageBox::Ok);
+            CDlgSendReport::AddReportButton(box);
+            QPushButton* pReport = nullptr;
+            for (QAbstractButton* pButton : box.buttons())
+                if (pButton->text() == KxLinkString(KX_STR_OPEN_REPORT))
+                    pReport = qobject_cast<QPushButton*>(pButton);
+            shown << (pReport != nullptr);
+            if (!pReport)
+                return;
+            QCOMPARE(pReport->accessibleName(), pReport->text());
+            WhenModal<CDlgSendReport>(
+                [&tables](CDlgSendReport* pDlg)
+                {
+                    for (QTableWidget* pTable : pDlg->GetTables())
+                        tables << pTable->accessibleName();
+                    pDlg->reject();
+                });
+            pReport->click();
+        };
+        const CKxLinkEnv::CUse use(std::move(env));
         Click(m_pDlg->GetMenu()->GetButton(1008));
         QCOMPARE(shown, offered);
         QCOMPARE(tables.size(), 2);

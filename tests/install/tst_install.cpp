@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("options before the verb") << "--v" << QStringList{"--version"};
         QTest::newRow("options of the verb") << "send --p" << QStringList{"--port", "--project"};
         QTest::newRow("after --language")
-            << "--language x.dll command --r" << QStringList{"--reply"};
+            << "--language x.dll command --r" << QStringList{"--reply", "--report"};
         QTest::newRow("what to build")
             << "build b" << QStringList{"bind-cancel", "bind-update", "brightness"};
         QTest::newRow("project files and folders")
