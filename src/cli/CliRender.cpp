@@ -9,8 +9,7 @@
 #include "ObjectData/GsmPage.h"
 #include "Preview/LedScale.h"
 #include "Preview/SignRenderer.h"
-
-#include <QSaveFile>
+#include "Pub/KxFileWriter.h"
 
 namespace
 {
@@ -56,7 +55,7 @@ int CCliTool::Render()
     }
 
     CSignRenderer renderer(SignScreenOf(*pCard), messages);
-    QSaveFile file(m_args.strOut);
+    CKxFileWriter writer(m_args.strOut);
     if (m_args.strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
     {
         // The whole round of the card's messages, one frame a step.
@@ -68,12 +67,10 @@ int CCliTool::Render()
             renderer.Render(&frame, t, clock.addMSecs(t));
             frames.append(EnlargeLeds(frame, m_args.nScale));
         }
-        QString strError;
-        if (!file.open(QIODevice::WriteOnly) ||
-            !CGifWriter::Write(&file, frames, kGifStepMs, &strError) || !file.commit())
+        if (!writer.Write([&](QIODevice& device, QString* pstrReason)
+                          { return CGifWriter::Write(&device, frames, kGifStepMs, pstrReason); }))
         {
-            m_err << "kxgsm: cannot write " << m_args.strOut << ": "
-                  << (strError.isEmpty() ? file.errorString() : strError) << "\n";
+            m_err << "kxgsm: cannot write " << m_args.strOut << ": " << writer.Reason() << "\n";
             return kExitFailed;
         }
         return kExitOk;
@@ -85,9 +82,9 @@ int CCliTool::Render()
         renderer.Render(&frame, qint64(m_args.dAt * 1000 + 0.5), clock);
     const QImage picture = EnlargeLeds(frame, m_args.nScale);
 
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+    if (!writer.Write([&](QIODevice& device, QString*) { return picture.save(&device, "PNG"); }))
     {
-        m_err << "kxgsm: cannot write " << m_args.strOut << ": " << file.errorString() << "\n";
+        m_err << "kxgsm: cannot write " << m_args.strOut << ": " << writer.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -9,6 +9,7 @@
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
+#include "Pub/KxFileWriter.h"
 #include "Pub/KxLocations.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <functional>
@@ -211,10 +211,10 @@ int CCliTool::Export()
 
     int nMessages = 0;
     const QByteArray listing = ExportListing(g_cardList, m_args.bAll, &nMessages);
-    QSaveFile file(strOut);
-    if (!file.open(QIODevice::WriteOnly) || file.write(listing) != listing.size() || !file.commit())
+    QString strReason;
+    if (!CKxFileWriter::WriteFile(strOut, listing, &strReason))
     {
-        m_err << "kxgsm: cannot write " << strOut << ": " << file.errorString() << "\n";
+        m_err << "kxgsm: cannot write " << strOut << ": " << strReason << "\n";
         return kExitFailed;
     }
     if (nMessages == 0)
