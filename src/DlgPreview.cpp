@@ -3,6 +3,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "Preview/SignContent.h"
+#include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "SignView.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -119,10 +119,11 @@ void CDlgPreview::OnTimeChanged(qint64 nMs)
 bool CDlgPreview::SaveFrame(const QString& strPath)
 {
     const QImage image = m_pView->ShownImage();
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    CKxFileWriter writer(strPath);
+    if (!writer.Write([&](QIODevice& device, QString*) { return image.save(&device, "PNG"); }))
     {
-        KxMessageBox(KxLinkString(KX_STR_FRAME_FAILED).arg(strPath), KxMsgIcon::Error);
+        KxMessageBox(KxLinkString(KX_STR_FRAME_FAILED).arg(strPath) + u'\n' + writer.Reason(),
+                     KxMsgIcon::Error);
         return false;
     }
     return true;

@@ -274,10 +274,12 @@ int CKX_GSMApp::ExitInstance()
         // An installed program's first exit makes its folders in the user's
         // home; a failure shows as the failed saves below.
         m_places.MakeUserFolders();
-        if (!SaveSettings(GetSettingsPath()))
+        QString strReason;
+        if (!SaveSettings(GetSettingsPath(), &strReason))
             KxMessageBox(
                 KxUiText(u"无法保存设置文件 %1。", "The settings file %1 could not be saved.")
-                    .arg(QDir::toNativeSeparators(GetSettingsPath())),
+                        .arg(QDir::toNativeSeparators(GetSettingsPath())) +
+                    u'\n' + strReason,
                 KxMsgIcon::Error);
         // Saved without a question, as always; a save that fails leaves the
         // work in a recovery file and says where.

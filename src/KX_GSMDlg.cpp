@@ -26,6 +26,7 @@
 #include "ObjectData/SendFlow.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
+#include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
@@ -41,7 +42,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -595,11 +595,8 @@ void CKX_GSMDlg::ExportCommands()
     const QByteArray data = ExportListing(g_cardList, nOnlySelected == 0, &nMessages);
     FreeCommandList();
     // Written whole or not at all: a failed write leaves the previous file.
-    QSaveFile file(strPath);
-    bool bWritten = file.open(QIODevice::WriteOnly);
-    bWritten = bWritten && file.write(data) == data.size();
-    bWritten = bWritten && file.commit();
-    const QString strError = file.errorString();
+    QString strError;
+    const bool bWritten = CKxFileWriter::WriteFile(strPath, data, &strError);
     QApplication::restoreOverrideCursor();
 
     if (!bWritten)

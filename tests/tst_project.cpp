@@ -393,6 +393,17 @@ private slots:
         QVERIFY(KxTestRead(strPath).contains("<dph>|</dph>"));
     }
 
+    void newProjectReadsBackToTheSameFile()
+    {
+        g_cardList.append(new CGsmCard);
+        const QString strFirst = m_dir.filePath(QStringLiteral("first.gsmprj"));
+        const QString strSecond = m_dir.filePath(QStringLiteral("second.gsmprj"));
+        QVERIFY(SaveProject(strFirst, nullptr));
+        QCOMPARE(LoadProject(strFirst, false).eStatus, KxProjectLoad::Loaded);
+        QVERIFY(SaveProject(strSecond, nullptr));
+        QCOMPARE(KxTestRead(strSecond), KxTestRead(strFirst));
+    }
+
     void documentLevelCases_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -4,11 +4,11 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectRecovery.h"
+#include "Pub/KxFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -60,14 +60,10 @@ bool CProjectAutosave::SaveNow()
         {
             const QByteArray bytes = ProjectToBytes(*pCopy, nVer);
             qDeleteAll(*pCopy);
+            // A folder that cannot be made shows as the write's own reason.
+            QDir().mkpath(QFileInfo(strPath).absolutePath());
             QString strError;
-            bool bOk = QDir().mkpath(QFileInfo(strPath).absolutePath());
-            QSaveFile file(strPath);
-            bOk = bOk && file.open(QIODevice::WriteOnly);
-            bOk = bOk && file.write(bytes) == bytes.size();
-            bOk = bOk && file.commit();
-            if (!bOk)
-                strError = file.errorString();
+            const bool bOk = CKxFileWriter::WriteFile(strPath, bytes, &strError);
             // Told on the object's own thread; dropped if it is gone by then.
             QMetaObject::invokeMethod(
                 this,

@@ -66,8 +66,13 @@ const QList<KxField<CGsmCard>>& CProjectFields::Card()
             u"bph", [](const C& c) { return c.GetBindPhones(); },
             [](C& c, const QString& s) { c.SetBindPhones(s); }),
         // Stored with a closing "|" and split into the DTU targets (SetDtuPhones).
+        // A new card has no text at all, which reads back as "|" (one empty
+        // target); it is written in that form, so that a saved project reads
+        // and saves again to the same file.
         Text<C>(
-            u"dph", [](const C& c) { return c.GetDtuPhones(); },
+            u"dph",
+            [](const C& c)
+            { return c.GetDtuPhones().isEmpty() ? QStringLiteral("|") : c.GetDtuPhones(); },
             [](C& c, const QString& s) { c.SetDtuPhones(s); }),
     };
     return s_fields;

@@ -3,11 +3,11 @@
 #include "ObjectData/SendReport.h"
 #include "ObjectData/SendReportCsv.h"
 #include "ObjectData/SendReportJson.h"
+#include "Pub/KxFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -21,12 +21,7 @@ const qint64 kMaxReportBytes = 64 * 1024 * 1024;
 
 bool WriteWhole(const QString& strPath, const QByteArray& data, QString* pError)
 {
-    QSaveFile file(strPath);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    if (pError)
-        *pError = file.errorString();
-    return false;
+    return CKxFileWriter::WriteFile(strPath, data, pError);
 }
 } // namespace
 

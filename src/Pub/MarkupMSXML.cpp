@@ -1,10 +1,9 @@
 #include "Pub/MarkupMSXML.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "Pub/KxFileWriter.h"
 
-#include <cerrno>
+#include <QFile>
+
 #include <cstring>
 
 namespace
@@ -25,7 +24,8 @@ QString WithLineEnd(const QString& strText)
     return strText + QStringLiteral("\r\n");
 }
 
-// Streams the document into the temporary file and remembers a short write.
+// Streams the document into the file being written and remembers a short
+// write.
 class CDeviceWriter : public pugi::xml_writer
 {
 public:
@@ -55,17 +55,6 @@ public:
     QByteArray m_bytes;
 };
 
-// QSaveFile sometimes has no words for a failed rename; the system's own
-// reason is more use to the person who has to fix the folder.
-QString SaveFileReason(const QSaveFile& file, int nErrno)
-{
-    QString strReason = file.errorString();
-    if ((strReason.isEmpty() || strReason == QLatin1String("Unknown error")) && nErrno != 0)
-        strReason = QString::fromLocal8Bit(std::strerror(nErrno));
-    if (strReason.isEmpty())
-        strReason = QStringLiteral("Unknown error");
-    return strReason;
-}
 } // namespace
 
 CMarkupMSXML::CMarkupMSXML() : m_parent(m_doc) {}
@@ -131,28 +120,23 @@ bool CMarkupMSXML::LoadFile(const QString& strPath, qint64 nMaxBytes)
 
 bool CMarkupMSXML::SaveFile(const QString& strPath)
 {
+    CKxFileWriter writer(strPath);
+    return SaveFile(writer);
+}
+
+bool CMarkupMSXML::SaveFile(CKxFileWriter& writer)
+{
     m_strError.clear();
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-    {
-        m_strError = SaveFileReason(file, errno);
-        return false;
-    }
-    CDeviceWriter writer(&file);
-    m_doc.save(writer, "  ", kSaveOptions, pugi::encoding_utf8);
-    if (writer.Failed())
-    {
-        m_strError = SaveFileReason(file, errno);
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (!file.commit())
-    {
-        m_strError = SaveFileReason(file, errno);
-        return false;
-    }
-    return true;
+    const bool bSaved = writer.Write(
+        [this](QIODevice& device, QString*)
+        {
+            CDeviceWriter out(&device);
+            m_doc.save(out, "  ", kSaveOptions, pugi::encoding_utf8);
+            return !out.Failed();
+        });
+    if (!bSaved)
+        m_strError = writer.Reason();
+    return bSaved;
 }
 
 QByteArray CMarkupMSXML::SaveToBytes() const

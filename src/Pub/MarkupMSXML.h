@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+class CKxFileWriter;
+
 // Element-by-element access to one XML document, as the project file and the
 // language files need it. The position is three nodes: the parent level, the
 // current element at that level and the current child under it. Searches only
@@ -32,10 +34,12 @@ public:
     // document.
     bool LoadFile(const QString& strPath, qint64 nMaxBytes = kDefaultMaxFileBytes);
 
-    // Writes the document to the file through a temporary file in the same
-    // folder that is renamed into place, so the previous file survives any
-    // failure. False on error, with the reason in m_strError.
+    // Writes the document to the file through the program's file writer (a
+    // temporary file in the same folder that is renamed into place), so the
+    // previous file survives any failure. False on error, with the reason in
+    // m_strError. The second form writes through a writer the caller set up.
     bool SaveFile(const QString& strPath);
+    bool SaveFile(CKxFileWriter& writer);
     // The document as SaveFile writes it, in memory: the text can then be
     // written elsewhere (another thread, a recovery file) without the DOM.
     QByteArray SaveToBytes() const;

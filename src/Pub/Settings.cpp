@@ -1,8 +1,12 @@
 #include "Pub/Settings.h"
 
+#include "Pub/KxFileWriter.h"
 #include "Pub/KxNumber.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 int g_nLang = 0;
 int g_nPkg = 0;
@@ -55,21 +59,63 @@ void LoadSettings(const QString& strPath)
     ini.endGroup();
 }
 
-bool SaveSettings(const QString& strPath)
+bool SaveSettings(const QString& strPath, QString* pstrReason)
 {
-    QSettings ini(strPath, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("App"));
-    ini.setValue(QStringLiteral("LANG"), QString::number(g_nLang));
-    ini.setValue(QStringLiteral("PKG"), QString::number(g_nPkg));
-    ini.setValue(QStringLiteral("TIME"), QString::number(g_nTime));
-    if (g_bPortsSet)
-        ini.setValue(QStringLiteral("PORTS"), g_strPorts);
-    if (!g_lstRecentProjects.isEmpty())
-        ini.setValue(QStringLiteral("RecentProjects"), g_lstRecentProjects);
-    if (!g_windowGeometry.isEmpty())
-        ini.setValue(QStringLiteral("WindowGeometry"),
-                     QString::fromLatin1(g_windowGeometry.toBase64()));
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    QString strReason;
+    QString* pReason = pstrReason ? pstrReason : &strReason;
+    pReason->clear();
+    // The INI text is made by QSettings in a scratch copy of the file (so the
+    // file's other keys stay), and only the finished text goes to the real
+    // file, through the writer every file of the program takes: written
+    // whole or not at all, and a failure says why.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+    {
+        *pReason = scratch.errorString();
+        return false;
+    }
+    const QString strScratch = scratch.filePath(QStringLiteral("settings.ini"));
+    if (QFileInfo(strPath).isFile())
+    {
+        QFile old(strPath);
+        QFile copy(strScratch);
+        if (!old.open(QIODevice::ReadOnly))
+        {
+            *pReason = old.errorString();
+            return false;
+        }
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(old.readAll()) < 0 || !copy.flush())
+        {
+            *pReason = copy.errorString();
+            return false;
+        }
+    }
+    {
+        QSettings ini(strScratch, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("App"));
+        ini.setValue(QStringLiteral("LANG"), QString::number(g_nLang));
+        ini.setValue(QStringLiteral("PKG"), QString::number(g_nPkg));
+        ini.setValue(QStringLiteral("TIME"), QString::number(g_nTime));
+        if (g_bPortsSet)
+            ini.setValue(QStringLiteral("PORTS"), g_strPorts);
+        if (!g_lstRecentProjects.isEmpty())
+            ini.setValue(QStringLiteral("RecentProjects"), g_lstRecentProjects);
+        if (!g_windowGeometry.isEmpty())
+            ini.setValue(QStringLiteral("WindowGeometry"),
+                         QString::fromLatin1(g_windowGeometry.toBase64()));
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+        {
+            *pReason = QStringLiteral("The settings could not be put together.");
+            return false;
+        }
+    }
+    QFile text(strScratch);
+    if (!text.open(QIODevice::ReadOnly))
+    {
+        *pReason = text.errorString();
+        return false;
+    }
+    return CKxFileWriter::WriteFile(strPath, text.readAll(), pReason);
 }

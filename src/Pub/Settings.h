@@ -31,5 +31,6 @@ void LoadSettings(const QString& strPath);
 
 // Writes LANG, PKG and TIME (and PORTS when it was read) into section
 // "App", creating the file when needed; other keys of the file are kept as
-// they are. Returns whether the file could be written.
-bool SaveSettings(const QString& strPath);
+// they are. The file is replaced whole or left as it was; false when it
+// could not be written, with the reason in *pstrReason (when given).
+bool SaveSettings(const QString& strPath, QString* pstrReason = nullptr);

@@ -3,8 +3,7 @@
 #include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/ProjectSend.h"
-
-#include <QSaveFile>
+#include "Pub/KxFileWriter.h"
 
 QString CCliExport::Description() const
 {
@@ -45,10 +44,10 @@ int CCliExport::Run(const QCommandLineParser& parser)
 
 bool CCliExport::WriteListing(const QString& strOut, const QByteArray& listing)
 {
-    QSaveFile file(strOut);
-    if (!file.open(QIODevice::WriteOnly) || file.write(listing) != listing.size() || !file.commit())
+    QString strReason;
+    if (!CKxFileWriter::WriteFile(strOut, listing, &strReason))
     {
-        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << file.errorString() << "\n";
+        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << strReason << "\n";
         return false;
     }
     return true;

@@ -9,8 +9,7 @@
 #include "ObjectData/GsmPage.h"
 #include "Preview/LedScale.h"
 #include "Preview/SignRenderer.h"
-
-#include <QSaveFile>
+#include "Pub/KxFileWriter.h"
 
 #include <climits>
 
@@ -132,13 +131,11 @@ int CCliRender::Run(const QCommandLineParser& parser)
 
 bool CCliRender::WriteGif(const QString& strOut, const QList<QImage>& frames, int nStepMs)
 {
-    QSaveFile file(strOut);
-    QString strError;
-    if (!file.open(QIODevice::WriteOnly) || !CGifWriter::Write(&file, frames, nStepMs, &strError) ||
-        !file.commit())
+    CKxFileWriter writer(strOut);
+    if (!writer.Write([&](QIODevice& device, QString* pstrReason)
+                      { return CGifWriter::Write(&device, frames, nStepMs, pstrReason); }))
     {
-        m_context.Err() << "kxgsm: cannot write " << strOut << ": "
-                        << (strError.isEmpty() ? file.errorString() : strError) << "\n";
+        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << writer.Reason() << "\n";
         return false;
     }
     return true;
@@ -146,10 +143,10 @@ bool CCliRender::WriteGif(const QString& strOut, const QList<QImage>& frames, in
 
 bool CCliRender::WritePng(const QString& strOut, const QImage& picture)
 {
-    QSaveFile file(strOut);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+    CKxFileWriter writer(strOut);
+    if (!writer.Write([&](QIODevice& device, QString*) { return picture.save(&device, "PNG"); }))
     {
-        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << file.errorString() << "\n";
+        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << writer.Reason() << "\n";
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include "ObjectData/ProjectRecovery.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
+#include "Pub/KxFileWriter.h"
 #include "Pub/Settings.h"
 
 #include <QFileDialog>
@@ -167,6 +168,23 @@ private slots:
         QCOMPARE(CardNames(), QStringList{"新"});
         QCoreApplication::processEvents(); // the tree is filled anew once this is done
         QCOMPARE(m_pDlg->GetLeft()->GetTree()->topLevelItemCount(), 1);
+    }
+
+    // A save that fails tells the user why, in the words of the writer.
+    void failedSaveTellsTheReason()
+    {
+        Open(Path("shop.gsmprj"));
+        g_cardList.first()->SetName(QStringLiteral("东门"));
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("shop.gsmprj/keep")));
+        QString strReason;
+        QVERIFY(!CKxFileWriter::WriteFile(Path("shop.gsmprj"), "x", &strReason));
+        QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        const KxShownBox box = m_pFix->Boxes().first();
+        QCOMPARE(box.icon, KxMsgIcon::Error);
+        QVERIFY2(box.strText.contains(strReason), qUtf8Printable(box.strText));
+        QVERIFY(box.strText.contains(QStringLiteral("shop.gsmprj")));
+        QVERIFY(m_pDlg->isWindowModified());
     }
 
     void projectHeldByAnotherProgramOpensReadOnly()

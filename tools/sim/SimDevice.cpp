@@ -2,6 +2,7 @@
 
 #include "Preview/LedScale.h"
 #include "Preview/SignRenderer.h"
+#include "Pub/KxFileWriter.h"
 #include "SimSign.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdlib>
@@ -272,12 +272,10 @@ void CSimDevice::WriteState()
                                 {QStringLiteral("body"), show.strBody}});
     state.insert(QStringLiteral("sign"), sign);
     // Written whole and renamed into place, so a reader never sees half of it.
-    QSaveFile file(m_options.strState);
-    if (file.open(QIODevice::WriteOnly))
-    {
-        file.write(QJsonDocument(state).toJson());
-        file.commit();
-    }
+    QString strReason;
+    if (!CKxFileWriter::WriteFile(m_options.strState, QJsonDocument(state).toJson(), &strReason))
+        qWarning("kxgsm-sim: cannot write %s: %s", qUtf8Printable(m_options.strState),
+                 qUtf8Printable(strReason));
 }
 
 void CSimDevice::WriteRender()
@@ -307,7 +305,8 @@ void CSimDevice::WriteRender()
     QImage frame;
     renderer.RenderShown(&frame, clock);
     const QImage picture = EnlargeLeds(frame, m_options.nRenderScale);
-    QSaveFile file(m_options.strRender);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG"))
-        file.commit();
+    CKxFileWriter writer(m_options.strRender);
+    if (!writer.Write([&](QIODevice& device, QString*) { return picture.save(&device, "PNG"); }))
+        qWarning("kxgsm-sim: cannot write %s: %s", qUtf8Printable(m_options.strRender),
+                 qUtf8Printable(writer.Reason()));
 }
