@@ -73,8 +73,7 @@ quint32 CSignEffect::Hash(quint32 a, quint32 b, quint32 c)
 CSignEffect::CSignEffect(int nEffect, int nSpeed, int nStay, QSize area, int nContentWidth,
                          quint32 nSeed)
     : m_nEffect(nEffect), m_nStepMs(10 + 10 * qBound(0, nSpeed, 35)),
-      m_nStaySeconds(SignStaySeconds(nStay)), m_area(area), m_nContentWidth(nContentWidth),
-      m_nSeed(nSeed)
+      m_nStaySeconds(SignStaySeconds(nStay)), m_area(area), m_nSeed(nSeed)
 {
     if (m_nEffect < 1 || m_nEffect > 44)
     {

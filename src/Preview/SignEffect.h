@@ -72,6 +72,5 @@ private:
     int m_nSteps;
     int m_nStaySeconds;
     QSize m_area;
-    int m_nContentWidth;
     quint32 m_nSeed;
 };
