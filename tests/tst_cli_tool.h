@@ -44,3 +44,15 @@ inline QString Data(const char* name)
 {
     return QStringLiteral(KX_TEST_DATA_DIR "/") + QString::fromLatin1(name);
 }
+
+// A command head and keyword of this build's command set.
+inline QString Head(const char* cn, const char* en)
+{
+#ifdef KX_COMMAND_SET_EN
+    Q_UNUSED(cn);
+    return QStringLiteral("*#1") + QString::fromUtf8(en);
+#else
+    Q_UNUSED(en);
+    return QStringLiteral("朔禾") + QString::fromUtf8(cn);
+#endif
+}
