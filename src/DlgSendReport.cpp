@@ -105,6 +105,8 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
         new QLabel(KxLinkString(KX_STR_REPORT_SUMMARY)
                        .arg(strStarted, KindText(m_report.m_kind), OutcomeText(m_report.m_outcome)),
                    this);
+    // Names and replies come from the project and the card: never markup.
+    pSummary->setTextFormat(Qt::PlainText);
     pSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     pLayout->addWidget(pSummary);
 
@@ -127,6 +129,7 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
                 new QLabel(OutcomeText(pCard->outcome) + QStringLiteral(": ") + pCard->strName +
                                QStringLiteral("\n") + pCard->strMessage.trimmed(),
                            pInner);
+            pHeading->setTextFormat(Qt::PlainText);
             pHeading->setWordWrap(true);
             pHeading->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                               Qt::TextSelectableByKeyboard);
@@ -147,6 +150,7 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
                 KxLinkString(KX_STR_REPORT_TABLE)
                     .arg(OutcomeText(pTarget->outcome), pCard->strName, strTarget, pCard->strPort);
             auto* pHeading = new QLabel(strName, pInner);
+            pHeading->setTextFormat(Qt::PlainText);
             QFont font = pHeading->font();
             font.setBold(true);
             pHeading->setFont(font);
@@ -155,6 +159,7 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
                 pCard->outcome != KxSendOutcome::Sent)
             {
                 auto* pMessage = new QLabel(pCard->strMessage.trimmed(), pInner);
+                pMessage->setTextFormat(Qt::PlainText);
                 pMessage->setWordWrap(true);
                 pMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 pTables->addWidget(pMessage);

@@ -235,7 +235,9 @@ private slots:
         CSendCardRecord good = card(QStringLiteral("好卡"), 1, 0, QStringLiteral("/dev/ttyKX0"));
         good.outcome = KxSendOutcome::Sent;
         good.targets << CSendTargetRecord{QString(), {ok}, KxSendOutcome::Sent};
-        CSendCardRecord failed = card(QStringLiteral("坏卡"), 2, 1, QStringLiteral("/dev/ttyKX1"));
+        // A name with what looks like markup is shown as it is.
+        CSendCardRecord failed =
+            card(QStringLiteral("坏卡 <A>"), 2, 1, QStringLiteral("/dev/ttyKX1"));
         failed.outcome = KxSendOutcome::Failed;
         failed.targets
             << CSendTargetRecord{QStringLiteral("13800000000"), {ok}, KxSendOutcome::Sent}
@@ -260,6 +262,15 @@ private slots:
         QVERIFY(tables[1]->accessibleName().contains(QStringLiteral("13800000000")));
         QVERIFY(tables[2]->accessibleName().contains(QStringLiteral("好卡")));
         QCOMPARE(tables[0]->rowCount(), 3); // one attempt, then two
+        int nNamed = 0;
+        for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+        {
+            if (!pLabel->text().contains(QStringLiteral("坏卡 <A>")))
+                continue;
+            ++nNamed;
+            QCOMPARE(pLabel->textFormat(), Qt::PlainText);
+        }
+        QVERIFY(nNamed > 0);
         QCOMPARE(tables[0]->item(1, 2)->text(), KxLinkString(KX_STR_OUTCOME_FAILED));
         QCOMPARE(tables[0]->item(1, 5)->text(), QStringLiteral("45 3a 30 30 32"));
 
