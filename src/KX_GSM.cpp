@@ -134,6 +134,8 @@ void CKX_GSMApp::InstallMessageSink()
         if (!pParent)
             pParent = m_pMainWnd;
         QMessageBox box(BoxIcon(icon), QStringLiteral("KX_GSM"), strText, QMessageBox::Ok, pParent);
+        // Card names and card replies are never markup.
+        box.setTextFormat(Qt::PlainText);
         box.setAccessibleName(strText);
         CDlgSendReport::AddReportButton(box);
         // The box is answered with the normal pointer, not the wait cursor
@@ -152,6 +154,7 @@ void CKX_GSMApp::InstallMessageSink()
             pParent = m_pMainWnd;
         QMessageBox box(QMessageBox::Question, QStringLiteral("KX_GSM"), strText,
                         QMessageBox::Yes | QMessageBox::No, pParent);
+        box.setTextFormat(Qt::PlainText);
         // Enter alone must not send what the question is about.
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
