@@ -239,7 +239,8 @@ void CDlgSendReport::Keep(const CSendReport& report)
         return;
     QString strError;
     if (CSendReportStore(ReportDir()).Keep(report, &strError).isEmpty())
-        qWarning("the send report could not be kept: %s", qUtf8Printable(strError));
+        KxMessageBox(KxLinkString(KX_STR_REPORT_SAVE_FAILED).arg(ReportDir(), strError),
+                     KxMsgIcon::Warning);
 }
 
 void CDlgSendReport::ShowLast(QWidget* pParent)

@@ -30,8 +30,9 @@ public:
     QPushButton* GetSaveJsonButton() const { return m_pSaveJson; }
     QPushButton* GetCopyButton() const { return m_pCopy; }
 
-    // Keeps a finished report among the last ones; failures go to the log,
-    // a send is not to be spoiled by its record.
+    // Keeps a finished report among the last ones. When that fails (a full
+    // disk, a folder without rights) the user is told why; the report can
+    // still be opened from the send's last box and saved elsewhere.
     static void Keep(const CSendReport& report);
     // The folder of the kept reports.
     static QString ReportDir();

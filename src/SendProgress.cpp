@@ -8,9 +8,7 @@
 #include "Pub/KxSendProgress.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QProgressDialog>
-#include <QTimer>
 
 namespace
 {

@@ -7,12 +7,12 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "Pub/KxIO.h"
-#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSerialPort.h"
 #include "Pub/Settings.h"
+#include "tst_real_link.h"
 #include "tst_sim_process.h"
 
 #include <QJsonArray>
@@ -26,16 +26,10 @@ class TestLinkSim : public QObject
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
     QTemporaryDir m_dir;
 
-    // Real ports and clock; boxes recorded; the given ports searched (none:
-    // the settings' or the system's).
     void UseEnv(const QStringList& ports)
     {
         m_pEnv.reset();
-        CKxLinkEnv env;
-        env.fnMessage = [this](const QString& strText, KxMsgIcon) { m_lstBoxes.append(strText); };
-        if (!ports.isEmpty())
-            env.fnListPorts = [ports] { return ports; };
-        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
+        m_pEnv = UseRealLink(&m_lstBoxes, ports);
     }
     // The simulator behind a port list that starts with a missing device.
     void UsePorts(const CSimProcess& sim)

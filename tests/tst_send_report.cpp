@@ -10,12 +10,12 @@
 #include "ObjectData/SendReportCsv.h"
 #include "ObjectData/SendReportJson.h"
 #include "ObjectData/SendReportStore.h"
-#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxPortList.h"
 #include "Pub/Settings.h"
 #include "tst_link_fake.h"
+#include "tst_real_link.h"
 #include "tst_sim_process.h"
 
 #include <QJsonArray>
@@ -75,16 +75,10 @@ class TestSendReport : public QObject
     QStringList m_lstBoxes;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
 
-    // Real ports and clock; boxes recorded; the given ports searched (none:
-    // the settings' or the system's).
     void UseEnv(const QStringList& ports)
     {
         m_pEnv.reset();
-        CKxLinkEnv env;
-        env.fnMessage = [this](const QString& strText, KxMsgIcon) { m_lstBoxes.append(strText); };
-        if (!ports.isEmpty())
-            env.fnListPorts = [ports] { return ports; };
-        m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
+        m_pEnv = UseRealLink(&m_lstBoxes, ports);
     }
 
 private slots:

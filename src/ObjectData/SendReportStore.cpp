@@ -18,11 +18,6 @@ const char kPrefix[] = "send-";
 // Far more than a report of the largest project needs; a bigger file in
 // the folder is not one of ours and is not read whole.
 const qint64 kMaxReportBytes = 64 * 1024 * 1024;
-
-bool WriteWhole(const QString& strPath, const QByteArray& data, QString* pError)
-{
-    return CKxFileWriter::WriteFile(strPath, data, pError);
-}
 } // namespace
 
 CSendReportStore::CSendReportStore(const QString& strDir) : m_strDir(strDir) {}
@@ -55,7 +50,7 @@ QString CSendReportStore::Keep(const CSendReport& report, QString* pError) const
     // Two sends in the same millisecond (tests, a script) keep both.
     for (int n = 2; QFileInfo::exists(strPath); ++n)
         strPath = QDir(m_strDir).filePath(strBase + QStringLiteral("-%1.json").arg(n));
-    if (!WriteWhole(strPath, SendReportToJson(report), pError))
+    if (!CKxFileWriter::WriteFile(strPath, SendReportToJson(report), pError))
         return QString();
 
     const QStringList kept = List();
@@ -85,5 +80,6 @@ bool CSendReportStore::Read(const QString& strPath, CSendReport* pReport, QStrin
 bool CSendReportStore::Write(const CSendReport& report, const QString& strPath, QString* pError)
 {
     const bool bCsv = strPath.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    return WriteWhole(strPath, bCsv ? SendReportToCsv(report) : SendReportToJson(report), pError);
+    return CKxFileWriter::WriteFile(
+        strPath, bCsv ? SendReportToCsv(report) : SendReportToJson(report), pError);
 }

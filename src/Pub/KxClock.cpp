@@ -56,8 +56,7 @@ void CKxClock::PassWithEvents(int nMs)
 
 void CKxClock::StartTimer(CKxClockTimer& timer, int nMs)
 {
-    QTimer& qtimer = timer.RealTimer();
-    qtimer.start(nMs);
+    timer.RealTimer().start(nMs);
 }
 
 void CKxClock::StopTimer(CKxClockTimer& timer)

@@ -3,7 +3,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
-#include <QStringList>
 #include <QTextStream>
 
 class CSendFlow;

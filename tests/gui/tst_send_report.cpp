@@ -1,6 +1,7 @@
 // The report of a send in the GUI: the last box of a toolbar send offers
 // it, the project menu opens the last one kept, and the window shows the
 // failures first, saves CSV and JSON, copies, and works by keyboard.
+#include "../tst_files.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
 
@@ -314,6 +315,24 @@ private slots:
 
         Click(dlg.GetCopyButton());
         QCOMPARE(QApplication::clipboard()->text().toUtf8(), csvBytes.mid(3));
+    }
+
+    // A report that cannot be kept (here a file stands where the folder
+    // goes) is said, with the folder and the reason.
+    void reportThatCannotBeKeptIsSaid()
+    {
+        const QString strDir = CDlgSendReport::ReportDir();
+        QVERIFY(QDir().mkpath(QFileInfo(strDir).path()));
+        QDir(strDir).removeRecursively();
+        KxTestWrite(strDir, "in the way");
+        CSendReport report;
+        report.m_cards << CSendCardRecord{};
+        CDlgSendReport::Keep(report);
+        QFile::remove(strDir);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Warning);
+        QVERIFY2(m_pFix->Boxes().first().strText.contains(strDir),
+                 qPrintable(m_pFix->Boxes().first().strText));
     }
 };
 
