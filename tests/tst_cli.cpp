@@ -52,8 +52,9 @@ private slots:
         QTest::addColumn<QString>("line");
         const QString project = Data("cli-project.gsmprj");
         QTest::newRow("version") << QStringList{"build", "version"} << Head("版本", "FVER");
-        QTest::newRow("delete 400 clears")
-            << QStringList{"build", "delete", "400"} << Head("清空", "HALL999");
+        QTest::newRow("clear all") << QStringList{"build", "clear-all"} << Head("清空", "HALL999");
+        QTest::newRow("delete 399")
+            << QStringList{"build", "delete", "399"} << Head("删除", "GDEL") + "399";
         QTest::newRow("delete 7") << QStringList{"build", "delete", "7"}
                                   << Head("删除", "GDEL") + "007";
         QTest::newRow("brightness")
@@ -162,6 +163,15 @@ private slots:
         QTest::newRow("argument not a number") << QStringList{"build", "delete", "abc"} << "abc";
         QTest::newRow("missing argument") << QStringList{"build", "echo", "1"} << "echo";
         QTest::newRow("unknown build") << QStringList{"build", "nothing"} << "nothing";
+        // Numbers the settings panel never produces: the builders would turn
+        // some into other commands (delete 400 or -1 clears every message).
+        QTest::newRow("delete 400") << QStringList{"build", "delete", "400"} << "0 to 399";
+        QTest::newRow("delete -1") << QStringList{"build", "delete", "-1"} << "0 to 399";
+        QTest::newRow("brightness 99") << QStringList{"build", "brightness", "99"} << "0 to 15";
+        QTest::newRow("power 5") << QStringList{"build", "power", "5"} << "0 to 1";
+        QTest::newRow("clock 61") << QStringList{"build", "clock", "61"} << "0 to 60";
+        QTest::newRow("echo buzzer 4") << QStringList{"build", "echo", "4", "0"} << "0 to 3";
+        QTest::newRow("echo level 4") << QStringList{"build", "echo", "0", "4"} << "0 to 3";
         QTest::newRow("save without out") << QStringList{"save"} << "--out";
     }
     void usageErrors()
@@ -206,8 +216,11 @@ private slots:
     {
         // A negative number is an operand, options may follow the operands,
         // and --opt=value is the same as --opt value.
-        const Run r = Tool({"build", "clock", "-5", "--card=0"});
+        const Run r = Tool({"build", "clock", "5", "--card=0"});
         QCOMPARE(r.nExit, 0);
+        const Run negative = Tool({"build", "clock", "-5"});
+        QCOMPARE(negative.nExit, 2);
+        QVERIFY2(negative.err.contains("clock: -5 takes 0 to 60"), negative.err.constData());
         const Run missing = Tool({"export", "--out"});
         QCOMPARE(missing.nExit, 2);
         QVERIFY(missing.err.contains("--out needs a value"));

@@ -115,6 +115,25 @@ bool CFieldRules::CheckText(const QString& strName, const QString& strText, QStr
     return true;
 }
 
+bool CFieldRules::CheckCommandArgument(const QString& strCommand, int nArg, int nValue,
+                                       QString* pWhy)
+{
+    // The delete panel turns an ID outside 0-399 into 0, and the advance
+    // spin box of the clock runs from 0 to 60 seconds; the others are the
+    // panel's drop-down lists (the echo command takes the buzzer first).
+    const QMap<QString, QList<Range>> ranges = {
+        {QStringLiteral("delete"), {{0, 399, 1}}},
+        {QStringLiteral("clock"), {{0, 60, 1}}},
+        {QStringLiteral("brightness"), {Choice(SplitComboList(BrightnessOptionList(), nullptr))}},
+        {QStringLiteral("power"), {Choice(Options(42012))}},
+        {QStringLiteral("echo"), {Choice(Options(42014)), Choice(Options(42013))}},
+    };
+    const auto it = ranges.constFind(strCommand);
+    if (it == ranges.constEnd() || nArg < 0 || nArg >= it->size())
+        return true;
+    return InRange(it->at(nArg), nValue, pWhy);
+}
+
 bool CFieldRules::CheckZone(const CDivObj& zone, int nScreenWidth, int nScreenHeight, QString* pWhy)
 {
     CDivObj kept;

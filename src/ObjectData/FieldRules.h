@@ -22,6 +22,13 @@ public:
     static bool CheckPage(const QString& strName, int nValue, int nZones, QString* pWhy);
     // A text of a card or message field.
     static bool CheckText(const QString& strName, const QString& strText, QString* pWhy);
+    // Argument nArg (from 0) of a single command the settings panel builds
+    // (strCommand: "delete", "clock", "brightness", "power", "echo"): only a
+    // value the panel itself can produce. The builders take any number and
+    // turn some into other commands (a delete ID outside 0-399 clears every
+    // message), so a value from elsewhere is checked here first.
+    static bool CheckCommandArgument(const QString& strCommand, int nArg, int nValue,
+                                     QString* pWhy);
     // A zone of a screen of that size: one the zone editor would leave as it is.
     static bool CheckZone(const CDivObj& zone, int nScreenWidth, int nScreenHeight, QString* pWhy);
 };

@@ -2,6 +2,7 @@
 
 #include "ObjectData/CardCommands.h"
 #include "ObjectData/FieldEdit.h"
+#include "ObjectData/FieldRules.h"
 #include "ObjectData/GsmCard.h"
 
 #include <QMap>
@@ -15,7 +16,12 @@ QString CCliBuild::Description() const
         "Prints one card command. WHAT is screen, zones, bind-cancel, bind-update,\n"
         "timed-brightness or timed-power (from the card's settings), or version, reset-all,\n"
         "clock-layout, time-layout, reset-zones, clear-all, delete ID, clock SECONDS,\n"
-        "brightness LEVEL, power STATE, echo BUZZER ECHO.");
+        "brightness LEVEL, power STATE, echo BUZZER ECHO.\n"
+        "The numbers take what the card's settings panel offers: delete ID 0-399 (one\n"
+        "message; clear-all deletes every message), clock SECONDS 0-60 (added to the\n"
+        "computer's time), brightness LEVEL 0-15, power STATE 0 (screen off) or 1 (on),\n"
+        "echo BUZZER 0-3 and ECHO 0-3 (the entries of the panel's lists, from 0).\n"
+        "Any other number is refused (exit 2).");
 }
 
 QList<QCommandLineOption> CCliBuild::Options() const
@@ -107,6 +113,11 @@ int CCliBuild::Run(const QCommandLineParser& parser)
             if (!CFieldEdit::ParseInt(s, &n))
                 return m_context.Usage(
                     QStringLiteral("build %1: %2 is not a whole number").arg(what, s));
+            // The builders turn some numbers into other commands (delete 400
+            // clears every message): only what the panel would send is built.
+            QString why;
+            if (!CFieldRules::CheckCommandArgument(what, int(values.size()), n, &why))
+                return m_context.Usage(QStringLiteral("build %1: %2 %3").arg(what, s, why));
             values.append(n);
         }
         nLength = f.fn(&text, values);
