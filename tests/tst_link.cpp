@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(pDev->nConfigures, 1);
         QCOMPARE(pDev->nPurges, 1);
         QCOMPARE(World().m_clock.m_lstSleeps, QList<int>{1000});
-        QCOMPARE(pDev->readSizes, QList<qint64>{readSize});
+        // The probe's read, then one that finds the line quiet.
+        QCOMPARE(pDev->readSizes, (QList<qint64>{readSize, 31}));
         QCOMPARE(link.GetPort(), QStringLiteral("A"));
         QCOMPARE(link.GetReply(), QString()); // probes decode nothing
         link.Close();
@@ -408,6 +409,37 @@ private slots:
         QCOMPARE(link.GetResultId(), decoded ? 42018 : 42030);
     }
 
+    void lateAnswersAreNotTheCommandsAnswer()
+    {
+        CKxIO link(KxVersionQuery());
+        auto pDev = World().Add(QStringLiteral("A"));
+        // The first probe is answered too late for its read; the second
+        // probe (the same port listed again) reads that answer, and its own
+        // comes just after its read: while the line settles, before any
+        // command.
+        pDev->answers = {CFakeAnswer{"VER:VI-DAR X", 1600}, CFakeAnswer{"VER:VI-DAR Y", 1600}};
+        pDev->fnAnswer = CardAnswers("E:002");
+        World().m_lstPorts = {QStringLiteral("A"), QStringLiteral("A")};
+        QVERIFY(link.OpenPort(0));
+        QCOMPARE(pDev->pending.size(), 0);
+        QVERIFY(!link.SendCmd(nullptr, QStringLiteral("X"), 1));
+        QCOMPARE(link.GetResultId(), 42019);
+
+        // A version answer that comes later still, during the command's
+        // wait, is passed over; the card's own answer decides.
+        const qint64 nWrite = World().m_clock.m_nNow; // nothing waits before the write
+        pDev->answers = {CFakeAnswer{}};
+        pDev->pending.append({nWrite + 500, "VER:VI-DAR Z"});
+        pDev->pending.append({nWrite + 2500, "E:002"});
+        QVERIFY(!link.SendCmd(nullptr, QStringLiteral("X"), 1));
+        QCOMPARE(link.GetResultId(), 42019);
+        QCOMPARE(link.GetExchangeReply(), QStringLiteral("E:002"));
+        // Only the version query takes it as its answer.
+        pDev->answers = {CFakeAnswer{"VER:VI-DAR Z", 500}};
+        QVERIFY(link.SendCmd(nullptr, KxVersionQuery(), int(KxVersionQuery().size())));
+        QCOMPARE(link.GetExchangeReply(), QStringLiteral("VER:VI-DAR Z"));
+    }
+
     void tickCountWraps()
     {
         World().m_clock.m_nTickBase = 0xFFFFFFFFu - 1500;
@@ -478,7 +510,12 @@ private slots:
         if (reply.isEmpty())
             return;
         auto pDev = OpenOn(link, 0, reply);
-        QCOMPARE(link.SendCmd(nullptr, QStringLiteral("X"), 1), success);
+        // A version answer counts as one only for the version query.
+        const QString strCmd = reply.contains("VER:") && !reply.contains("RX:")
+                                   ? KxVersionQuery()
+                                   : QStringLiteral("X");
+        pDev->answers = {CFakeAnswer{reply, 10}};
+        QCOMPARE(link.SendCmd(nullptr, strCmd, int(strCmd.size())), success);
         QCOMPARE(link.GetResultId(), id);
         QCOMPARE(link.GetReply(), QString::fromLatin1(reply));
     }
@@ -509,7 +546,7 @@ private slots:
         // zero-fills the rest of that count, adds nothing beyond it.
         QTest::newRow("shorter than the buffer")
             << QByteArray("E:000") << 8 << QByteArray("E:000###");
-        QTest::newRow("cut to the size") << QByteArray("VER:VI-DAR") << 4 << QByteArray("VER:####");
+        QTest::newRow("cut to the size") << QByteArray("E:002xyz") << 4 << QByteArray("E:00####");
         QTest::newRow("zero byte inside")
             << QByteArray("OK\0xy", 5) << 8 << QByteArray("OK\0\0\0###", 8);
         QTest::newRow("size 0 copies nothing") << QByteArray("OK") << 0 << QByteArray("########");

@@ -1,6 +1,7 @@
 // A card's send operations and its block of the exported listing, on the
 // scripted port: targets, retries, the report texts, the message boxes and
 // a cancelled action.
+#include "ObjectData/CardCommands.h"
 #include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
@@ -228,9 +229,14 @@ private slots:
 
     void replyBufferReachesTheCaller()
     {
-        Setup(0, [](const QString&) { return QByteArray("VER:VI-DAR VI-DAD-A21 V2.3"); });
+        Setup(0, nullptr);
+        // The version query, the one command a version answer belongs to
+        // (the probe is answered by the device's script, the query here).
+        m_pDev->answers = {CFakeAnswer{"VER:VI-DAR RI-ZOR-O21 V1.0", 10},
+                           CFakeAnswer{"VER:VI-DAR VI-DAD-A21 V2.3", 10}};
         char szReply[64] = {};
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("Q"), 1, szReply, 63), 1);
+        const QString strQuery = KxVersionQuery();
+        QCOMPARE(m_pCard->SendCommand(strQuery, int(strQuery.size()), szReply, 63), 1);
         QCOMPARE(QByteArray(szReply), QByteArray("VER:VI-DAR VI-DAD-A21 V2.3"));
         QCOMPARE(m_pCard->GetLink().GetReply(), QStringLiteral("VER:VI-DAR VI-DAD-A21 V2.3"));
     }

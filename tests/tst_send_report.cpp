@@ -90,6 +90,41 @@ private slots:
     }
     void cleanup() { m_pEnv.reset(); }
 
+    // A card that answers as late as the reply time-out: the search probes
+    // the port twice (it is listed twice, as a remembered port is tried
+    // again in the list), takes the first probe's answer, and the second
+    // probe's "VER:" answer comes in while the first command waits. That
+    // answer is no answer to the command: the report holds the card's own.
+    void lateVersionAnswerIsNotTakenForACommand()
+    {
+        g_nTime = 2000;
+        CSimProcess sim;
+        QVERIFY(sim.Start({"--delay", "2000"}));
+        UseEnv({sim.LinkPath(), sim.LinkPath()});
+
+        CGsmCard card;
+        auto* pPage = new CGsmPage(&card);
+        card.AddPage(pPage);
+        QStringList commands;
+        pPage->BuildCommands(&commands, 0);
+        CSendFlow flow;
+        QCOMPARE(flow.SendCommandList(card, &commands), 1);
+
+        const QJsonObject root =
+            QJsonDocument::fromJson(SendReportToJson(flow.GetReport())).object();
+        const QJsonArray sent = root["cards"][0]["targets"][0]["commands"].toArray();
+        QCOMPARE(sent.size(), 1);
+        const QJsonArray attempts = sent[0]["attempts"].toArray();
+        QVERIFY(!attempts.isEmpty());
+        const QJsonObject last = attempts.last().toObject();
+        QCOMPARE(last["reply"].toString(), QStringLiteral("E:000"));
+        QCOMPARE(sent[0]["outcome"].toString(), QStringLiteral("sent"));
+        // The card did take the message, and the send waited for it to say so.
+        const QStringList log = sim.LogLines();
+        QVERIFY2(log.size() >= 3, qPrintable(log.join(u'\n')));
+        QVERIFY(sim.State().value(QStringLiteral("messages")).toObject().contains("000"));
+    }
+
     // Frame 1 is the probe; the first command goes unanswered once and is
     // taken on its retry, the second is refused twice.
     void reportOfASendToTheSimulator()

@@ -24,6 +24,11 @@ const int kWaitAfterWrite = 1000;
 const int kDtuExtraWait = 3000;
 const int kProbeReplySize = 48;
 const int kDtuReplySize = 32;
+// After a probe the line is read in reads of this many bytes (each waits at
+// most 10 ms a byte) until one brings nothing; a slow card's answer to an
+// earlier probe must not be read as the answer to the first command.
+const int kSettleReadSize = 31;
+const int kMaxSettleReads = 8;
 
 bool IsDtuMode(int nMode)
 {
@@ -134,7 +139,10 @@ bool CKxIO::OpenPort(int nMode)
             Close();
     }
     if (m_hPort)
+    {
+        SettleLine();
         return true;
+    }
     if (m_bCancelled)
     {
         m_nResultId = KX_STR_SEND_CANCELLED;
@@ -150,7 +158,10 @@ bool CKxIO::OpenPort(int nMode)
         step.strPort = strName;
         KxReportSendStep(step);
         if (Probe())
+        {
+            SettleLine();
             return true;
+        }
         Close();
         if (m_bCancelled)
         {
@@ -166,6 +177,23 @@ bool CKxIO::OpenPort(int nMode)
 bool CKxIO::Probe()
 {
     return IsDtuMode(m_nMode) ? ProbeDtu() : ProbeSerial();
+}
+
+void CKxIO::SettleLine()
+{
+    // A search may probe a slow card twice (the remembered port, then the
+    // same port in the list): the answer found may be the first probe's, and
+    // the second one's is still on its way. Whatever is still coming in is
+    // read and dropped here; a version answer that comes later still is
+    // passed over by WriteAndRead.
+    char szDrop[kSettleReadSize + 1];
+    for (int i = 0; i < kMaxSettleReads && m_hPort; ++i)
+    {
+        const qint64 nRead = m_hPort->Read(szDrop, kSettleReadSize);
+        if (nRead <= 0)
+            break;
+        qCDebug(kxLink, "Settle[%s]::%d bytes dropped\n", qUtf8Printable(m_strPort), int(nRead));
+    }
 }
 
 bool CKxIO::ProbeExchange(const QByteArray& bytes, int nReadSize, char* pReply)
@@ -236,6 +264,9 @@ bool CKxIO::WriteAndRead(const QString* pTarget, const QString& strCmd, int nLen
 
     const bool bDtu = IsDtuMode(m_nMode);
     QString strText = strCmd.left(nLength);
+    // Only the version query is answered with "VER:"; any other command that
+    // reads one has read a late answer to a probe and waits on for its own.
+    const bool bTakesVersion = strText == m_strVersionQuery;
     if (bDtu && pTarget)
     {
         // A command cut short to fit the send buffer could do something
@@ -280,6 +311,15 @@ bool CKxIO::WriteAndRead(const QString* pTarget, const QString& strCmd, int nLen
         const qint64 nRead = m_hPort->Read(m_szRecv, kRecvSize - 1);
         if (nRead < 0)
             return false;
+        // A read-back ("RX:") may carry any text; a version answer alone is
+        // a late answer to a probe.
+        if (nRead > 0 && !bTakesVersion && std::strstr(m_szRecv, "VER:") &&
+            !std::strstr(m_szRecv, "RX:"))
+        {
+            qCDebug(kxLink, "Late version answer passed over: %s\n", m_szRecv);
+            std::memset(m_szRecv, 0, sizeof(m_szRecv));
+            continue;
+        }
         if (pReply && nSize > 0)
             std::strncpy(pReply, m_szRecv, size_t(qMin<qint64>(nRead, nSize)));
         if (nRead > 0)

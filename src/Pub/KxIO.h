@@ -98,6 +98,9 @@ public:
 
 private:
     bool OpenNamedPort(const QString& strName);
+    // Reads and drops what still comes in after a probe, until the line is
+    // quiet (bounded).
+    void SettleLine();
     // Configures, purges, writes, waits and reads once into pReply (zeroed,
     // room for more than nReadSize bytes).
     bool ProbeExchange(const QByteArray& bytes, int nReadSize, char* pReply);
