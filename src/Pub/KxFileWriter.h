@@ -21,7 +21,9 @@ public:
     using Content = std::function<bool(QIODevice& device, QString* pstrReason)>;
     // Puts a device of the caller's between the content and the temporary
     // file (the returned device must be open for writing and pass what it is
-    // given on to the file). Tests make the disk fail this way.
+    // given on to the file; bytes it holds back, as bytesToWrite() counts
+    // them, it passes on in waitForBytesWritten() before the file is put in
+    // place). Tests make the disk fail this way, on a write or on that flush.
     using DeviceFilter = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
 
     explicit CKxFileWriter(const QString& strPath);
