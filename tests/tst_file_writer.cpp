@@ -2,7 +2,7 @@
 // after any number of bytes, on a write or on the flush, leaves the previous
 // file exactly as it was and tells the caller why; so does a real full file
 // system, for every kind of file the program writes. A success replaces the
-// file whole.
+// file whole and keeps its mode and owner.
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
@@ -22,6 +22,8 @@
 #include <QtTest>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -301,6 +303,48 @@ private slots:
             QCOMPARE(KxTestRead(strPath), previous);
         QCOMPARE(QDir(strFolder).entryList(QDir::Files | QDir::Hidden), beforeInFolder);
         QCOMPARE(QDir(fs.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // A save puts a new file in place of the old; the user's choice of who
+    // may read and write it stays, for root too (who may write a 0444 file).
+    void modeAndOwnerStay_data()
+    {
+        QTest::addColumn<uint>("nMode");
+        QTest::newRow("read-only") << 0444u;
+        QTest::newRow("group may read") << 0640u;
+        QTest::newRow("owner only") << 0600u;
+        QTest::newRow("everyone may write") << 0666u;
+    }
+    void modeAndOwnerStay()
+    {
+        QFETCH(uint, nMode);
+        const QString strPath = KxTestWrite(Path(QStringLiteral("p.gsmprj")), "previous");
+        const QByteArray name = QFile::encodeName(strPath);
+        QCOMPARE(::chmod(name.constData(), mode_t(nMode)), 0);
+        // Another user's file, as root can save it.
+        const bool bRoot = ::geteuid() == 0;
+        if (bRoot)
+            QCOMPARE(::chown(name.constData(), 4321, 4322), 0);
+        struct stat before = {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+
+        QString strReason;
+        const bool bWritten = CKxFileWriter::WriteFile(strPath, "new", &strReason);
+        if (!bRoot && !(nMode & 0200))
+        {
+            // Nobody else may write it, and the writer does not force it.
+            QVERIFY(!bWritten);
+            QCOMPARE(KxTestRead(strPath), QByteArray("previous"));
+            return;
+        }
+        QVERIFY2(bWritten, qPrintable(strReason));
+        QCOMPARE(KxTestRead(strPath), QByteArray("new"));
+        struct stat after = {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QVERIFY(after.st_ino != before.st_ino); // a new file, put in place whole
     }
 
     // Failures of a real file system, each with words for the user and the

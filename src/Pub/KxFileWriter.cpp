@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -78,6 +79,24 @@ bool PassOnHeldBytes(QIODevice& device)
     return true;
 }
 
+// A save puts a new file in place of the old one. The new one keeps the old
+// one's mode, so a project made read-only or shared with a group stays so,
+// and its owner where the system lets us (a save as root must not hand a
+// user's project to root).
+bool KeepModeAndOwner(int nFd, const QString& strPath, QString* pstrReason)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(strPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true; // a new file: the usual mode
+    if (::fchown(nFd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(nFd, uid_t(-1), st.st_gid); // at least the group, if we are in it
+    if (::fchmod(nFd, st.st_mode & 07777) != 0)
+    {
+        *pstrReason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 CKxFileWriter::CKxFileWriter(const QString& strPath) : m_strPath(strPath) {}
@@ -131,6 +150,9 @@ bool CKxFileWriter::Write(const Content& content)
     errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError)
         return fail(file.errorString(), errno);
+    QString strReason;
+    if (!KeepModeAndOwner(file.handle(), m_strPath, &strReason))
+        return fail(strReason, 0);
     // On the disk before it replaces the old file: a machine that goes down
     // just after the rename must not come back with an empty project.
     if (::fsync(file.handle()) != 0)

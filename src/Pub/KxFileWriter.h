@@ -12,7 +12,9 @@
 // when all of it was written, so a full disk, a pulled stick or a folder
 // without rights never leaves half a file, and the previous file stays as it
 // was. A failure always comes with a reason a user can act on ("No space
-// left on device", "Permission denied"), never as a bare false.
+// left on device", "Permission denied"), never as a bare false. The new
+// file keeps the mode and, where the system allows, the owner of the file it
+// replaces.
 class CKxFileWriter
 {
 public:
