@@ -32,18 +32,41 @@ private slots:
         QCOMPARE(KxTestRead(dir.filePath("gsm_inst.txt")), KxTestRead(Data(qPrintable(expected))));
     }
 
+    // Nothing to export: the message and exit 3, and no file written; a
+    // listing from before stays byte for byte.
+    void exportWithNothingSelected_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("previous");
+        const QByteArray unticked("<gsmcard><nm>x</nm><chk>0</chk><page><chk>1</chk></page>"
+                                  "</gsmcard>");
+        const QByteArray empty("<gsmcard><nm>x</nm></gsmcard>");
+        QTest::newRow("card not ticked") << unticked << false << false;
+        QTest::newRow("card not ticked, listing before") << unticked << false << true;
+        QTest::newRow("all of a card without messages") << empty << true << true;
+    }
     void exportWithNothingSelected()
     {
+        QFETCH(QByteArray, card);
+        QFETCH(bool, all);
+        QFETCH(bool, previous);
         QTemporaryDir dir;
-        // One card, not ticked: only the byte-order mark is written.
         const QString project = KxTestWrite(
-            dir.filePath("p.gsmprj"),
-            "<?xml version=\"1.0\"?><project><gsmcard><nm>x</nm><chk>0</chk></gsmcard></project>");
+            dir.filePath("p.gsmprj"), "<?xml version=\"1.0\"?><project>" + card + "</project>");
         const QString out = dir.filePath("listing.txt");
-        const Run r = Tool({"export", "--project", project, "--out", out});
+        const QByteArray before =
+            KxTestRead(Data(qPrintable(QStringLiteral("cli-export-%1-all.txt").arg(kSet))));
+        if (previous)
+            KxTestWrite(out, before);
+        QStringList args{"export", "--project", project, "--out", out};
+        if (all)
+            args << "--all";
+        const Run r = Tool(args);
         QCOMPARE(r.nExit, 3);
         QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("未选中内容!"));
-        QCOMPARE(KxTestRead(out), QByteArray("\xff\xfe"));
+        QCOMPARE(QFile::exists(out), previous);
+        QCOMPARE(KxTestRead(out), previous ? before : QByteArray());
     }
 
     void build_data()

@@ -3,6 +3,7 @@
 // password gate, tree selection, the toolbar, the project send through a
 // scripted card with its progress dialog, the export file, and switching to
 // English and back.
+#include "../tst_files.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
 
@@ -619,31 +620,28 @@ private slots:
         Click(Menu()->GetButton(1009));
         QVERIFY(!QFile::exists(m_pDlg->GetExportPath()));
 
-        // All content of a card without messages: the header only, a
-        // warning, and no viewer.
+        // Nothing to export, all content of a card without messages or the
+        // checked content with nothing checked: the warning, no viewer, and
+        // no file written; the listing of an earlier export stays as it was.
         AnswerExport(true);
         Click(Menu()->GetButton(1009));
-        QFile file(m_pDlg->GetExportPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const QString strHeader = QStringLiteral("控制卡(空卡)内容指令如下:\r\n");
-        QCOMPARE(bytes.mid(2), QByteArray(reinterpret_cast<const char*>(strHeader.utf16()),
-                                          strHeader.size() * 2));
+        QVERIFY(!QFile::exists(m_pDlg->GetExportPath()));
         QCOMPARE(Boxes(), QStringList{QStringLiteral("未选中内容!")});
-        QVERIFY(m_opened.isEmpty());
-
-        // Checked content with nothing checked: the mark alone.
+        const QByteArray before("\xff\xfe"
+                                "earlier listing");
+        KxTestWrite(m_pDlg->GetExportPath(), before);
+        AddPage(m_pFix->Card(), QStringLiteral("东"));
         m_pFix->Card()->SetChecked(0);
-        file.close();
         AnswerExport(false);
         Click(Menu()->GetButton(1009));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("\xff\xfe"));
+        QCOMPARE(KxTestRead(m_pDlg->GetExportPath()), before);
+        QCOMPARE(Boxes(), QStringList(2, QStringLiteral("未选中内容!")));
         QVERIFY(m_opened.isEmpty());
     }
 
     void exportFileCannotBeWritten()
     {
+        AddPage(m_pFix->Card(), QStringLiteral("东"));
         Open();
         // A folder where the file should go: it cannot be created.
         QVERIFY(QDir(m_pDir->path()).mkdir(QStringLiteral("gsm_inst.txt")));
