@@ -1,10 +1,13 @@
 // The command-line tool end to end: export, build, save and the usage errors.
 #include "tst_cli_tool.h"
 #include "tst_files.h"
+#include "tst_tmpfs.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QtTest>
+
+#include <cstring>
 
 class TestCli : public QObject
 {
@@ -67,6 +70,54 @@ private slots:
         QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("未选中内容!"));
         QCOMPARE(QFile::exists(out), previous);
         QCOMPARE(KxTestRead(out), previous ? before : QByteArray());
+    }
+
+    // Every verb that writes a file, onto a real full disk: exit 1, the file
+    // and the system's reason on stderr, the file there before byte for
+    // byte, and nothing else left behind.
+    void fullDiskFailsEveryWrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");
+        // {P} is the project on the full disk, {O} the output file.
+        QTest::newRow("set") << QStringList{"set", "--card", "0", "--project", "{P}", "nw=256"}
+                             << "shop.gsmprj";
+        QTest::newRow("save --out")
+            << QStringList{"save", "--project", "{P}", "--out", "{O}"} << "copy.gsmprj";
+        QTest::newRow("save over itself")
+            << QStringList{"save", "--project", "{P}", "--out", "{P}"} << "shop.gsmprj";
+        QTest::newRow("export --out")
+            << QStringList{"export", "--all", "--project", "{P}", "--out", "{O}"} << "list.txt";
+        QTest::newRow("render --out png")
+            << QStringList{"render", "--project", "{P}", "--out", "{O}"} << "sign.png";
+        QTest::newRow("render --out gif")
+            << QStringList{"render", "--project", "{P}", "--out", "{O}"} << "sign.gif";
+    }
+    void fullDiskFailsEveryWrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        CKxTestTmpfs fs;
+        KX_TEST_NEED_TMPFS(fs);
+        const QString project = fs.FilePath("shop.gsmprj");
+        QCOMPARE(Tool({"save", "--project", Data("cli-project.gsmprj"), "--out", project}).nExit,
+                 0);
+        const QString out = fs.FilePath(target);
+        if (out != project)
+            KxTestWrite(out, "the file before");
+        const QByteArray before = KxTestRead(out);
+        const QStringList files = fs.Files();
+        QVERIFY(fs.Fill());
+
+        args.replaceInStrings("{P}", project).replaceInStrings("{O}", out);
+        const Run r = Tool(args);
+        QCOMPARE(r.nExit, 1);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.contains("cannot ") && err.contains(out) &&
+                     err.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(err));
+        QCOMPARE(KxTestRead(out), before);
+        QCOMPARE(fs.Files(), files);
     }
 
     void build_data()
