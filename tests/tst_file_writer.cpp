@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -30,10 +30,10 @@ namespace
 {
 const char kDiskFull[] = "No space left on device";
 
-// The system's words for a full disk, in the language it speaks here.
+// The system's words for a full disk, as the file classes give them.
 QString SystemDiskFull()
 {
-    return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return qt_error_string(ENOSPC);
 }
 
 // A disk that takes nLimit bytes and then no more: the write that reaches

@@ -4,7 +4,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,7 @@ QString ReasonOf(const QString& strDeviceReason, int nErrno)
 {
     QString strReason = strDeviceReason;
     if ((strReason.isEmpty() || strReason == QLatin1String("Unknown error")) && nErrno != 0)
-        strReason = QString::fromLocal8Bit(std::strerror(nErrno));
+        strReason = qt_error_string(nErrno); // as the file classes say it, translated
     if (strReason.isEmpty())
         strReason = QStringLiteral("Unknown error");
     return strReason;
@@ -92,7 +91,7 @@ bool KeepModeAndOwner(int nFd, const QString& strPath, QString* pstrReason)
         (void)::fchown(nFd, uid_t(-1), st.st_gid); // at least the group, if we are in it
     if (::fchmod(nFd, st.st_mode & 07777) != 0)
     {
-        *pstrReason = QString::fromLocal8Bit(std::strerror(errno));
+        *pstrReason = qt_error_string(errno);
         return false;
     }
     return true;
