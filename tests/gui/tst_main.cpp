@@ -4,6 +4,7 @@
 // scripted card with its progress dialog, the export file, and switching to
 // English and back.
 #include "../tst_files.h"
+#include "../tst_tmpfs.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
 
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <functional>
 
 namespace
@@ -105,9 +107,10 @@ class TestMain : public QObject
     QTreeWidget* Tree() const { return Left()->GetTree(); }
     bool Visible(int nPanel) const { return m_pDlg->GetPanel(nPanel)->isVisible(); }
 
-    void Open()
+    void Open(const QString& strProgramDir = QString())
     {
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg =
+            std::make_unique<CKX_GSMDlg>(strProgramDir.isEmpty() ? m_pDir->path() : strProgramDir);
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
         // The tree fills itself once start-up is done.
@@ -639,18 +642,48 @@ private slots:
         QVERIFY(m_opened.isEmpty());
     }
 
+    // An export that cannot be written is said with the file and the
+    // reason, and opens no viewer; a listing there before stays as it was.
+    void exportFileCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("bFullDisk");
+        QTest::newRow("a folder in the way") << false;
+        QTest::newRow("full disk") << true;
+    }
     void exportFileCannotBeWritten()
     {
+        QFETCH(bool, bFullDisk);
         AddPage(m_pFix->Card(), QStringLiteral("东"));
-        Open();
-        // A folder where the file should go: it cannot be created.
-        QVERIFY(QDir(m_pDir->path()).mkdir(QStringLiteral("gsm_inst.txt")));
+        CKxTestTmpfs fs;
+        const QByteArray before("\xff\xfe"
+                                "earlier listing");
+        if (bFullDisk)
+        {
+            KX_TEST_NEED_TMPFS(fs);
+            KxTestWrite(fs.FilePath(QStringLiteral("gsm_inst.txt")), before);
+            QVERIFY(fs.Fill());
+            Open(fs.Path());
+        }
+        else
+        {
+            Open();
+            // A folder where the file should go: it cannot be created.
+            QVERIFY(QDir(m_pDir->path()).mkdir(QStringLiteral("gsm_inst.txt")));
+        }
         AnswerExport(true);
         Click(Menu()->GetButton(1009));
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QCOMPARE(m_pFix->Boxes()[0].icon, KxMsgIcon::Error);
-        QVERIFY(m_pFix->Boxes()[0].strText.contains(QStringLiteral("gsm_inst.txt")));
+        const QString strText = m_pFix->Boxes()[0].strText;
+        QVERIFY2(strText.contains(QStringLiteral("gsm_inst.txt")), qUtf8Printable(strText));
         QVERIFY(m_opened.isEmpty());
+        if (bFullDisk)
+        {
+            QVERIFY2(strText.contains(qt_error_string(ENOSPC)), qUtf8Printable(strText));
+            QCOMPARE(KxTestRead(m_pDlg->GetExportPath()), before);
+            QCOMPARE(fs.Files(), QStringList{QStringLiteral("gsm_inst.txt")});
+        }
+        m_pDlg.reset(); // before its folder goes
     }
 
     void languageSwitch()
