@@ -242,6 +242,48 @@ private slots:
         m_pDoc.reset(); // lets the lock go while the file system is still there
     }
 
+    // The recovery copy cannot be written while the user works: one box
+    // with the file and the reason, not one at every pause; told again only
+    // once a copy was written in between.
+    void recoveryCopyThatCannotBeWrittenIsTold()
+    {
+        CKxTestTmpfs fs;
+        KX_TEST_NEED_TMPFS(fs);
+        qputenv("XDG_DATA_HOME", fs.Path().toUtf8());
+        const auto restore =
+            qScopeGuard([this] { qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8()); });
+        Open(Path("shop.gsmprj"));
+        const QString strRecovery = RecoveryPathFor(Path("shop.gsmprj"));
+        QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+        QVERIFY(fs.Fill());
+        CProjectAutosave& autosave = m_pDoc->GetAutosave();
+        const auto autosaveNow = [&](const QString& strName)
+        {
+            g_cardList.first()->SetName(strName);
+            QVERIFY(autosave.SaveNow());
+            autosave.WaitForWrites();
+            QCoreApplication::processEvents(); // its result comes queued
+        };
+        autosaveNow(QStringLiteral("一"));
+        autosaveNow(QStringLiteral("二"));
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        const QString strText = m_pFix->Boxes().first().strText;
+        QVERIFY2(strText.contains(QDir::toNativeSeparators(strRecovery)) &&
+                     strText.contains(qt_error_string(ENOSPC)),
+                 qUtf8Printable(strText));
+        QVERIFY(!QFile::exists(strRecovery));
+
+        QVERIFY(fs.Empty());
+        autosaveNow(QStringLiteral("三"));
+        QVERIFY(KxTestRead(strRecovery).contains("三"));
+        QVERIFY(fs.Fill());
+        autosaveNow(QStringLiteral("四"));
+        QCOMPARE(m_pFix->Boxes().size(), 2);
+        QVERIFY(KxTestRead(strRecovery).contains("三")); // the last good copy stays
+        m_pDlg.reset();
+        m_pDoc.reset();
+    }
+
     void projectHeldByAnotherProgramOpensReadOnly()
     {
         KxTestWrite(Path("held.gsmprj"),
