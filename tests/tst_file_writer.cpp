@@ -377,6 +377,24 @@ private slots:
         QDir(m_dir.path()).rmdir(strName);
     }
 
+    // A content writer that does not look at what its writes return still
+    // cannot put a short file in place.
+    void ignoredWriteFailureStillFails()
+    {
+        const QString strPath = KxTestWrite(Path(QStringLiteral("p.gsmprj")), "previous");
+        CKxFileWriter writer(strPath);
+        writer.SetDeviceFilter(FailAfter(4, false));
+        QVERIFY(!writer.Write(
+            [](QIODevice& device, QString*)
+            {
+                device.write("0123456789");
+                device.write("more");
+                return true;
+            }));
+        QCOMPARE(writer.Reason(), QString::fromLatin1(kDiskFull));
+        QCOMPARE(KxTestRead(strPath), QByteArray("previous"));
+    }
+
     // A content writer that knows better than the device says so itself.
     void contentReasonWins()
     {

@@ -39,6 +39,8 @@ public:
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
+    // A write failed, even if the content went on as if it had not.
+    bool Failed() const { return m_bFailed; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -51,6 +53,7 @@ protected:
             if (n <= 0)
             {
                 setErrorString(m_target.errorString());
+                m_bFailed = true;
                 return -1;
             }
             nDone += n;
@@ -60,6 +63,7 @@ protected:
 
 private:
     QIODevice& m_target;
+    bool m_bFailed = false;
 };
 
 // A device of the caller's may hold bytes back; they go on now, and a device
@@ -135,7 +139,7 @@ bool CKxFileWriter::Write(const Content& content)
 
     QString strContentReason;
     errno = 0;
-    const bool bWritten = content && content(device, &strContentReason);
+    const bool bWritten = content && content(device, &strContentReason) && !device.Failed();
     if (!bWritten)
     {
         const int nErrno = errno;
