@@ -594,6 +594,14 @@ void CKX_GSMDlg::ExportCommands()
     int nMessages = 0;
     const QByteArray data = ExportListing(g_cardList, nOnlySelected == 0, &nMessages);
     FreeCommandList();
+    // Nothing to export writes nothing: the listing of an earlier export
+    // stays as it was.
+    if (nMessages == 0)
+    {
+        QApplication::restoreOverrideCursor();
+        KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
+        return;
+    }
     // Written whole or not at all: a failed write leaves the previous file.
     QString strError;
     const bool bWritten = CKxFileWriter::WriteFile(strPath, data, &strError);
@@ -604,11 +612,6 @@ void CKX_GSMDlg::ExportCommands()
         KxMessageBox(KxUiText(u"无法写入文件 %1：%2", "The file %1 could not be written: %2")
                          .arg(QDir::toNativeSeparators(strPath), strError),
                      KxMsgIcon::Error);
-        return;
-    }
-    if (nMessages == 0)
-    {
-        KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(strPath)))

@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace
 {
 QString Native(const QString& strPath)
@@ -54,6 +56,21 @@ CProjectDocument::CProjectDocument(QObject* pParent)
 {
     CKxProject& project = CKxProject::Instance();
     connect(&project, &CKxProject::pathChanged, this, &CProjectDocument::titleChanged);
+    // The copy that guards the work against a crash cannot be written (a
+    // full disk, a folder without rights): the user should know, once, and
+    // not with a box at every pause in typing.
+    connect(m_pAutosave.get(), &CProjectAutosave::failed, this,
+            [this](const QString& strRecovery, const QString& strReason)
+            {
+                if (std::exchange(m_bRecoveryFailureTold, true))
+                    return;
+                KxMessageBox(KxUiText(u"无法写入恢复副本 %1：%2",
+                                      "The recovery copy %1 could not be written: %2")
+                                 .arg(Native(strRecovery), strReason),
+                             KxMsgIcon::Warning);
+            });
+    connect(m_pAutosave.get(), &CProjectAutosave::written, this,
+            [this]() { m_bRecoveryFailureTold = false; });
 }
 
 CProjectDocument::~CProjectDocument() = default;

@@ -82,4 +82,7 @@ private:
 
     CProjectLock m_lock;
     std::unique_ptr<CProjectAutosave> m_pAutosave;
+    // The user was told that the recovery copy cannot be written; told
+    // again only after it could be written once more.
+    bool m_bRecoveryFailureTold = false;
 };

@@ -1,10 +1,13 @@
 // The command-line tool end to end: export, build, save and the usage errors.
 #include "tst_cli_tool.h"
 #include "tst_files.h"
+#include "tst_tmpfs.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QtTest>
+
+#include <cstring>
 
 class TestCli : public QObject
 {
@@ -32,18 +35,89 @@ private slots:
         QCOMPARE(KxTestRead(dir.filePath("gsm_inst.txt")), KxTestRead(Data(qPrintable(expected))));
     }
 
+    // Nothing to export: the message and exit 3, and no file written; a
+    // listing from before stays byte for byte.
+    void exportWithNothingSelected_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("previous");
+        const QByteArray unticked("<gsmcard><nm>x</nm><chk>0</chk><page><chk>1</chk></page>"
+                                  "</gsmcard>");
+        const QByteArray empty("<gsmcard><nm>x</nm></gsmcard>");
+        QTest::newRow("card not ticked") << unticked << false << false;
+        QTest::newRow("card not ticked, listing before") << unticked << false << true;
+        QTest::newRow("all of a card without messages") << empty << true << true;
+    }
     void exportWithNothingSelected()
     {
+        QFETCH(QByteArray, card);
+        QFETCH(bool, all);
+        QFETCH(bool, previous);
         QTemporaryDir dir;
-        // One card, not ticked: only the byte-order mark is written.
         const QString project = KxTestWrite(
-            dir.filePath("p.gsmprj"),
-            "<?xml version=\"1.0\"?><project><gsmcard><nm>x</nm><chk>0</chk></gsmcard></project>");
+            dir.filePath("p.gsmprj"), "<?xml version=\"1.0\"?><project>" + card + "</project>");
         const QString out = dir.filePath("listing.txt");
-        const Run r = Tool({"export", "--project", project, "--out", out});
+        const QByteArray before =
+            KxTestRead(Data(qPrintable(QStringLiteral("cli-export-%1-all.txt").arg(kSet))));
+        if (previous)
+            KxTestWrite(out, before);
+        QStringList args{"export", "--project", project, "--out", out};
+        if (all)
+            args << "--all";
+        const Run r = Tool(args);
         QCOMPARE(r.nExit, 3);
         QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("未选中内容!"));
-        QCOMPARE(KxTestRead(out), QByteArray("\xff\xfe"));
+        QCOMPARE(QFile::exists(out), previous);
+        QCOMPARE(KxTestRead(out), previous ? before : QByteArray());
+    }
+
+    // Every verb that writes a file, onto a real full disk: exit 1, the file
+    // and the system's reason on stderr, the file there before byte for
+    // byte, and nothing else left behind.
+    void fullDiskFailsEveryWrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");
+        // {P} is the project on the full disk, {O} the output file.
+        QTest::newRow("set") << QStringList{"set", "--card", "0", "--project", "{P}", "nw=256"}
+                             << "shop.gsmprj";
+        QTest::newRow("save --out")
+            << QStringList{"save", "--project", "{P}", "--out", "{O}"} << "copy.gsmprj";
+        QTest::newRow("save over itself")
+            << QStringList{"save", "--project", "{P}", "--out", "{P}"} << "shop.gsmprj";
+        QTest::newRow("export --out")
+            << QStringList{"export", "--all", "--project", "{P}", "--out", "{O}"} << "list.txt";
+        QTest::newRow("render --out png")
+            << QStringList{"render", "--project", "{P}", "--out", "{O}"} << "sign.png";
+        QTest::newRow("render --out gif")
+            << QStringList{"render", "--project", "{P}", "--out", "{O}"} << "sign.gif";
+    }
+    void fullDiskFailsEveryWrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        CKxTestTmpfs fs;
+        KX_TEST_NEED_TMPFS(fs);
+        const QString project = fs.FilePath("shop.gsmprj");
+        QCOMPARE(Tool({"save", "--project", Data("cli-project.gsmprj"), "--out", project}).nExit,
+                 0);
+        const QString out = fs.FilePath(target);
+        if (out != project)
+            KxTestWrite(out, "the file before");
+        const QByteArray before = KxTestRead(out);
+        const QStringList files = fs.Files();
+        QVERIFY(fs.Fill());
+
+        args.replaceInStrings("{P}", project).replaceInStrings("{O}", out);
+        const Run r = Tool(args);
+        QCOMPARE(r.nExit, 1);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.contains("cannot ") && err.contains(out) &&
+                     err.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(err));
+        QCOMPARE(KxTestRead(out), before);
+        QCOMPARE(fs.Files(), files);
     }
 
     void build_data()

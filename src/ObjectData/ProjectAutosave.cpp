@@ -72,7 +72,7 @@ bool CProjectAutosave::SaveNow()
                     if (bOk)
                         emit written(strPath);
                     else
-                        emit failed(strError);
+                        emit failed(strPath, strError);
                 },
                 Qt::QueuedConnection);
         });

@@ -40,7 +40,7 @@ public:
 
 signals:
     void written(const QString& strRecoveryPath);
-    void failed(const QString& strReason);
+    void failed(const QString& strRecoveryPath, const QString& strReason);
 
 private:
     void OnChanged();

@@ -12,7 +12,9 @@
 // when all of it was written, so a full disk, a pulled stick or a folder
 // without rights never leaves half a file, and the previous file stays as it
 // was. A failure always comes with a reason a user can act on ("No space
-// left on device", "Permission denied"), never as a bare false.
+// left on device", "Permission denied"), never as a bare false. The new
+// file keeps the mode and, where the system allows, the owner of the file it
+// replaces.
 class CKxFileWriter
 {
 public:
@@ -21,7 +23,9 @@ public:
     using Content = std::function<bool(QIODevice& device, QString* pstrReason)>;
     // Puts a device of the caller's between the content and the temporary
     // file (the returned device must be open for writing and pass what it is
-    // given on to the file). Tests make the disk fail this way.
+    // given on to the file; bytes it holds back, as bytesToWrite() counts
+    // them, it passes on in waitForBytesWritten() before the file is put in
+    // place). Tests make the disk fail this way, on a write or on that flush.
     using DeviceFilter = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
 
     explicit CKxFileWriter(const QString& strPath);

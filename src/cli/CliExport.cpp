@@ -32,13 +32,15 @@ int CCliExport::Run(const QCommandLineParser& parser)
     int nMessages = 0;
     const QByteArray listing =
         ExportListing(g_cardList, parser.isSet(QStringLiteral("all")), &nMessages);
-    if (!WriteListing(strOut, listing))
-        return CCliContext::kExitFailed;
+    // Nothing to export writes nothing: a listing from an earlier export
+    // stays as it was rather than shrinking to an empty mark.
     if (nMessages == 0)
     {
         m_context.Err() << QString::fromUtf16(kNothingSelectedText) << "\n";
         return CCliContext::kExitNothingSelected;
     }
+    if (!WriteListing(strOut, listing))
+        return CCliContext::kExitFailed;
     return CCliContext::kExitOk;
 }
 

@@ -16,6 +16,16 @@ int WriteToDevice(GifFileType* pGif, const GifByteType* pData, int nSize)
     return int(pDevice->write(reinterpret_cast<const char*>(pData), nSize));
 }
 
+// The library only knows that a write failed; the device knows why ("No
+// space left on device"), which is what the user can act on.
+QString ErrorOf(int nGifError, const QIODevice& device)
+{
+    if (nGifError == E_GIF_ERR_WRITE_FAILED && !device.errorString().isEmpty() &&
+        device.errorString() != QLatin1String("Unknown error"))
+        return device.errorString();
+    return QString::fromLatin1(GifErrorString(nGifError));
+}
+
 class CPalette
 {
 public:
@@ -90,7 +100,7 @@ bool CGifWriter::Write(QIODevice* pDevice, const QList<QImage>& frames, int nDel
     GifFileType* pGif = EGifOpen(pDevice, WriteToDevice, &nError);
     if (!pGif)
     {
-        *pError = QString::fromLatin1(GifErrorString(nError));
+        *pError = ErrorOf(nError, *pDevice);
         return false;
     }
     ColorMapObject* pMap = GifMakeMapObject(256, nullptr);
@@ -123,11 +133,11 @@ bool CGifWriter::Write(QIODevice* pDevice, const QList<QImage>& frames, int nDel
             bOk = EGifPutLine(pGif, indices.data() + size_t(y) * size_t(w), w) == GIF_OK;
     }
     if (!bOk)
-        *pError = QString::fromLatin1(GifErrorString(pGif->Error));
+        *pError = ErrorOf(pGif->Error, *pDevice);
     GifFreeMapObject(pMap);
     if (EGifCloseFile(pGif, &nError) != GIF_OK && bOk)
     {
-        *pError = QString::fromLatin1(GifErrorString(nError));
+        *pError = ErrorOf(nError, *pDevice);
         bOk = false;
     }
     return bOk;

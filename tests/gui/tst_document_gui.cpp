@@ -6,6 +6,7 @@
 #include "tst_panel_fixture.h"
 
 #include "../tst_files.h"
+#include "../tst_tmpfs.h"
 #include "DlgLeft.h"
 #include "KX_GSMDlg.h"
 #include "ObjectData/KxProject.h"
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 
 namespace
@@ -185,6 +187,101 @@ private slots:
         QVERIFY2(box.strText.contains(strReason), qUtf8Printable(box.strText));
         QVERIFY(box.strText.contains(QStringLiteral("shop.gsmprj")));
         QVERIFY(m_pDlg->isWindowModified());
+    }
+
+    // A real full disk under the project, for Ctrl+S and for the exit: the
+    // user reads which file and why, the project stays byte for byte, the
+    // window still says it changed, and the work is in the recovery copy.
+    void fullDiskLosesNothing_data()
+    {
+        QTest::addColumn<bool>("bAtExit");
+        QTest::newRow("Ctrl+S") << false;
+        QTest::newRow("exit") << true;
+    }
+    void fullDiskLosesNothing()
+    {
+        QFETCH(bool, bAtExit);
+        CKxTestTmpfs fs;
+        KX_TEST_NEED_TMPFS(fs);
+        const QString strProject =
+            KxTestWrite(fs.FilePath(QStringLiteral("shop.gsmprj")),
+                        "<?xml version=\"1.0\"?><project><gsmcard><nm>旧</nm></gsmcard></project>");
+        const QByteArray before = KxTestRead(strProject);
+        Open(strProject);
+        g_cardList.first()->SetName(QStringLiteral("新的工作"));
+        // The recovery copy the autosave keeps while the user works.
+        const QString strRecovery = RecoveryPathFor(strProject);
+        QVERIFY(m_pDoc->GetAutosave().SaveNow());
+        m_pDoc->GetAutosave().WaitForWrites();
+        QVERIFY(KxTestRead(strRecovery).contains("新的工作"));
+        const QStringList files = fs.Files(); // the project and its lock
+        QVERIFY(fs.Fill());
+
+        QString strTold;
+        if (bAtExit)
+            strTold = m_pDoc->SaveAtExit(nullptr, false);
+        else
+        {
+            QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(m_pFix->Boxes().size(), 1);
+            QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Error);
+            strTold = m_pFix->Boxes().first().strText;
+        }
+        QVERIFY2(strTold.contains(QStringLiteral("shop.gsmprj")) &&
+                     strTold.contains(qt_error_string(ENOSPC)),
+                 qUtf8Printable(strTold));
+        QCOMPARE(KxTestRead(strProject), before);
+        QVERIFY(m_project.IsModified());
+        QVERIFY(m_pDlg->isWindowModified());
+        QVERIFY(KxTestRead(strRecovery).contains("新的工作"));
+        if (bAtExit)
+            QVERIFY2(strTold.contains(QDir::toNativeSeparators(strRecovery)),
+                     qUtf8Printable(strTold));
+        QCOMPARE(fs.Files(), files);
+        m_pDlg.reset();
+        m_pDoc.reset(); // lets the lock go while the file system is still there
+    }
+
+    // The recovery copy cannot be written while the user works: one box
+    // with the file and the reason, not one at every pause; told again only
+    // once a copy was written in between.
+    void recoveryCopyThatCannotBeWrittenIsTold()
+    {
+        CKxTestTmpfs fs;
+        KX_TEST_NEED_TMPFS(fs);
+        qputenv("XDG_DATA_HOME", fs.Path().toUtf8());
+        const auto restore =
+            qScopeGuard([this] { qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8()); });
+        Open(Path("shop.gsmprj"));
+        const QString strRecovery = RecoveryPathFor(Path("shop.gsmprj"));
+        QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+        QVERIFY(fs.Fill());
+        CProjectAutosave& autosave = m_pDoc->GetAutosave();
+        const auto autosaveNow = [&](const QString& strName)
+        {
+            g_cardList.first()->SetName(strName);
+            QVERIFY(autosave.SaveNow());
+            autosave.WaitForWrites();
+            QCoreApplication::processEvents(); // its result comes queued
+        };
+        autosaveNow(QStringLiteral("一"));
+        autosaveNow(QStringLiteral("二"));
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        const QString strText = m_pFix->Boxes().first().strText;
+        QVERIFY2(strText.contains(QDir::toNativeSeparators(strRecovery)) &&
+                     strText.contains(qt_error_string(ENOSPC)),
+                 qUtf8Printable(strText));
+        QVERIFY(!QFile::exists(strRecovery));
+
+        QVERIFY(fs.Empty());
+        autosaveNow(QStringLiteral("三"));
+        QVERIFY(KxTestRead(strRecovery).contains("三"));
+        QVERIFY(fs.Fill());
+        autosaveNow(QStringLiteral("四"));
+        QCOMPARE(m_pFix->Boxes().size(), 2);
+        QVERIFY(KxTestRead(strRecovery).contains("三")); // the last good copy stays
+        m_pDlg.reset();
+        m_pDoc.reset();
     }
 
     void projectHeldByAnotherProgramOpensReadOnly()

@@ -3,6 +3,8 @@
 // password gate, tree selection, the toolbar, the project send through a
 // scripted card with its progress dialog, the export file, and switching to
 // English and back.
+#include "../tst_files.h"
+#include "../tst_tmpfs.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
 
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <functional>
 
 namespace
@@ -104,9 +107,10 @@ class TestMain : public QObject
     QTreeWidget* Tree() const { return Left()->GetTree(); }
     bool Visible(int nPanel) const { return m_pDlg->GetPanel(nPanel)->isVisible(); }
 
-    void Open()
+    void Open(const QString& strProgramDir = QString())
     {
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg =
+            std::make_unique<CKX_GSMDlg>(strProgramDir.isEmpty() ? m_pDir->path() : strProgramDir);
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
         // The tree fills itself once start-up is done.
@@ -619,40 +623,67 @@ private slots:
         Click(Menu()->GetButton(1009));
         QVERIFY(!QFile::exists(m_pDlg->GetExportPath()));
 
-        // All content of a card without messages: the header only, a
-        // warning, and no viewer.
+        // Nothing to export, all content of a card without messages or the
+        // checked content with nothing checked: the warning, no viewer, and
+        // no file written; the listing of an earlier export stays as it was.
         AnswerExport(true);
         Click(Menu()->GetButton(1009));
-        QFile file(m_pDlg->GetExportPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        const QString strHeader = QStringLiteral("控制卡(空卡)内容指令如下:\r\n");
-        QCOMPARE(bytes.mid(2), QByteArray(reinterpret_cast<const char*>(strHeader.utf16()),
-                                          strHeader.size() * 2));
+        QVERIFY(!QFile::exists(m_pDlg->GetExportPath()));
         QCOMPARE(Boxes(), QStringList{QStringLiteral("未选中内容!")});
-        QVERIFY(m_opened.isEmpty());
-
-        // Checked content with nothing checked: the mark alone.
+        const QByteArray before("\xff\xfe"
+                                "earlier listing");
+        KxTestWrite(m_pDlg->GetExportPath(), before);
+        AddPage(m_pFix->Card(), QStringLiteral("东"));
         m_pFix->Card()->SetChecked(0);
-        file.close();
         AnswerExport(false);
         Click(Menu()->GetButton(1009));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("\xff\xfe"));
+        QCOMPARE(KxTestRead(m_pDlg->GetExportPath()), before);
+        QCOMPARE(Boxes(), QStringList(2, QStringLiteral("未选中内容!")));
         QVERIFY(m_opened.isEmpty());
     }
 
+    // An export that cannot be written is said with the file and the
+    // reason, and opens no viewer; a listing there before stays as it was.
+    void exportFileCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("bFullDisk");
+        QTest::newRow("a folder in the way") << false;
+        QTest::newRow("full disk") << true;
+    }
     void exportFileCannotBeWritten()
     {
-        Open();
-        // A folder where the file should go: it cannot be created.
-        QVERIFY(QDir(m_pDir->path()).mkdir(QStringLiteral("gsm_inst.txt")));
+        QFETCH(bool, bFullDisk);
+        AddPage(m_pFix->Card(), QStringLiteral("东"));
+        CKxTestTmpfs fs;
+        const QByteArray before("\xff\xfe"
+                                "earlier listing");
+        if (bFullDisk)
+        {
+            KX_TEST_NEED_TMPFS(fs);
+            KxTestWrite(fs.FilePath(QStringLiteral("gsm_inst.txt")), before);
+            QVERIFY(fs.Fill());
+            Open(fs.Path());
+        }
+        else
+        {
+            Open();
+            // A folder where the file should go: it cannot be created.
+            QVERIFY(QDir(m_pDir->path()).mkdir(QStringLiteral("gsm_inst.txt")));
+        }
         AnswerExport(true);
         Click(Menu()->GetButton(1009));
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QCOMPARE(m_pFix->Boxes()[0].icon, KxMsgIcon::Error);
-        QVERIFY(m_pFix->Boxes()[0].strText.contains(QStringLiteral("gsm_inst.txt")));
+        const QString strText = m_pFix->Boxes()[0].strText;
+        QVERIFY2(strText.contains(QStringLiteral("gsm_inst.txt")), qUtf8Printable(strText));
         QVERIFY(m_opened.isEmpty());
+        if (bFullDisk)
+        {
+            QVERIFY2(strText.contains(qt_error_string(ENOSPC)), qUtf8Printable(strText));
+            QCOMPARE(KxTestRead(m_pDlg->GetExportPath()), before);
+            QCOMPARE(fs.Files(), QStringList{QStringLiteral("gsm_inst.txt")});
+        }
+        m_pDlg.reset(); // before its folder goes
     }
 
     void languageSwitch()

@@ -1,6 +1,9 @@
 // The real program, started as a user starts it and ended from outside: a
 // session that ends by a signal still saves the settings and the project,
 // an unreadable project is kept aside, and a failed save is reported.
+#include "../tst_files.h"
+#include "../tst_tmpfs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -26,11 +29,13 @@ class TestMainApp : public QObject
                                         QDir::Name);
     }
 
-    // Copies the program with its language file into a folder of its own.
-    void Install()
+    // Copies the program with its language file into a folder of its own
+    // (strDir, or a new one).
+    void Install(const QString& strDir = QString())
     {
         m_pRoot = std::make_unique<QTemporaryDir>();
-        m_strDir = QDir(m_pRoot->path()).filePath(QStringLiteral("app"));
+        m_strDir =
+            strDir.isEmpty() ? QDir(m_pRoot->path()).filePath(QStringLiteral("app")) : strDir;
         QVERIFY(QDir().mkpath(m_strDir + QStringLiteral("/Language")));
         QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/KX_GSM_CN"), FilePath("KX_GSM_CN")));
         QVERIFY(QFile::copy(QStringLiteral(KX_SOURCE_DIR "/Language/English.dll"),
@@ -195,30 +200,66 @@ private slots:
         QVERIFY(Read(FilePath("default.gsmprj")).contains(QStringLiteral("<nm>控制卡1</nm>")));
     }
 
+    // Neither file can be written at the end of the session: folders took
+    // their places, or the disk is full. Ended from outside, so the reasons
+    // go to the error output instead of a box nobody would answer; the files
+    // there before stay as they were, and the session's project waits in a
+    // recovery file in the user's data folder.
+    void failedSaveIsReported_data()
+    {
+        QTest::addColumn<bool>("bFullDisk");
+        QTest::newRow("folders in the way") << false;
+        QTest::newRow("full disk") << true;
+    }
     void failedSaveIsReported()
     {
-        Install();
+        QFETCH(bool, bFullDisk);
+        // Room for the program and its files, then filled up.
+        const int nProgramKiB =
+            int(QFileInfo(QStringLiteral(KX_BIN_DIR "/KX_GSM_CN")).size() / 1024);
+        CKxTestTmpfs fs(bFullDisk ? nProgramKiB + 256 : 4);
+        if (bFullDisk)
+        {
+            KX_TEST_NEED_TMPFS(fs);
+            Install(fs.Path());
+            QVERIFY(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR "/cli-project.gsmprj"),
+                                FilePath("default.gsmprj")));
+            KxTestWrite(FilePath("KX_GSM_CN.ini"), "[App]\nLANG=2052\nTIME=2500\n");
+        }
+        else
+            Install();
+        const QByteArray project = KxTestRead(FilePath("default.gsmprj"));
+        const QByteArray settings = KxTestRead(FilePath("KX_GSM_CN.ini"));
         QProcess process;
         Start(process);
-        // While it runs, folders take the places of its two files, so neither
-        // can be written.
-        for (const char* pszName : {"default.gsmprj", "KX_GSM_CN.ini"})
+        if (bFullDisk)
+            QVERIFY(fs.Fill());
+        else
         {
-            QVERIFY(QDir(m_strDir).mkpath(QStringLiteral("%1/keep").arg(QLatin1String(pszName))));
+            for (const char* pszName : {"default.gsmprj", "KX_GSM_CN.ini"})
+                QVERIFY(
+                    QDir(m_strDir).mkpath(QStringLiteral("%1/keep").arg(QLatin1String(pszName))));
         }
         Stop(process, SIGTERM);
-        // Ended from outside, so the reasons go to the error output instead
-        // of a box nobody would answer.
         QVERIFY2(m_strErr.contains(QStringLiteral("default.gsmprj")), qUtf8Printable(m_strErr));
         QVERIFY(m_strErr.contains(QStringLiteral("KX_GSM_CN.ini")));
-        QVERIFY(QFileInfo(FilePath("default.gsmprj")).isDir());
-        // The session's project is not lost: it waits in a recovery file in
-        // the user's data folder, and the report says where.
+        if (bFullDisk)
+        {
+            QVERIFY2(m_strErr.count(QStringLiteral("设备中已没有剩余空间")) +
+                             m_strErr.count(QStringLiteral("No space left on device")) >=
+                         2,
+                     qUtf8Printable(m_strErr));
+            QCOMPARE(KxTestRead(FilePath("default.gsmprj")), project);
+            QCOMPARE(KxTestRead(FilePath("KX_GSM_CN.ini")), settings);
+        }
+        else
+            QVERIFY(QFileInfo(FilePath("default.gsmprj")).isDir());
         const QDir recovery(DataHome() + QStringLiteral("/KX_GSM/recovery"));
         const QStringList files = recovery.entryList({QStringLiteral("default-*.gsmprj")});
         QCOMPARE(files.size(), 1);
-        QVERIFY(
-            Read(recovery.filePath(files.first())).contains(QStringLiteral("<nm>控制卡1</nm>")));
+        QVERIFY(Read(recovery.filePath(files.first()))
+                    .contains(bFullDisk ? QStringLiteral("<nm>门店</nm>")
+                                        : QStringLiteral("<nm>控制卡1</nm>")));
         QVERIFY2(m_strErr.contains(files.first()), qUtf8Printable(m_strErr));
     }
 };

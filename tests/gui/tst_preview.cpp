@@ -1,6 +1,8 @@
 // The sign preview window: it plays the current card's ticked messages, its
 // slider and play / pause drive the time, the frame saves as PNG, and F5 in
 // the main window opens it for the current card.
+#include "../tst_files.h"
+#include "../tst_tmpfs.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
 
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 class TestPreview : public QObject
 {
@@ -160,11 +164,40 @@ private slots:
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), m_pDlg->View()->ShownImage());
         QCOMPARE(saved.width(), 64 * m_pDlg->View()->Scale());
         QVERIFY(m_pFix->Boxes().isEmpty());
+    }
 
-        // A place that cannot be written is said, not passed over.
-        QVERIFY(!m_pDlg->SaveFrame(dir.filePath(QStringLiteral("no/such/dir/frame.png"))));
+    // A place that cannot be written is said, not passed over: the file and
+    // the reason in a box, and a picture there before stays as it was.
+    void frameThatCannotBeSaved_data()
+    {
+        QTest::addColumn<bool>("bFullDisk");
+        QTest::newRow("missing folder") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void frameThatCannotBeSaved()
+    {
+        QFETCH(bool, bFullDisk);
+        CKxTestTmpfs fs;
+        QString strPath = fs.FilePath(QStringLiteral("no/such/dir/frame.png"));
+        const QByteArray before("the picture before");
+        if (bFullDisk)
+        {
+            KX_TEST_NEED_TMPFS(fs);
+            strPath = KxTestWrite(fs.FilePath(QStringLiteral("frame.png")), before);
+            QVERIFY(fs.Fill());
+        }
+        OpenWindow();
+        QVERIFY(!m_pDlg->SaveFrame(strPath));
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Error);
+        const QString strText = m_pFix->Boxes().first().strText;
+        QVERIFY2(strText.contains(strPath), qUtf8Printable(strText));
+        if (bFullDisk)
+        {
+            QVERIFY2(strText.contains(qt_error_string(ENOSPC)), qUtf8Printable(strText));
+            QCOMPARE(KxTestRead(strPath), before);
+            QCOMPARE(fs.Files(), QStringList{QStringLiteral("frame.png")});
+        }
     }
 
     void f5OpensTheCurrentCard()
