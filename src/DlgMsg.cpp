@@ -25,8 +25,8 @@ const int kGroupMsg = 4;
 const int kTypeText = 0;
 const int kTypeClockFace = 1;
 const int kTypeDigitalClock = 2;
-// Room for two lines of the note under the text box.
-const int kNoteHeight = 36;
+// The most the note under the text box takes from it: three lines.
+const int kMaxNoteHeight = 54;
 
 // Whether the message is still in the project. Only pointers are compared:
 // the message may have been deleted since it was loaded.
@@ -104,8 +104,6 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
     m_pNote->setTextFormat(Qt::PlainText);
     m_pNote->setWordWrap(true);
     m_pNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pNote->setGeometry(m_rcContent.x(), m_rcContent.bottom() + 1 - kNoteHeight,
-                         m_rcContent.width(), kNoteHeight);
     m_pNote->hide();
     // The card's send mode is chosen in another panel; its change reaches
     // the editor as a change of the project.
@@ -295,6 +293,9 @@ void CDlgMsg::ShowNote()
     QRect rcHelp = m_rcTimeHelp;
     if (bShow)
     {
+        const int nHeight = qMin(m_pNote->heightForWidth(m_rcContent.width()), kMaxNoteHeight);
+        m_pNote->setGeometry(m_rcContent.x(), m_rcContent.bottom() + 1 - nHeight,
+                             m_rcContent.width(), nHeight);
         rcContent.setBottom(m_pNote->geometry().top() - 4);
         rcHelp.setBottom(m_pNote->geometry().top() - 4);
     }
