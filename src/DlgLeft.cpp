@@ -6,7 +6,9 @@
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
 #include "Pub/KxLinkText.h"
+#include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
+#include "Pub/KxTextChars.h"
 #include "TreeCommands.h"
 #include "TreeUndo.h"
 #include "ui_DlgLeft.h"
@@ -552,9 +554,26 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
     }
 
     // Not the box: the label was edited. Only card labels can be; an empty
-    // name is taken as it is.
-    if (pCard->GetName() != pItem->text(0))
-        Push(new CRenameCardCommand(KX_STR_RENAME, pCard, pItem->text(0)));
+    // name is taken as it is, a pasted control character is not (the
+    // project file cannot keep it).
+    QString strName = pItem->text(0);
+    const QString strDropped = KxDropControlChars(&strName);
+    if (!strDropped.isEmpty())
+    {
+        {
+            CUpdating guard(m_nUpdating);
+            pItem->setText(0, strName);
+        }
+        // Said once the editor has closed, not from inside its commit.
+        const QString strNote =
+            KxUiText(u"已从控制卡名称中删除控制字符 %1：项目文件不能保存它们。",
+                     "Removed control characters %1 from the card name: a project file cannot "
+                     "keep them.")
+                .arg(KxDescribeChars(strDropped));
+        QTimer::singleShot(0, this, [strNote]() { KxMessageBox(strNote, KxMsgIcon::Information); });
+    }
+    if (pCard->GetName() != strName)
+        Push(new CRenameCardCommand(KX_STR_RENAME, pCard, strName));
 }
 
 void CDlgLeft::CreateActions()

@@ -5,13 +5,19 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
+#include "ObjectData/UncarriedText.h"
 #include "Preview/SignContent.h"
+#include "Pub/KxCodePage.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
+#include "Pub/KxTextChars.h"
 #include "SignView.h"
 #include "ui_DlgMsg.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextBlock>
 
 namespace
 {
@@ -19,6 +25,34 @@ const int kGroupMsg = 4;
 const int kTypeText = 0;
 const int kTypeClockFace = 1;
 const int kTypeDigitalClock = 2;
+// The most the note under the text box takes from it: three lines.
+const int kMaxNoteHeight = 54;
+
+// Whether the message is still in the project. Only pointers are compared:
+// the message may have been deleted since it was loaded.
+bool InProject(const CGsmPage* pPage)
+{
+    for (const CGsmCard* pCard : std::as_const(g_cardList))
+    {
+        if (pCard && pCard->GetPageList().contains(pPage))
+            return true;
+    }
+    return false;
+}
+
+QString DroppedNote(const QString& strDropped)
+{
+    return KxUiText(u"已删除控制字符 %1：项目文件不能保存它们。",
+                    "Removed control characters %1: a project file cannot keep them.")
+        .arg(KxDescribeChars(strDropped));
+}
+
+QString SendModeName(int nMode)
+{
+    QStringList modes;
+    SplitComboList(CKxStr(42001).GetText(), &modes);
+    return nMode >= 0 && nMode < modes.size() ? modes[nMode] : QString::number(nMode);
+}
 } // namespace
 
 CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgMsg>())
@@ -51,12 +85,29 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
         connect(pCombo, &QComboBox::currentIndexChanged, this, onCommand);
     for (QComboBox* pCombo : {m_pUi->cboFont, m_pUi->cboColor})
         connect(pCombo, &QComboBox::currentIndexChanged, this, onText);
+    // First, so the text is clean before it is stored.
+    connect(m_pUi->edtContent, &QPlainTextEdit::textChanged, this, &CDlgMsg::DropControlChars);
     connect(m_pUi->edtContent, &QPlainTextEdit::textChanged, this, onText);
     connect(m_pUi->cboType, &QComboBox::currentIndexChanged, this,
             [this]() { UpdateTypeLayout(); });
     connect(m_pUi->cboTimeFormat, &QComboBox::activated, this, &CDlgMsg::OnTimeFormatChosen);
     connect(m_pUi->cboTimeFormat->lineEdit(), &QLineEdit::textEdited, this,
             &CDlgMsg::OnTimeFormatEdited);
+
+    // A note under the text, not a box: a paste that brought control
+    // characters, or a text the card cannot show, is said without stopping
+    // the typing. Read with the text box by screen readers as well.
+    m_rcContent = m_pUi->edtContent->geometry();
+    m_rcTimeHelp = m_pUi->lblTimeHelp->geometry();
+    m_pNote = new QLabel(this);
+    m_pNote->setObjectName(QStringLiteral("lblContentNote"));
+    m_pNote->setTextFormat(Qt::PlainText);
+    m_pNote->setWordWrap(true);
+    m_pNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pNote->hide();
+    // The card's send mode is chosen in another panel; its change reaches
+    // the editor as a change of the project.
+    connect(&CKxProject::Instance(), &CKxProject::changed, this, &CDlgMsg::OnProjectChanged);
 }
 
 CDlgMsg::~CDlgMsg() = default;
@@ -68,6 +119,7 @@ void CDlgMsg::SetPage(CGsmPage* pPage)
         return;
     m_bReady = 0;
     m_pPage = pPage;
+    m_strDroppedNote.clear();
     FillZoneList();
 
     m_pUi->cboFont->setCurrentIndex(pPage->GetFont());
@@ -139,7 +191,117 @@ void CDlgMsg::UpdateCommandPreview()
     const QStringList& commands = m_pPage->RefreshCommands(true);
     // The commands run together, as the card would read them one by one.
     m_pUi->edtCommand->setPlainText(commands.join(QString()));
+    UpdateUncarried();
     UpdateSignPreview();
+}
+
+void CDlgMsg::DropControlChars()
+{
+    if (!m_bReady)
+        return;
+    QPlainTextEdit* pEdit = m_pUi->edtContent;
+    const QString strText = pEdit->toPlainText();
+    QString strKept = strText;
+    const QString strDropped = KxDropControlChars(&strKept);
+    if (strDropped.isEmpty())
+        return;
+    // The cursor stays after what was typed or pasted, less what was dropped
+    // before it; one step for undo.
+    QTextCursor cursor = pEdit->textCursor();
+    QString strBefore = strText.left(cursor.position());
+    KxDropControlChars(&strBefore);
+    m_bReady = 0;
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(strKept);
+    cursor.endEditBlock();
+    cursor.setPosition(int(strBefore.size()));
+    pEdit->setTextCursor(cursor);
+    m_bReady = 1;
+    m_strDroppedNote = DroppedNote(strDropped);
+}
+
+void CDlgMsg::UpdateUncarried()
+{
+    const CGsmCard* pCard = m_pPage ? m_pPage->GetCard() : nullptr;
+    if (!pCard)
+        return;
+    m_nMarkedMode = pCard->GetSendMode();
+    QPlainTextEdit* pEdit = m_pUi->edtContent;
+    const QString strText = pEdit->toPlainText();
+    const QString strLost = KxUncarriedChars(strText, m_nMarkedMode);
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextCharFormat mark;
+    mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    mark.setUnderlineColor(Qt::red);
+    mark.setBackground(QColor(0xff, 0xe0, 0x80));
+    for (qsizetype i = 0; !strLost.isEmpty() && i < strText.size();)
+    {
+        const bool bPair = strText[i].isHighSurrogate() && i + 1 < strText.size() &&
+                           strText[i + 1].isLowSurrogate();
+        const int nLength = bPair ? 2 : 1;
+        if (strLost.contains(QStringView(strText).mid(i, nLength)))
+        {
+            QTextCursor cursor(pEdit->document());
+            cursor.setPosition(int(i));
+            cursor.setPosition(int(i) + nLength, QTextCursor::KeepAnchor);
+            marks.append({cursor, mark});
+        }
+        i += nLength;
+    }
+    pEdit->setExtraSelections(marks);
+
+    // The whole of what the message sends: its text, or its clock format.
+    const QString strAll = CUncarriedText::OfMessage(*m_pPage);
+    m_strUncarriedNote =
+        strAll.isEmpty()
+            ? QString()
+            : KxUiText(
+                  u"发送模式“%1”无法发送 %2，控制卡会显示“?”。可改用带 -U 的发送模式或修改文字。",
+                  "Send mode \"%1\" cannot carry %2: the card would show \"?\". Choose a "
+                  "send mode with -U or change the text.")
+                  .arg(SendModeName(m_nMarkedMode), KxDescribeChars(strAll));
+    ShowNote();
+}
+
+void CDlgMsg::OnProjectChanged()
+{
+    // Only what the mode changes is done here: every edit in this panel
+    // updates the marks itself.
+    if (!m_bReady || !m_pPage || !InProject(m_pPage))
+        return;
+    if (m_pPage->GetCard() && m_pPage->GetCard()->GetSendMode() != m_nMarkedMode)
+        UpdateUncarried();
+}
+
+void CDlgMsg::ShowNote()
+{
+    QStringList lines;
+    for (const QString* p : {&m_strDroppedNote, &m_strUncarriedNote})
+    {
+        if (!p->isEmpty())
+            lines.append(*p);
+    }
+    const QString strNote = lines.join(u'\n');
+    const bool bShow = !strNote.isEmpty();
+    m_pNote->setText(strNote);
+    m_pNote->setAccessibleName(strNote);
+    m_pUi->edtContent->setAccessibleDescription(strNote);
+    m_pUi->cboTimeFormat->setAccessibleDescription(strNote);
+    // The text box and the clock help make room for the note.
+    QRect rcContent = m_rcContent;
+    QRect rcHelp = m_rcTimeHelp;
+    if (bShow)
+    {
+        const int nHeight = qMin(m_pNote->heightForWidth(m_rcContent.width()), kMaxNoteHeight);
+        m_pNote->setGeometry(m_rcContent.x(), m_rcContent.bottom() + 1 - nHeight,
+                             m_rcContent.width(), nHeight);
+        rcContent.setBottom(m_pNote->geometry().top() - 4);
+        rcHelp.setBottom(m_pNote->geometry().top() - 4);
+    }
+    m_pUi->edtContent->setGeometry(rcContent);
+    m_pUi->lblTimeHelp->setGeometry(rcHelp);
+    m_pNote->setVisible(bShow);
 }
 
 void CDlgMsg::UpdateSignPreview()
@@ -215,6 +377,17 @@ void CDlgMsg::OnTimeFormatEdited(const QString& strText)
 {
     if (!m_bReady || !m_pPage)
         return;
-    m_pPage->SetTimeFormat(strText);
+    QString strKept = strText;
+    const QString strDropped = KxDropControlChars(&strKept);
+    if (!strDropped.isEmpty())
+    {
+        QLineEdit* pEdit = m_pUi->cboTimeFormat->lineEdit();
+        QString strBefore = strText.left(pEdit->cursorPosition());
+        KxDropControlChars(&strBefore);
+        pEdit->setText(strKept);
+        pEdit->setCursorPosition(int(strBefore.size()));
+        m_strDroppedNote = DroppedNote(strDropped);
+    }
+    m_pPage->SetTimeFormat(strKept);
     UpdateCommandPreview();
 }

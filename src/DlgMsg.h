@@ -2,9 +2,12 @@
 
 #include "KxPanel.h"
 
+#include <QRect>
+
 #include <memory>
 
 class CGsmPage;
+class QLabel;
 
 namespace Ui
 {
@@ -45,10 +48,25 @@ private:
     void UpdateTypeLayout();
     void OnTimeFormatChosen(int nIndex);
     void OnTimeFormatEdited(const QString& strText);
+    // Drops the control characters a paste brought into the content box;
+    // what was dropped stays in the note until another message is loaded.
+    void DropControlChars();
+    // Marks the characters the card's send mode cannot carry and says
+    // which in the note under the text; also when only the mode changed.
+    void UpdateUncarried();
+    void OnProjectChanged();
+    void ShowNote();
 
     std::unique_ptr<Ui::CDlgMsg> m_pUi;
     CGsmPage* m_pPage = nullptr;
     // While 0 the change handlers do nothing: the panel is filling its own
     // controls, and Qt reports programmatic changes as well as the user's.
     int m_bReady = 0;
+    // Under the text: what was dropped, and what the card cannot show.
+    QLabel* m_pNote = nullptr;
+    QString m_strDroppedNote;
+    QString m_strUncarriedNote;
+    int m_nMarkedMode = -1; // the send mode the marks were made for
+    QRect m_rcContent;      // the text box and the clock help as the
+    QRect m_rcTimeHelp;     // template places them, without a note
 };

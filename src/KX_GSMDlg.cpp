@@ -24,6 +24,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/SendFlow.h"
+#include "ObjectData/UncarriedText.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
 #include "Pub/KxFileWriter.h"
@@ -63,6 +64,34 @@ void NotifyShown(QWidget* pPanel)
 {
     if (pPanel && pPanel->metaObject()->indexOfMethod("OnShowPanel()") >= 0)
         QMetaObject::invokeMethod(pPanel, "OnShowPanel", Qt::DirectConnection);
+}
+
+// Before a send or an export that holds characters the cards' send modes
+// cannot carry: the card would show "?" where the user wrote them, and the
+// send would still count as done. Asked with the messages and characters
+// named; no is the default, and true only when the user says go on.
+bool GoOnDespiteUncarried(bool bAll, bool bExport)
+{
+    QList<CUncarriedText::Message> found = CUncarriedText::Find(g_cardList, bAll);
+    if (found.isEmpty())
+        return true;
+    // A box fits a dozen lines; the rest are counted.
+    const int kShown = 10;
+    const qsizetype nMore = found.size() - kShown;
+    if (nMore > 0)
+        found.resize(kShown);
+    QString strList = CUncarriedText::Describe(found);
+    if (nMore > 0)
+        strList += KxUiText(u"\n……另有 %1 条信息", "\n... and %1 more messages").arg(nMore);
+    const QString strQuestion = bExport ? KxUiText(u"仍要导出吗？", "Export anyway?")
+                                        : KxUiText(u"仍要发送吗？", "Send anyway?");
+    return KxAskYesNo(
+        KxUiText(u"以下信息含有控制卡的发送模式无法发送的字符，控制卡会显示“?”：\n%1\n\n"
+                 u"可改用带 -U 的发送模式或修改文字。%2",
+                 "Some messages hold characters their card's send mode cannot carry; the card "
+                 "would show \"?\" in their place:\n%1\n\n"
+                 "Choose a send mode with -U or change the text. %2")
+            .arg(strList, strQuestion));
 }
 
 } // namespace
@@ -568,6 +597,8 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
 
 void CKX_GSMDlg::SendProject()
 {
+    if (!GoOnDespiteUncarried(false, false))
+        return;
     KxProjectSend result = KxProjectSend::Failed;
     CSendFlow flow;
     // The send's last box (a failure, or "done" below) can open its report.
@@ -587,6 +618,8 @@ void CKX_GSMDlg::ExportCommands()
     int nOnlySelected = 1;
     CDlgInst dlg(&nOnlySelected, this);
     if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (!GoOnDespiteUncarried(nOnlySelected == 0, true))
         return;
 
     const QString strPath = GetExportPath();

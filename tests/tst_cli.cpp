@@ -120,6 +120,62 @@ private slots:
         QCOMPARE(fs.Files(), files);
     }
 
+    // A text the card's send mode cannot carry stops send and export with
+    // exit 2, naming card, message and characters, before anything is
+    // written or sent; --lossy goes on. A -U card carries it.
+    void uncarriedTextNeedsLossy_data()
+    {
+        QTest::addColumn<QStringList>("verb");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("lossyExit"); // with --lossy
+        // Without a card on the port the send goes on to fail there.
+        QTest::newRow("export") << QStringList{"export"} << 0 << 0;
+        QTest::newRow("export --all") << QStringList{"export", "--all"} << 1 << 0;
+        QTest::newRow("send") << QStringList{"send", "--port", "/nonexistent/tty"} << 0 << 1;
+    }
+    void uncarriedTextNeedsLossy()
+    {
+        QFETCH(QStringList, verb);
+        QFETCH(int, mode);
+        QFETCH(int, lossyExit);
+        QTemporaryDir dir;
+        const QByteArray smile("\xf0\x9f\x98\x80");
+        auto project = [&](int nMode)
+        {
+            return KxTestWrite(dir.filePath("p.gsmprj"),
+                               "<?xml version=\"1.0\"?><project><gsmcard><nm>东门</nm><sm>" +
+                                   QByteArray::number(nMode) +
+                                   "</sm><gsmpage><nme>甲</nme><cont>ok</cont></gsmpage>"
+                                   "<gsmpage><nme>乙</nme><cont>hi" +
+                                   smile + "한</cont></gsmpage></gsmcard></project>");
+        };
+        const QString out = dir.filePath("listing.txt");
+        const bool bSend = verb.first() == QLatin1String("send");
+        auto line = [&](int nMode)
+        {
+            const QStringList args = verb + QStringList{"--project", project(nMode)};
+            return bSend ? args : args + QStringList{"--out", out};
+        };
+        const Run refused = Tool(line(mode));
+        QCOMPARE(refused.nExit, 2);
+        const QString err = QString::fromUtf8(refused.err);
+        QVERIFY2(err.contains(QStringLiteral("card 0 (东门) message 1 (乙): “") +
+                              QString::fromUtf8(smile) + QStringLiteral("” U+1F600, “한” U+D55C")),
+                 refused.err.constData());
+        QVERIFY(err.contains("--lossy"));
+        QVERIFY(!err.contains(QStringLiteral("甲")));
+        QVERIFY(!QFile::exists(out));
+
+        const Run lossy = Tool(line(mode) + QStringList{"--lossy"});
+        QCOMPARE(lossy.nExit, lossyExit);
+        QVERIFY(!QString::fromUtf8(lossy.err).contains(QStringLiteral("U+1F600")));
+
+        // The same text on a card that sends UTF-16 goes through as it is.
+        const Run wide = Tool(line(mode + 2));
+        QCOMPARE(wide.nExit, lossyExit);
+        QVERIFY(!QString::fromUtf8(wide.err).contains(QStringLiteral("U+1F600")));
+    }
+
     void build_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -264,7 +320,9 @@ private slots:
     {
         QTest::addColumn<QString>("verb");
         QTest::addColumn<QStringList>("lists");
-        QTest::newRow("export") << "export" << QStringList{"--project", "--all", "--out"};
+        QTest::newRow("export") << "export"
+                                << QStringList{"--project", "--all", "--out", "--lossy"};
+        QTest::newRow("send") << "send" << QStringList{"--port", "--report", "--lossy"};
         QTest::newRow("command") << "command" << QStringList{"--reply", "--port", "TEXT"};
         QTest::newRow("set") << "set" << QStringList{"--card", "--message", "FIELD=VALUE", "cont"};
         QTest::newRow("move") << "move" << QStringList{"--message", "up|down"};

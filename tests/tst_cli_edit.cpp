@@ -251,7 +251,6 @@ private slots:
             R"({"gsmcard": [{"zone": [{"x": 48, "y": 0, "cx": 32, "cy": 16}]}]})");
         row("apply five zones", {"apply", "-"}, "4 zones",
             R"({"gsmcard": [{"zone": [{}, {}, {}, {}, {}]}]})");
-        row("apply NUL in a text", {"apply", "-"}, "nm", R"({"gsmcard": [{"nm": "a\u0000b"}]})");
         row("apply no card list", {"apply", "-"}, "gsmcard", R"({"ver": 7})");
     }
     void refusedEditsLeaveTheFileUntouched()
@@ -269,6 +268,72 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(KxTestRead(project), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.gsmprj"});
+    }
+
+    // A control character given on the line or in the JSON is dropped, the
+    // rest stored, and a warning names the field and what was dropped; the
+    // file stays XML 1.0.
+    void controlCharactersAreDroppedWithAWarning_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("path"); // card/message of the field
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("set a message text")
+            << QStringList{"set",
+                           "--card",
+                           "0",
+                           "--message",
+                           "1",
+                           "cont=a\x01"
+                           "b\tc"}
+            << QByteArray() << "card 0 message 1: cont: dropped U+0001"
+            << "0/1"
+            << "cont"
+            << "ab\tc";
+        QTest::newRow("add a message")
+            << QStringList{"add-message", "--card", "0", "cont=x\x1b[1my"} << QByteArray()
+            << "card 0 message 3: cont: dropped U+001B"
+            << "0/3"
+            << "cont"
+            << "x[1my";
+        QTest::newRow("set a card name") << QStringList{"set", "--card", "1", "nm=北\x7f门"}
+                                         << QByteArray() << "card 1: nm: dropped U+007F"
+                                         << "1"
+                                         << "nm"
+                                         << "北门";
+        QTest::newRow("apply a card name with NUL")
+            << QStringList{"apply", "-"}
+            << QByteArray(
+                   R"({"gsmcard": [{"nm": "a\u0000b\u0007", "gsmpage": [{"nme": "m\u0085"}]}]})")
+            << "-: card 0: nm: dropped U+0000, U+0007"
+            << "0"
+            << "nm"
+            << "ab";
+    }
+    void controlCharactersAreDroppedWithAWarning()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, warning);
+        QFETCH(QString, path);
+        QFETCH(QString, field);
+        QFETCH(QString, kept);
+        QTemporaryDir dir;
+        const QString project = CopyOfTestProject(dir);
+        const Run r = Tool(args + QStringList{"--project", project}, QString(), json);
+        QVERIFY2(r.nExit == 0, r.err.constData());
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.contains(QStringLiteral("kxgsm: warning: ") + warning), r.err.constData());
+        const QByteArray file = KxTestRead(project);
+        QVERIFY2(!file.contains("&#"), file.constData());
+        const QJsonObject shown = ShowJson(project);
+        const QStringList at = path.split(u'/');
+        const QJsonObject record = at.size() == 1 ? CardOf(shown, at[0].toInt())
+                                                  : PageOf(shown, at[0].toInt(), at[1].toInt());
+        QCOMPARE(record.value(field).toString(), kept);
     }
 
     void lastCardStays()

@@ -312,6 +312,45 @@ private slots:
         QCOMPARE(KxFromAnsi(Hex("d6d0cec4")), QStringLiteral("中文"));
     }
 
+    // What a card in each send mode would not receive as written: the ANSI
+    // modes lose what GBK lacks, the -U modes lose nothing.
+    void uncarriedCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("lost");
+        const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80"); // U+1F600
+        QTest::newRow("GBK text, serial") << QStringLiteral("朔禾€é①x?") << 0 << QString();
+        QTest::newRow("control characters pass") << QStringLiteral("a\tb\x01") << 1 << QString();
+        QTest::newRow("emoji, serial") << QStringLiteral("欢迎") + smile << 0 << smile;
+        QTest::newRow("emoji, DTU") << smile << 1 << smile;
+        QTest::newRow("emoji, serial -U") << smile << 2 << QString();
+        QTest::newRow("emoji and Hangul, DTU -U") << smile + QStringLiteral("한") << 3 << QString();
+        QTest::newRow("each once, in order")
+            << QStringLiteral("한a") + smile + QStringLiteral("한") + smile << 0
+            << QStringLiteral("한") + smile;
+        QTest::newRow("no-break space")
+            << QStringLiteral("a\u00a0b") << 0 << QStringLiteral("\u00a0");
+        QTest::newRow("half a pair")
+            << QString(QChar(0xd83d)) + u'x' << 0 << QString(QChar(0xd83d));
+        QTest::newRow("empty") << QString() << 0 << QString();
+    }
+    void uncarriedCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QFETCH(QString, lost);
+        QCOMPARE(KxUncarriedChars(text, mode), lost);
+        // What is called carried goes out without a "?" of its own making.
+        if (!KxIsWideSendMode(mode))
+        {
+            QString strKept = text;
+            for (qsizetype i = 0; i < lost.size(); ++i)
+                strKept.remove(lost[i]);
+            QCOMPARE(KxToAnsi(strKept).count('?'), strKept.count(u'?'));
+        }
+    }
+
     void dtuTextMustFit_data()
     {
         QTest::addColumn<int>("mode");

@@ -286,6 +286,11 @@ private slots:
         QTest::newRow("non-numeric integers read as 0")
             << QByteArray("<nw>wide</nw><nh> -16px</nh><row></row><scan>+7.5</scan>")
             << QStringLiteral("nw=0\nnh=-16\nrow=0\nscan=7");
+        QTest::newRow("control characters are read without them")
+            << QByteArray("<nm>A&#1;B&#x1b;\x02"
+                          "C&#9;</nm><gsmpage><cont>x&#127;y</cont></gsmpage>")
+            << QStringLiteral("nm=ABC\t\npages=文本1\n"
+                              "p0=1|文本1||0|0|0|0|2|0|1|0|xy|%H:%m:%S");
         QTest::newRow("card clr apart from oe")
             << QByteArray("<oe>0</oe><clr>2</clr>") << QStringLiteral("oe=0\nclr=2");
         QTest::newRow("out-of-range type, mode and ID keep the defaults")

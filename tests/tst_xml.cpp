@@ -1,5 +1,6 @@
 // Element-by-element XML access: building, the forward-only search and its
 // position rules, loading bad files and saving without losing the old file.
+#include "Pub/KxTextChars.h"
 #include "Pub/MarkupMSXML.h"
 #include "tst_files.h"
 
@@ -126,6 +127,64 @@ private slots:
         QVERIFY(in.LoadFile(strPath));
         QVERIFY(in.FindNext(QStringLiteral("v")));
         QCOMPARE(in.GetText(), text);
+    }
+
+    // A text keeps tab and line ends; every other control character, and
+    // what XML 1.0 cannot hold at all, is dropped before it reaches the
+    // file, which stays readable by any XML reader.
+    void controlCharactersNeverReachTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("described");
+        const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("clean") << QStringLiteral("a\tb\r\nc ") + smile
+                               << QStringLiteral("a\tb\r\nc ") + smile << QString() << QString();
+        QTest::newRow("C0") << QStringLiteral("\x01"
+                                              "a\x1b\x1b")
+                            << QStringLiteral("a") << QStringLiteral("\x01\x1b\x1b")
+                            << QStringLiteral("U+0001, U+001B");
+        QTest::newRow("NUL, DEL and C1")
+            << QStringLiteral("a") + QChar(0) +
+                   QStringLiteral("b\x7f"
+                                  "c\u0085"
+                                  "d")
+            << QStringLiteral("abcd") << QChar(0) + QStringLiteral("\x7f\u0085")
+            << QStringLiteral("U+0000, U+007F, U+0085");
+        QTest::newRow("non-characters and a lone half")
+            << QString::fromUtf16(u"\uffff\ufffe") + QChar(0xdc00) + smile.left(1) << QString()
+            << QString::fromUtf16(u"\uffff\ufffe") + QChar(0xdc00) + smile.left(1)
+            << QStringLiteral("U+FFFF, U+FFFE, U+DC00, U+D83D");
+    }
+    void controlCharactersNeverReachTheFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, dropped);
+        QFETCH(QString, described);
+        QString strText = text;
+        QCOMPARE(KxDropControlChars(&strText), dropped);
+        QCOMPARE(strText, kept);
+        QCOMPARE(KxDescribeChars(dropped), described);
+
+        CMarkupMSXML xml;
+        QVERIFY(xml.AppendElem(QStringLiteral("v"), text));
+        const QString strPath = m_dir.filePath(QStringLiteral("ctrl.xml"));
+        QVERIFY(xml.SaveFile(strPath));
+        const QByteArray bytes = KxTestRead(strPath);
+        QVERIFY2(!bytes.contains("&#"), bytes.constData());
+        CMarkupMSXML in;
+        QVERIFY(in.LoadFile(strPath));
+        QVERIFY(in.FindNext(QStringLiteral("v")));
+        QCOMPARE(in.GetText(), kept);
+    }
+
+    void describesVisibleCharacters()
+    {
+        const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QCOMPARE(KxDescribeChars(smile + QStringLiteral("한\t") + smile),
+                 QStringLiteral("“") + smile + QStringLiteral("” U+1F600, “한” U+D55C, U+0009"));
     }
 
     void loadsUtf16WithByteOrderMark()

@@ -4,6 +4,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectFields.h"
+#include "Pub/KxTextChars.h"
 
 #include <QStringList>
 
@@ -29,7 +30,8 @@ bool StoredAsGiven(const QString& strName, const QString& strStored, const QStri
 
 template <typename T>
 bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
-           const QVariant& value, const std::function<bool(int, QString*)>& checkInt, QString* pWhy)
+           const QVariant& value, const std::function<bool(int, QString*)>& checkInt, QString* pWhy,
+           QString* pDropped)
 {
     auto fail = [&](const QString& strWhy)
     {
@@ -46,7 +48,10 @@ bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
     {
         if (value.typeId() != QMetaType::QString)
             return fail(QStringLiteral("%1 takes a text").arg(strName));
-        const QString strText = value.toString();
+        QString strText = value.toString();
+        const QString strDropped = KxDropControlChars(&strText);
+        if (pDropped)
+            *pDropped = strDropped;
         if (!CFieldRules::CheckText(strName, strText, &strWhy))
             return fail(QStringLiteral("%1 %2").arg(strName, strWhy));
         const QString strBefore = pField->getText(record);
@@ -80,19 +85,27 @@ bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
 }
 } // namespace
 
-bool CFieldEdit::Set(CGsmCard& card, const QString& strName, const QVariant& value, QString* pWhy)
+bool CFieldEdit::Set(CGsmCard& card, const QString& strName, const QVariant& value, QString* pWhy,
+                     QString* pDropped)
 {
     return Store<CGsmCard>(
         card, CProjectFields::Card(), strName, value,
-        [&](int n, QString* p) { return CFieldRules::CheckCard(strName, n, p); }, pWhy);
+        [&](int n, QString* p) { return CFieldRules::CheckCard(strName, n, p); }, pWhy, pDropped);
 }
 
 bool CFieldEdit::Set(CGsmPage& page, const QString& strName, const QVariant& value, int nZones,
-                     QString* pWhy)
+                     QString* pWhy, QString* pDropped)
 {
     return Store<CGsmPage>(
         page, CProjectFields::Page(), strName, value,
-        [&](int n, QString* p) { return CFieldRules::CheckPage(strName, n, nZones, p); }, pWhy);
+        [&](int n, QString* p) { return CFieldRules::CheckPage(strName, n, nZones, p); }, pWhy,
+        pDropped);
+}
+
+QString CFieldEdit::DroppedWarning(const QString& strName, const QString& strDropped)
+{
+    return QStringLiteral("%1: dropped %2 (a project file keeps no control characters)")
+        .arg(strName, KxDescribeChars(strDropped));
 }
 
 bool CFieldEdit::ParseInt(const QString& strText, int* pValue)

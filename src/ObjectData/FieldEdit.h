@@ -14,11 +14,18 @@ class CFieldEdit
 {
 public:
     // value: an int for an integer field, a QString for a text field; a
-    // QString for an integer field must be a whole decimal number.
-    static bool Set(CGsmCard& card, const QString& strName, const QVariant& value, QString* pWhy);
+    // QString for an integer field must be a whole decimal number. A text
+    // loses its control characters (KxDropControlChars) and is stored
+    // without them; *pDropped (when given) gets what was dropped, so the
+    // caller can say so.
+    static bool Set(CGsmCard& card, const QString& strName, const QVariant& value, QString* pWhy,
+                    QString* pDropped = nullptr);
     // nZones: the zones the message may play in (< 0: any a card can have).
     static bool Set(CGsmPage& page, const QString& strName, const QVariant& value, int nZones,
-                    QString* pWhy);
+                    QString* pWhy, QString* pDropped = nullptr);
+
+    // What a caller says of the characters a field's text lost.
+    static QString DroppedWarning(const QString& strName, const QString& strDropped);
 
     // A whole decimal number: an optional sign, then digits only.
     static bool ParseInt(const QString& strText, int* pValue);

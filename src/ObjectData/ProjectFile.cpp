@@ -7,6 +7,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFields.h"
 #include "Pub/KxNumber.h"
+#include "Pub/KxTextChars.h"
 #include "Pub/MarkupMSXML.h"
 
 #include <QDateTime>
@@ -29,7 +30,14 @@ using P = CGsmPage;
 template <typename T> void Apply(const Field<T>& f, T& target, const QString& strText)
 {
     if (f.setText)
-        f.setText(target, strText);
+    {
+        // A file written elsewhere may hold control characters ("&#1;"):
+        // the project still opens, and its texts come in without them, so
+        // neither the card nor the next save gets them.
+        QString strKept = strText;
+        KxDropControlChars(&strKept);
+        f.setText(target, strKept);
+    }
     else
         f.setInt(target, KxStrToInt(strText));
 }

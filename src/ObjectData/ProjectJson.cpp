@@ -70,7 +70,7 @@ QString Describe(const QJsonValue& v)
 class CReader
 {
 public:
-    explicit CReader(QString* pWhy) : m_pWhy(pWhy) {}
+    CReader(QString* pWhy, QStringList* pWarnings) : m_pWhy(pWhy), m_pWarnings(pWarnings) {}
 
     bool Fail(const QString& strWhere, const QString& strWhy)
     {
@@ -105,14 +105,18 @@ public:
                 continue;
             QVariant value;
             QString strWhy;
+            QString strDropped;
             if (!ToFieldValue(v, &value) || f.IsText() != v.isString())
                 return Fail(strWhere, QStringLiteral("%1 takes %2, not %3")
                                           .arg(f.Name(),
                                                f.IsText() ? QStringLiteral("a text")
                                                           : QStringLiteral("a whole number"),
                                                Describe(v)));
-            if (!set(f.Name(), value, &strWhy))
+            if (!set(f.Name(), value, &strWhy, &strDropped))
                 return Fail(strWhere, strWhy);
+            if (!strDropped.isEmpty() && m_pWarnings)
+                m_pWarnings->append(strWhere + QStringLiteral(": ") +
+                                    CFieldEdit::DroppedWarning(f.Name(), strDropped));
         }
         return true;
     }
@@ -149,19 +153,20 @@ public:
             pCard->AddZone(pZone);
             if (!CheckKeys(z, CProjectFields::Zone(), {}, strZone))
                 return false;
-            const bool bSet = SetFields(z, CProjectFields::Zone(), strZone,
-                                        [&](const QString& strName, const QVariant& v, QString* p)
-                                        {
-                                            const auto* pField = CProjectFields::Find(
-                                                CProjectFields::Zone(), strName);
-                                            if (v.typeId() != QMetaType::Int)
-                                            {
-                                                *p = strName + QStringLiteral(" takes a number");
-                                                return false;
-                                            }
-                                            pField->setInt(*pZone, v.toInt());
-                                            return true;
-                                        });
+            const bool bSet =
+                SetFields(z, CProjectFields::Zone(), strZone,
+                          [&](const QString& strName, const QVariant& v, QString* p, QString*)
+                          {
+                              const auto* pField =
+                                  CProjectFields::Find(CProjectFields::Zone(), strName);
+                              if (v.typeId() != QMetaType::Int)
+                              {
+                                  *p = strName + QStringLiteral(" takes a number");
+                                  return false;
+                              }
+                              pField->setInt(*pZone, v.toInt());
+                              return true;
+                          });
             if (!bSet)
                 return false;
             QString strWhy;
@@ -193,9 +198,10 @@ public:
                 return false;
             // A message keeps the zone number it has when its zone is
             // removed, so any zone a card can have is taken.
-            if (!SetFields(p, CProjectFields::Page(), strPage,
-                           [&](const QString& strName, const QVariant& v, QString* pWhy)
-                           { return CFieldEdit::Set(*pPage, strName, v, -1, pWhy); }))
+            if (!SetFields(
+                    p, CProjectFields::Page(), strPage,
+                    [&](const QString& strName, const QVariant& v, QString* pWhy, QString* pDropped)
+                    { return CFieldEdit::Set(*pPage, strName, v, -1, pWhy, pDropped); }))
                 return false;
         }
         return true;
@@ -212,13 +218,15 @@ public:
         g_cardList.append(pCard);
         return CheckKeys(o, CProjectFields::Card(), {kZones, kPages}, strWhere) &&
                SetFields(o, CProjectFields::Card(), strWhere,
-                         [&](const QString& strName, const QVariant& value, QString* pWhy)
-                         { return CFieldEdit::Set(*pCard, strName, value, pWhy); }) &&
+                         [&](const QString& strName, const QVariant& value, QString* pWhy,
+                             QString* pDropped)
+                         { return CFieldEdit::Set(*pCard, strName, value, pWhy, pDropped); }) &&
                Zones(o, pCard, strWhere) && Pages(o, pCard, strWhere);
     }
 
 private:
     QString* m_pWhy;
+    QStringList* m_pWarnings;
 };
 } // namespace
 
@@ -244,10 +252,10 @@ QJsonObject CProjectJson::ToJson(const QList<CGsmCard*>& cards, int nVer)
     return project;
 }
 
-bool CProjectJson::Load(const QJsonObject& project, QString* pWhy)
+bool CProjectJson::Load(const QJsonObject& project, QString* pWhy, QStringList* pWarnings)
 {
     CKxProject::CHoldChanges hold;
-    CReader reader(pWhy);
+    CReader reader(pWhy, pWarnings);
     RemoveAllCards();
     g_nProjectVer = 0;
     for (auto it = project.begin(); it != project.end(); ++it)

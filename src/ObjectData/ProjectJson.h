@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CGsmCard;
 
@@ -21,6 +22,7 @@ public:
     // default zone). Every value is checked as the panels would have it: on
     // the first one refused the result is false, *pWhy names the card,
     // message or zone and the field, and the card list is left half built
-    // (the caller saves nothing then).
-    static bool Load(const QJsonObject& project, QString* pWhy);
+    // (the caller saves nothing then). A text loses its control characters,
+    // and *pWarnings (when given) gets a line naming each field that did.
+    static bool Load(const QJsonObject& project, QString* pWhy, QStringList* pWarnings = nullptr);
 };

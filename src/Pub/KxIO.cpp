@@ -37,7 +37,7 @@ bool IsDtuMode(int nMode)
 
 bool IsWideMode(int nMode)
 {
-    return nMode == 2 || nMode == 3;
+    return KxIsWideSendMode(nMode);
 }
 
 // The reply table: whole-reply rows ignore the case of ASCII letters, the

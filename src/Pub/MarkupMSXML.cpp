@@ -1,6 +1,7 @@
 #include "Pub/MarkupMSXML.h"
 
 #include "Pub/KxFileWriter.h"
+#include "Pub/KxTextChars.h"
 
 #include <QFile>
 
@@ -307,8 +308,12 @@ bool CMarkupMSXML::AppendElem(QStringView strName, const QString& strText)
     pugi::xml_node elem = InsertElem(strName);
     if (!elem)
         return false;
-    if (!strText.isEmpty())
-        elem.append_child(pugi::node_pcdata).set_value(strText.toUtf8().constData());
+    // The document stays XML 1.0 whatever the caller hands over: a control
+    // character would be written as "&#1;", which no other reader takes.
+    QString strKept = strText;
+    KxDropControlChars(&strKept);
+    if (!strKept.isEmpty())
+        elem.append_child(pugi::node_pcdata).set_value(strKept.toUtf8().constData());
     return true;
 }
 

@@ -56,8 +56,11 @@ int CCliApply::Edit(const QCommandLineParser& parser)
     if (!doc.isObject())
         return m_context.Usage(QStringLiteral("%1 holds no project object").arg(strSource));
     QString strWhy;
-    if (!CProjectJson::Load(doc.object(), &strWhy))
+    QStringList warnings;
+    if (!CProjectJson::Load(doc.object(), &strWhy, &warnings))
         return m_context.Usage(QStringLiteral("%1: %2").arg(strSource, strWhy));
+    for (const QString& strWarning : std::as_const(warnings))
+        m_context.Warn(QStringLiteral("%1: %2").arg(strSource, strWarning));
     return CCliContext::kExitOk;
 }
 

@@ -25,6 +25,12 @@ int CCliContext::Failed(const QString& strWhy)
     return kExitFailed;
 }
 
+void CCliContext::Warn(const QString& strWhat)
+{
+    m_err << "kxgsm: warning: " << strWhat << "\n";
+    m_err.flush();
+}
+
 QString CCliContext::ProjectPath() const
 {
     return m_strProjectOption.isEmpty() ? m_strDefaultProject : m_strProjectOption;

@@ -33,6 +33,8 @@ public:
     int Usage(const QString& strWhy);
     // "kxgsm: why" on stderr; returns kExitFailed.
     int Failed(const QString& strWhy);
+    // "kxgsm: warning: what" on stderr: the call goes on.
+    void Warn(const QString& strWhat);
 
     // The project of the call: --project, or the default one.
     void SetDefaultProjectPath(const QString& strPath) { m_strDefaultProject = strPath; }

@@ -78,11 +78,16 @@ bool CCliEditVerb::SetCardFields(CGsmCard& card, int nCard, const QList<Assignme
     for (const Assignment& a : fields)
     {
         QString strWhy;
-        if (!CFieldEdit::Set(card, a.first, a.second, &strWhy))
+        QString strDropped;
+        if (!CFieldEdit::Set(card, a.first, a.second, &strWhy, &strDropped))
         {
             *pExit = m_context.Usage(QStringLiteral("card %1: %2").arg(nCard).arg(strWhy));
             return false;
         }
+        if (!strDropped.isEmpty())
+            m_context.Warn(QStringLiteral("card %1: %2")
+                               .arg(nCard)
+                               .arg(CFieldEdit::DroppedWarning(a.first, strDropped)));
         bSize = bSize || a.first == QLatin1String("nw") || a.first == QLatin1String("nh");
     }
     // A screen made smaller must still hold the card's zones.
@@ -107,12 +112,19 @@ bool CCliEditVerb::SetPageFields(CGsmPage& page, int nCard, int nPage,
     for (const Assignment& a : fields)
     {
         QString strWhy;
-        if (!CFieldEdit::Set(page, a.first, a.second, page.GetCard()->GetZoneCount(), &strWhy))
+        QString strDropped;
+        if (!CFieldEdit::Set(page, a.first, a.second, page.GetCard()->GetZoneCount(), &strWhy,
+                             &strDropped))
         {
             *pExit = m_context.Usage(
                 QStringLiteral("card %1 message %2: %3").arg(nCard).arg(nPage).arg(strWhy));
             return false;
         }
+        if (!strDropped.isEmpty())
+            m_context.Warn(QStringLiteral("card %1 message %2: %3")
+                               .arg(nCard)
+                               .arg(nPage)
+                               .arg(CFieldEdit::DroppedWarning(a.first, strDropped)));
         bCaption = bCaption || a.first == QLatin1String("sum");
     }
     // As the message editor does after every change, unless the caption

@@ -17,6 +17,7 @@ QList<QCommandLineOption> CCliExport::Options() const
         ProjectOption(),
         {QStringLiteral("all"), QStringLiteral("Every message, not only the checked ones.")},
         OutOption(QStringLiteral("The listing file (default: gsm_inst.txt).")),
+        LossyOption(),
     };
 }
 
@@ -29,6 +30,8 @@ int CCliExport::Run(const QCommandLineParser& parser)
     QString strOut = parser.value(QStringLiteral("out"));
     if (strOut.isEmpty())
         strOut = QStringLiteral("gsm_inst.txt");
+    if (!RefuseUncarried(parser, parser.isSet(QStringLiteral("all")), &nExit))
+        return nExit;
     int nMessages = 0;
     const QByteArray listing =
         ExportListing(g_cardList, parser.isSet(QStringLiteral("all")), &nMessages);

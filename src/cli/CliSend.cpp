@@ -17,7 +17,7 @@ QString CCliSend::Description() const
 
 QList<QCommandLineOption> CCliSend::Options() const
 {
-    return {ProjectOption(), PortOption(), TimeOption(), CCliReport::ReportOption()};
+    return {ProjectOption(), PortOption(), TimeOption(), CCliReport::ReportOption(), LossyOption()};
 }
 
 int CCliSend::Run(const QCommandLineParser& parser)
@@ -33,6 +33,8 @@ int CCliSend::Run(const QCommandLineParser& parser)
         return m_context.Usage(strWhy);
     TakeProject(parser);
     if (!m_context.LoadProjectOrSay(&nExit))
+        return nExit;
+    if (!RefuseUncarried(parser, false, &nExit))
         return nExit;
     m_context.SetUpLink(parser.values(QStringLiteral("port")), nTime);
     CSendFlow flow;

@@ -1,6 +1,11 @@
 #include "cli/CliVerb.h"
 
 #include "ObjectData/FieldEdit.h"
+#include "ObjectData/Global.h"
+#include "ObjectData/UncarriedText.h"
+#include "Pub/KxTextChars.h"
+
+#include <QStringList>
 
 #include <climits>
 
@@ -38,6 +43,13 @@ QCommandLineOption CCliVerb::PortOption()
             QStringLiteral("DEV")};
 }
 
+QCommandLineOption CCliVerb::LossyOption()
+{
+    return {QStringLiteral("lossy"),
+            QStringLiteral("Go on when a text holds characters the card's send mode cannot carry "
+                           "(they arrive as \"?\").")};
+}
+
 QCommandLineOption CCliVerb::TimeOption()
 {
     return {QStringLiteral("time"),
@@ -60,6 +72,28 @@ bool CCliVerb::IntOption(const QCommandLineParser& parser, const QString& strNam
     }
     *pValue = n;
     return true;
+}
+
+bool CCliVerb::RefuseUncarried(const QCommandLineParser& parser, bool bAll, int* pExit)
+{
+    if (parser.isSet(QStringLiteral("lossy")))
+        return true;
+    const QList<CUncarriedText::Message> found = CUncarriedText::Find(g_cardList, bAll);
+    if (found.isEmpty())
+        return true;
+    QStringList lines;
+    for (const CUncarriedText::Message& m : found)
+        lines.append(QStringLiteral("card %1 (%2) message %3 (%4): %5")
+                         .arg(m.nCard)
+                         .arg(m.strCard)
+                         .arg(m.nMessage)
+                         .arg(m.strMessage, KxDescribeChars(m.strChars)));
+    *pExit = m_context.Usage(
+        lines.join(QStringLiteral("\nkxgsm: ")) +
+        QStringLiteral("\nkxgsm: the card's send mode sends GBK, which lacks these characters: "
+                       "they would arrive as \"?\"; change the text, choose a -U send mode "
+                       "(sm=2 or 3), or give --lossy"));
+    return false;
 }
 
 void CCliVerb::TakeProject(const QCommandLineParser& parser)

@@ -45,12 +45,17 @@ protected:
     static QCommandLineOption OutOption(const QString& strDescription);
     static QCommandLineOption PortOption();
     static QCommandLineOption TimeOption();
+    static QCommandLineOption LossyOption();
 
     // The value of an integer option when it is given: a whole number from
     // nMin to nMax; otherwise a usage error saying strTakes ("--card takes
     // ... , not x") and false. *pValue keeps its default when not given.
     bool IntOption(const QCommandLineParser& parser, const QString& strName, int nMin, int nMax,
                    const QString& strTakes, int* pValue, int* pExit);
+    // Unless --lossy is given: false with a usage error naming every card,
+    // message and character that the card's send mode cannot carry, among
+    // the messages a send (bAll false) or an export takes.
+    bool RefuseUncarried(const QCommandLineParser& parser, bool bAll, int* pExit);
     // --project, when given, becomes the project of the call.
     void TakeProject(const QCommandLineParser& parser);
 

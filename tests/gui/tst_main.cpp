@@ -562,6 +562,64 @@ private slots:
         QVERIFY(!CSendProgress::Current());
     }
 
+    // A send or an export of a text the card cannot show asks first, naming
+    // the message and the characters; no sends and writes nothing, yes goes
+    // on as before. A text the send leaves out is not asked about.
+    void uncarriedTextAsksFirst_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("send") << 1008;
+        QTest::newRow("export") << 1009;
+    }
+    void uncarriedTextAsksFirst()
+    {
+        QFETCH(int, button);
+        const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetName(QStringLiteral("东门"));
+        AddPage(pCard, QStringLiteral("好"));
+        AddPage(pCard, QStringLiteral("笑") + smile)->SetName(QStringLiteral("笑脸"));
+        AddPage(pCard, QStringLiteral("한"), false); // not ticked: not sent
+        Open();
+        auto click = [&]()
+        {
+            if (button == 1009)
+                AnswerExport(false);
+            Click(Menu()->GetButton(button));
+        };
+
+        m_pFix->SetAnswer(false);
+        click();
+        QCOMPARE(m_pFix->Questions().size(), 1);
+        const QString strAsked = m_pFix->Questions().first();
+        QVERIFY2(strAsked.contains(QStringLiteral("东门, 笑脸: “") + smile +
+                                   QStringLiteral("” U+1F600")),
+                 qPrintable(strAsked));
+        QVERIFY(!strAsked.contains(QStringLiteral("한")));
+        QVERIFY(m_pFix->Device().writes.isEmpty());
+        QVERIFY(!QFile::exists(m_pDlg->GetExportPath()));
+        QVERIFY(Boxes().isEmpty());
+
+        m_pFix->SetAnswer(true);
+        click();
+        QCOMPARE(m_pFix->Questions().size(), 2);
+        if (button == 1008)
+        {
+            // As the user chose: "?" where the emoji was.
+            QStringList expected = CardCommands(pCard, false);
+            for (QString& strCmd : expected)
+                strCmd.replace(smile, QStringLiteral("?"));
+            QCOMPARE(Received(), expected);
+        }
+        else
+            QVERIFY(QFile::exists(m_pDlg->GetExportPath()));
+
+        // Sent as UTF-16, the same text needs no question.
+        pCard->SetSendMode(2);
+        click();
+        QCOMPARE(m_pFix->Questions().size(), 2);
+    }
+
     void exportListing_data()
     {
         QTest::addColumn<bool>("all");

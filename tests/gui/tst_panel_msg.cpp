@@ -10,7 +10,9 @@
 #include "PreviewFont.h"
 #include "SignView.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -179,6 +181,81 @@ private slots:
         renderer.RenderShown(&expected, QDateTime::currentDateTime());
         QCOMPARE(Shown(), expected);
         QCOMPARE(CommandField(), Cmd(CMD_MESSAGE, QStringLiteral("00002101000Hello sign")));
+    }
+
+    // A paste with control characters: they are gone from the box and the
+    // message, the cursor stays after the paste, and a note says what went.
+    void pastedControlCharactersAreDropped()
+    {
+        auto* pEdit = Ctrl<QPlainTextEdit>(m_pDlg.get(), 1039);
+        auto* pNote = m_pDlg->findChild<QLabel*>(QStringLiteral("lblContentNote"));
+        QVERIFY(pNote);
+        QVERIFY(!pNote->isVisible());
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QStringLiteral("ab"));
+        pEdit->moveCursor(QTextCursor::PreviousCharacter);
+        QApplication::clipboard()->setText(QStringLiteral("1\x1b[0m\t2\r\n3\x07"));
+        QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(pEdit->toPlainText(), QStringLiteral("a1[0m\t2\n3b"));
+        QCOMPARE(m_pPage->GetContent(), pEdit->toPlainText());
+        QCOMPARE(pEdit->textCursor().position(), 9); // before the "b"
+
+        QVERIFY(pNote->isVisible());
+        QVERIFY2(pNote->text().contains(QStringLiteral("U+001B, U+0007")),
+                 qPrintable(pNote->text()));
+        QCOMPARE(pEdit->accessibleDescription(), pNote->text());
+        // Typing on keeps the note; the next message starts without it.
+        QTest::keyClicks(pEdit, QStringLiteral("c"));
+        QVERIFY(pNote->isVisible());
+        m_pDlg->SetPage(m_pPage);
+        QVERIFY(!pNote->isVisible());
+    }
+
+    // What the card's send mode cannot carry is marked where it stands in
+    // the text and named in the note, as the user types and as the mode
+    // changes in its own panel.
+    void uncarriedCharactersAreMarked()
+    {
+        auto* pEdit = Ctrl<QPlainTextEdit>(m_pDlg.get(), 1039);
+        auto* pNote = m_pDlg->findChild<QLabel*>(QStringLiteral("lblContentNote"));
+        const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+        auto marked = [pEdit]()
+        {
+            QStringList texts;
+            for (const QTextEdit::ExtraSelection& s : pEdit->extraSelections())
+                texts << (s.format.underlineStyle() == QTextCharFormat::WaveUnderline
+                              ? s.cursor.selectedText()
+                              : QStringLiteral("(not underlined)"));
+            return texts;
+        };
+        pEdit->setFocus();
+        pEdit->selectAll();
+        // As an input method or a paste puts them in, one piece at a time.
+        for (const QString& piece : {QStringLiteral("hi "), smile, QStringLiteral(" 한 "), smile})
+            pEdit->insertPlainText(piece);
+        QCOMPARE(marked(), (QStringList{smile, QStringLiteral("한"), smile}));
+        QVERIFY(pNote->isVisible());
+        QVERIFY2(pNote->text().contains(QStringLiteral("U+1F600")) &&
+                     pNote->text().contains(QStringLiteral("U+D55C")),
+                 qPrintable(pNote->text()));
+        QVERIFY(pEdit->accessibleDescription().contains(QStringLiteral("U+1F600")));
+        // The text box made room for the note.
+        QVERIFY(pEdit->geometry().bottom() < pNote->geometry().top());
+
+        // A -U mode carries them: the marks and the note go.
+        m_pFix->Card()->SetSendMode(2);
+        QVERIFY(marked().isEmpty());
+        QVERIFY(!pNote->isVisible());
+        QVERIFY(pEdit->accessibleDescription().isEmpty());
+        m_pFix->Card()->SetSendMode(1);
+        QCOMPARE(marked().size(), 3);
+
+        // Deleting them clears the marks as the user goes.
+        pEdit->selectAll();
+        pEdit->insertPlainText(QStringLiteral("欢迎€"));
+        QVERIFY(marked().isEmpty());
+        QVERIFY(!pNote->isVisible());
     }
 
     void longTextShowsCommandsRunTogether()

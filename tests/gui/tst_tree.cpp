@@ -5,6 +5,8 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "Pub/KxLinkEnv.h"
+#include "Pub/KxMsgBox.h"
 #include "tst_tree_cards.h"
 
 #include <QLineEdit>
@@ -358,6 +360,22 @@ private slots:
         QTest::keyClick(pEditor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(pCard->GetName(), QString());
+
+        // A pasted control character is dropped, and the user is told.
+        QStringList said;
+        CKxLinkEnv env;
+        env.fnMessage = [&said](const QString& strText, KxMsgIcon) { said << strText; };
+        CKxLinkEnv::CUse use(std::move(env));
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        pEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(pEditor);
+        pEditor->setText(QStringLiteral("东\x1b门"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(pCard->GetName(), QStringLiteral("东门"));
+        QCOMPARE(CardItem(0)->text(0), QStringLiteral("东门"));
+        QTRY_COMPARE(said.size(), 1); // once the editor has closed
+        QVERIFY2(said.first().contains(QStringLiteral("U+001B")), qPrintable(said.first()));
 
         // F2 on a message opens no editor.
         Tree()->setCurrentItem(CardItem(0)->child(0));

@@ -204,6 +204,8 @@ private slots:
         QTest::newRow("verb") << "ex" << QStringList{"export"};
         QTest::newRow("options before the verb") << "--v" << QStringList{"--version"};
         QTest::newRow("options of the verb") << "send --p" << QStringList{"--port", "--project"};
+        QTest::newRow("sending what the card cannot show")
+            << "export --l" << QStringList{"--lossy"};
         QTest::newRow("after --language")
             << "--language x.dll command --r" << QStringList{"--reply", "--report"};
         QTest::newRow("what to build")
