@@ -73,6 +73,7 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
     if (lock == Lock::Refused)
         return false;
     CKxProject::Instance().SetReadOnly(lock == Lock::ReadOnly);
+    emit projectAboutToBeReplaced();
     Load(strPath, pReport);
     if (!strRequested.isEmpty() && strPath != strDefault)
         AddRecent(strPath);
@@ -141,6 +142,7 @@ void CProjectDocument::OfferRecovery(QWidget* pParent)
     {
         // Read as the project (its own file stays as it was until saved),
         // and marked changed, so the exit saves it.
+        emit projectAboutToBeReplaced();
         LoadProject(strRecovery, false);
         project.MarkChanged();
         emit projectReplaced();
@@ -177,6 +179,7 @@ bool CProjectDocument::New(QWidget* pParent)
     CKxProject& project = CKxProject::Instance();
     project.SetReadOnly(false);
     project.SetPath(QString());
+    emit projectAboutToBeReplaced();
     {
         // A fresh start: one new card, as on a first run.
         CKxProject::CHoldChanges hold;
@@ -222,6 +225,7 @@ bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
     }
     project.SetReadOnly(lock == Lock::ReadOnly);
     QString strReport;
+    emit projectAboutToBeReplaced();
     Load(strAbsolute, &strReport);
     AddRecent(strAbsolute);
     Replaced();

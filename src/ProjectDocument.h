@@ -59,6 +59,9 @@ public:
     const CProjectLock& GetLock() const { return m_lock; }
 
 signals:
+    // The open project's cards are about to be freed (another project takes
+    // their place): whatever holds a pointer into them lets go now.
+    void projectAboutToBeReplaced();
     // Another project took the place of the open one: everything that shows
     // it starts afresh.
     void projectReplaced();
