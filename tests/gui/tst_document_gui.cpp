@@ -134,6 +134,8 @@ private slots:
         m_pDoc.reset();
         m_pFix.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // No recovery copy is offered to the next test.
+        QFileInfo(RecoveryPathFor(QString())).absoluteDir().removeRecursively();
         m_project.SetPath(QString());
         m_project.SetReadOnly(false);
         m_pDir.reset();
@@ -429,6 +431,124 @@ private slots:
         m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
         m_pDlg->ShowView(CKX_GSMDlg::kViewMain);
         QCOMPARE(pMsg->isVisible(), pLastPage != nullptr);
+    }
+
+    // Restoring a recovery copy that cannot be read: the project stays as
+    // it was (not wiped, not marked changed), the user is told, and the copy
+    // is kept aside rather than deleted or offered again.
+    void unreadableRecoveryCopyKeepsTheProject_data()
+    {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::newRow("not XML") << QByteArray("<project><gsmcard><nm>半");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no project") << QByteArray("<?xml version=\"1.0\"?><list/>");
+    }
+    void unreadableRecoveryCopyKeepsTheProject()
+    {
+        QFETCH(QByteArray, copy);
+        KxTestWrite(Path("shop.gsmprj"),
+                    "<?xml version=\"1.0\"?><project><gsmcard><nm>旧</nm></gsmcard></project>");
+        Open(Path("shop.gsmprj"));
+        const QString strRecovery = RecoveryPathFor(Path("shop.gsmprj"));
+        QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+        KxTestWrite(strRecovery, copy);
+        QVERIFY(SetNewer(strRecovery));
+
+        AnswerBox(QString()); // restore
+        m_pDoc->OfferRecovery(m_pDlg.get());
+        QCOMPARE(CardNames(), QStringList{"旧"});
+        QVERIFY(!m_project.IsModified());
+        QVERIFY(!m_pDlg->isWindowModified());
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        const KxShownBox box = m_pFix->Boxes().first();
+        QCOMPARE(box.icon, KxMsgIcon::Warning);
+        QVERIFY2(box.strText.contains(strRecovery), qUtf8Printable(box.strText));
+        const QDir dir = QFileInfo(strRecovery).absoluteDir();
+        const QStringList kept =
+            dir.entryList({QFileInfo(strRecovery).fileName() + QStringLiteral(".unreadable-*")});
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(box.strText.contains(kept.first()), qUtf8Printable(box.strText));
+        QCOMPARE(KxTestRead(dir.filePath(kept.first())), copy);
+        QVERIFY(!QFile::exists(strRecovery));
+
+        // Not offered again; the exit leaves the project as it was.
+        m_pDoc->OfferRecovery(m_pDlg.get());
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
+        QVERIFY(KxTestRead(Path("shop.gsmprj")).contains("<nm>旧</nm>"));
+    }
+
+    // A new project that was never saved: kept by the autosave like any
+    // other, and offered back after the program ended without saving it, at
+    // the next start; declined, it is kept aside and not offered again.
+    void untitledProjectIsKeptAndOfferedBack()
+    {
+        KxTestWrite(Path("a.gsmprj"), kProjectA);
+        Open(Path("a.gsmprj"));
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(m_project.GetPath().isEmpty());
+        g_cardList.first()->SetName(QStringLiteral("未存"));
+        QVERIFY(m_pDoc->GetAutosave().SaveNow());
+        m_pDoc->GetAutosave().WaitForWrites();
+        const QString strRecovery = RecoveryPathFor(QString());
+        QVERIFY(KxTestRead(strRecovery).contains("<nm>未存</nm>"));
+
+        // The program is gone without a save; the next one opens its default
+        // project and offers the new one back.
+        for (const bool bRestore : {true, false})
+        {
+            m_pDlg.reset();
+            m_pDoc = std::make_unique<CProjectDocument>();
+            m_project.SetModified(false);
+            Open(Path("a.gsmprj"));
+            m_pDoc->OfferRecovery(m_pDlg.get()); // the project's own: none
+            QString strQuestion;
+            AnswerBox(bRestore ? QString() : QStringLiteral("&No"), &strQuestion);
+            m_pDoc->OfferUntitledRecovery(m_pDlg.get());
+            QVERIFY2(strQuestion.contains(strRecovery), qUtf8Printable(strQuestion));
+            if (!bRestore)
+                break;
+            QCOMPARE(CardNames(), QStringList{"未存"});
+            QVERIFY(m_project.GetPath().isEmpty());
+            QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("未命名[*]")));
+            QVERIFY(m_pDlg->isWindowModified());
+            // Ended from outside again: the copy is written for next time.
+            QVERIFY(m_pDoc->SaveAtExit(nullptr, false).contains(strRecovery));
+        }
+        QCOMPARE(CardNames(), (QStringList{"甲", "乙"}));
+        QVERIFY(!QFile::exists(strRecovery));
+        QCOMPARE(QFileInfo(strRecovery)
+                     .absoluteDir()
+                     .entryList({QStringLiteral("untitled.gsmprj.kept-*")})
+                     .size(),
+                 1);
+        QString strAsked;
+        AnswerBox(QString(), &strAsked);
+        m_pDoc->OfferUntitledRecovery(m_pDlg.get());
+        EndWatches();
+        QVERIFY(strAsked.isEmpty());
+    }
+
+    // The untitled copy of an earlier session is offered when the user asks
+    // for a new project; saved under a name, the copy goes.
+    void untitledCopyOfferedOnNew()
+    {
+        KxTestWrite(Path("a.gsmprj"), kProjectA);
+        const QString strRecovery = RecoveryPathFor(QString());
+        QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+        KxTestWrite(strRecovery, kProjectB);
+        Open(Path("a.gsmprj"));
+        AnswerBox(QString());
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(CardNames(), QStringList{"丙"});
+        QVERIFY(m_project.GetPath().isEmpty());
+        QVERIFY(m_project.IsModified());
+        AnswerFileDialog(Path("c"));
+        QApplication::setActiveWindow(m_pDlg.get()); // back from the question
+        QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_project.GetPath(), Path("c.gsmprj"));
+        QVERIFY(KxTestRead(Path("c.gsmprj")).contains("<nm>丙</nm>"));
+        QVERIFY(!QFile::exists(strRecovery));
     }
 
     void windowGrowsAndRemembersItsSize()
