@@ -170,7 +170,7 @@ void CProjectDocument::OfferUntitledRecovery(QWidget* pParent)
               true, pParent);
 }
 
-bool CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQuestion,
+void CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQuestion,
                                  bool bUntitled, QWidget* pParent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("KX_GSM"), strQuestion,
@@ -182,7 +182,7 @@ bool CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQ
     {
         // Declined: kept aside, never deleted, and out of the autosave's way.
         SetAside(strRecovery, QStringLiteral("kept"));
-        return false;
+        return;
     }
     QString strError;
     if (!IsReadableProject(strRecovery, &strError))
@@ -198,7 +198,7 @@ bool CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQ
                 .arg(Native(strRecovery), strError,
                      Native(strAside.isEmpty() ? strRecovery : strAside)),
             KxMsgIcon::Warning);
-        return false;
+        return;
     }
     CKxProject& project = CKxProject::Instance();
     emit projectAboutToBeReplaced();
@@ -213,7 +213,6 @@ bool CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQ
     LoadProject(strRecovery, false);
     project.MarkChanged();
     Replaced();
-    return true;
 }
 
 void CProjectDocument::Replaced()

@@ -87,8 +87,8 @@ private:
     void Load(const QString& strPath, QString* pReport);
     // Asks whether to restore a recovery copy and does so; bUntitled: the
     // copy is of a project without a file, which takes the open one's
-    // place. True when the copy was restored.
-    bool OfferCopy(const QString& strRecovery, const QString& strQuestion, bool bUntitled,
+    // place.
+    void OfferCopy(const QString& strRecovery, const QString& strQuestion, bool bUntitled,
                    QWidget* pParent);
     bool SaveBeforeReplacing(QWidget* pParent);
     bool WriteTo(const QString& strPath);
