@@ -2,9 +2,9 @@
 MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# The checked build beside the normal one: the core, its tests and the fuzz
-# harnesses compiled by clang with the address and undefined-behaviour
-# sanitizers (and libFuzzer's coverage), without the GUI.
+# The checked build beside the normal one: the core, the GUI, their tests and
+# the fuzz harnesses compiled by clang with the address and undefined-behaviour
+# sanitizers (and libFuzzer's coverage for the core).
 FUZZ_DIR ?= $(BUILD_DIR)/fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS = project language settings reply commands
@@ -30,8 +30,8 @@ run: build
 		echo "Built into $(BUILD_DIR):"; ls -1 $(BUILD_DIR)/bin $(BUILD_DIR)/tests 2>/dev/null | grep -v -e CMake -e cmake -e Makefile -e _autogen; \
 	fi
 
-# The normal suite, then the sanitized core tests and a short run of each
-# harness on its seeds.
+# The normal suite, then the sanitized tests (the GUI's on the offscreen
+# platform) and a short run of each harness on its seeds.
 test: build fuzz-build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@cd $(FUZZ_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -39,7 +39,7 @@ test: build fuzz-build
 fuzz-configure: deps
 	@mkdir -p $(FUZZ_DIR)
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DKX_FUZZ=ON -DKX_GUI=OFF > $(FUZZ_DIR)/configure.log 2>&1 || (cat $(FUZZ_DIR)/configure.log; exit 1)
+		-DKX_FUZZ=ON -DKX_GUI=ON > $(FUZZ_DIR)/configure.log 2>&1 || (cat $(FUZZ_DIR)/configure.log; exit 1)
 
 fuzz-build: fuzz-configure
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)

@@ -249,12 +249,16 @@ QTreeWidgetItem* CDlgLeft::MakePageItem(CGsmPage* pPage, const QString& strLabel
     return pItem;
 }
 
+void CDlgLeft::Release()
+{
+    m_pUi->treeProject->clear();
+}
+
 void CDlgLeft::Rebuild()
 {
     QTreeWidget* pTree = m_pUi->treeProject;
-    // A tree that shows another project lets go of it first (reported as
-    // no selection, so nothing keeps a record of it).
-    pTree->clear();
+    // A tree that shows another project lets go of it first.
+    Release();
     QTreeWidgetItem* pLastCard = nullptr;
     QTreeWidgetItem* pLastPage = nullptr;
     {

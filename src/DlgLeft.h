@@ -69,6 +69,10 @@ public slots:
     // else the last card. The undo history is left alone: a language switch
     // refills a new tree for the same project.
     void Rebuild();
+    // Empties the tree (reported as no selection), so that no item, and no
+    // panel that follows the selection, keeps a record of a project that is
+    // about to be freed.
+    void Release();
     void AddCard();
     void AddText();
     void DeleteItem();

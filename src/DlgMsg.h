@@ -29,6 +29,9 @@ public:
     // it shows the panel). A null message is refused.
     void SetPage(CGsmPage* pPage);
     CGsmPage* GetPage() const { return m_pPage; }
+    // Forgets the message (its project is about to be freed); the panel
+    // edits nothing until it is given another one.
+    void Release() { m_pPage = nullptr; }
 
 public slots:
     // The main window shows the panel: the card's zone count may have

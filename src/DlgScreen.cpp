@@ -63,8 +63,10 @@ CDlgScreen::CDlgScreen(QWidget* pParent)
                               m_pUi->cboDataPolarity, m_pUi->cboScan})
         connect(pCombo, &QComboBox::currentIndexChanged, this,
                 [this]() { UpdateCommandPreview(); });
-    connect(m_pUi->edtWidth, &QLineEdit::textChanged, this, [this]() { RestartSizeTimer(); });
-    connect(m_pUi->edtHeight, &QLineEdit::textChanged, this, [this]() { RestartSizeTimer(); });
+    connect(m_pUi->edtWidth, &QLineEdit::textChanged, this,
+            [this]() { m_widthTimer.Start(kSettleMs); });
+    connect(m_pUi->edtHeight, &QLineEdit::textChanged, this,
+            [this]() { m_heightTimer.Start(kSettleMs); });
     connect(m_pUi->btnSet, &QPushButton::clicked, this, [this]() { SendScreenCommand(); });
     connect(m_pUi->btnSave, &QPushButton::clicked, this, [this]() { SaveTargets(); });
 }
@@ -112,7 +114,8 @@ void CDlgScreen::LoadFromCard()
     m_pUi->edtDtu->setText(pCard->GetDtuPhones());
     // Writing the sizes counts as a change even when the text stayed the
     // same, so the loaded size is settled like a typed one.
-    RestartSizeTimer();
+    m_widthTimer.Start(kSettleMs);
+    m_heightTimer.Start(kSettleMs);
 }
 
 void CDlgScreen::ApplyListsToCard()
@@ -139,46 +142,52 @@ void CDlgScreen::UpdateCommandPreview()
         m_pUi->edtCommand->setText(strCmd);
 }
 
-void CDlgScreen::RestartSizeTimer()
-{
-    m_sizeTimer.Start(kSettleMs);
-}
-
-void CDlgScreen::OnSizeTimer()
+void CDlgScreen::OnSizeTimer(int nField)
 {
     // A tick while the panel fills itself starts the timer again; the next
     // one settles.
     if (m_bReady)
-        SettleSize();
+        SettleSize(nField);
     else
-        m_sizeTimer.Start(kSettleMs);
+        (nField == kWidthField ? m_widthTimer : m_heightTimer).Start(kSettleMs);
 }
 
-void CDlgScreen::SettleSize()
+void CDlgScreen::SettleSize(int nFields)
 {
     CGsmCard* pCard = g_pCurCard;
     m_bReady = 0;
-    const int nWidth = SettleDimension(m_pUi->edtWidth->text(), kMinWidth, kMaxWidth);
-    const int nHeight = SettleDimension(m_pUi->edtHeight->text(), kMinHeight, kMaxHeight);
-    if (pCard)
+    if (nFields & kWidthField)
     {
-        pCard->SetWidth(nWidth);
-        pCard->SetHeight(nHeight);
+        const int nWidth = SettleDimension(m_pUi->edtWidth->text(), kMinWidth, kMaxWidth);
+        if (pCard)
+            pCard->SetWidth(nWidth);
+        m_pUi->edtWidth->setText(QString::number(nWidth));
+        // Writing the field back restarted its timer; this settling is final.
+        m_widthTimer.Stop();
     }
-    m_pUi->edtWidth->setText(QString::number(nWidth));
-    m_pUi->edtHeight->setText(QString::number(nHeight));
+    if (nFields & kHeightField)
+    {
+        const int nHeight = SettleDimension(m_pUi->edtHeight->text(), kMinHeight, kMaxHeight);
+        if (pCard)
+            pCard->SetHeight(nHeight);
+        m_pUi->edtHeight->setText(QString::number(nHeight));
+        m_heightTimer.Stop();
+    }
     m_bReady = 1;
     UpdateCommandPreview();
-    // Writing the fields back restarted the timer; this settling is final.
-    m_sizeTimer.Stop();
 }
 
 void CDlgScreen::hideEvent(QHideEvent* pEvent)
 {
     // A size typed just before leaving the panel belongs to this card: settle
     // it now, before another card can become the current one.
-    if (!pEvent->spontaneous() && m_sizeTimer.IsActive() && m_bReady)
-        SettleSize();
+    if (!pEvent->spontaneous() && m_bReady)
+    {
+        const int nPending = (m_widthTimer.IsActive() ? kWidthField : 0) |
+                             (m_heightTimer.IsActive() ? kHeightField : 0);
+        if (nPending)
+            SettleSize(nPending);
+    }
     CKxPanel::hideEvent(pEvent);
 }
 

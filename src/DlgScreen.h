@@ -12,7 +12,9 @@ class CDlgScreen;
 
 // The screen parameters panel: edits the current card's screen parameters,
 // shows the screen command and sends it, and keeps the card's DTU target
-// numbers. Typed sizes settle one second after the last keystroke.
+// numbers. A typed size settles one second after the last keystroke in its
+// own field; each field settles on its own clock, so the width settling never
+// rewrites the height the user has moved on to type.
 class CDlgScreen : public CKxPanel
 {
     Q_OBJECT
@@ -39,13 +41,21 @@ private:
     void LoadFromCard();
     void ApplyListsToCard();
     void UpdateCommandPreview();
-    void RestartSizeTimer();
-    void SettleSize();
-    void OnSizeTimer();
+    enum SizeField
+    {
+        kWidthField = 1,
+        kHeightField = 2
+    };
+    // Settles the fields named (rounding to whole modules within limits),
+    // stores them in the card and writes them back; the other field is left
+    // as the user has it.
+    void SettleSize(int nFields);
+    void OnSizeTimer(int nField);
     void SendScreenCommand();
     void SaveTargets();
 
     std::unique_ptr<Ui::CDlgScreen> m_pUi;
-    CKxClockTimer m_sizeTimer{[this] { OnSizeTimer(); }};
+    CKxClockTimer m_widthTimer{[this] { OnSizeTimer(kWidthField); }};
+    CKxClockTimer m_heightTimer{[this] { OnSizeTimer(kHeightField); }};
     int m_bReady = 0;
 };

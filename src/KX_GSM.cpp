@@ -267,7 +267,12 @@ void CKX_GSMApp::ShowLoadReport()
     if (!strReport.isEmpty())
         KxMessageBox(strReport, KxMsgIcon::Warning);
     if (m_pDocument && m_pMainWnd && !m_bClosingFromOutside)
+    {
         m_pDocument->OfferRecovery(m_pMainWnd);
+        // Then a new project an earlier session never saved, unless the
+        // project's own copy has just taken the window.
+        m_pDocument->OfferUntitledRecovery(m_pMainWnd);
+    }
 }
 
 int CKX_GSMApp::ExitInstance()

@@ -212,6 +212,10 @@ void CKX_GSMDlg::CreateLanguageMenu()
 
 bool CKX_GSMDlg::CreatePanels()
 {
+    // The old panels live on until the event loop deletes them, possibly
+    // past the end of the project they show (a recovery copy restored while
+    // its question is open): they hold nothing of it from here on.
+    ReleaseProject();
     for (int n = 0; n < kPanelCount; ++n)
     {
         if (QWidget* pOld = m_arrPanels[size_t(n)])
@@ -354,12 +358,16 @@ void CKX_GSMDlg::SetDocument(CProjectDocument* pDocument)
     if (!pDocument)
         return;
     connect(pDocument, &CProjectDocument::titleChanged, this, &CKX_GSMDlg::UpdateTitle);
+    // Before the old cards are freed, every panel lets go of them; showing
+    // any view first would have the message editor read the freed message.
+    connect(pDocument, &CProjectDocument::projectAboutToBeReplaced, this,
+            &CKX_GSMDlg::ReleaseProject);
     connect(pDocument, &CProjectDocument::projectReplaced, this,
             [this]()
             {
                 // Every panel starts afresh on the new project, as on a
-                // language switch; the tree is filled once this is done.
-                ShowView(kViewMain);
+                // language switch, in the main view; the tree is filled once
+                // this is done.
                 CreatePanels();
                 PostRebuildTree();
             });
@@ -464,6 +472,16 @@ void CKX_GSMDlg::ShowCardLabel(const QWidget* pPanel)
     const int nHeight = fm.height() + 4;
     m_pCardLabel->setGeometry(nLeft, qMax(0, (pPanel->y() - nHeight) / 2), nWidth, nHeight);
     m_pCardLabel->show();
+}
+
+void CKX_GSMDlg::ReleaseProject()
+{
+    // The empty tree reports no selection: the message editor hides and the
+    // information panel shows no card.
+    if (CDlgLeft* pLeft = GetLeft())
+        pLeft->Release();
+    if (auto* pMsg = qobject_cast<CDlgMsg*>(GetPanel(kMsg)))
+        pMsg->Release();
 }
 
 void CKX_GSMDlg::PostRebuildTree()

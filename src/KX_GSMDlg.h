@@ -109,6 +109,9 @@ private:
     void HideAllPanels();
     void ShowPanel(QWidget* pPanel);
     void PostRebuildTree();
+    // The panels let go of every card and message they show or edit: the
+    // project is about to be freed, or the panels are.
+    void ReleaseProject();
     // Names the current card over a settings panel.
     void ShowCardLabel(const QWidget* pPanel);
     void CreateLanguageMenu();

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -48,6 +49,17 @@ QString AskForProjectFile(QWidget* pParent, bool bSave, const QString& strStart)
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return AbsolutePath(dlg.selectedFiles().first());
+}
+
+// Moves a recovery copy out of the autosave's way (it writes to the same
+// name) and out of the offer, never deleting it: "<copy>.<mark>-<time>".
+// Empty when it could not be moved.
+QString SetAside(const QString& strRecovery, const QString& strMark)
+{
+    const QString strAside =
+        strRecovery + u'.' + strMark + u'-' +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return QFile::rename(strRecovery, strAside) ? strAside : QString();
 }
 } // namespace
 
@@ -90,6 +102,7 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
     if (lock == Lock::Refused)
         return false;
     CKxProject::Instance().SetReadOnly(lock == Lock::ReadOnly);
+    emit projectAboutToBeReplaced();
     Load(strPath, pReport);
     if (!strRequested.isEmpty() && strPath != strDefault)
         AddRecent(strPath);
@@ -147,27 +160,76 @@ void CProjectDocument::OfferRecovery(QWidget* pParent)
     const QString strRecovery = PendingRecovery(project.GetPath());
     if (strRecovery.isEmpty())
         return;
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("KX_GSM"),
-        KxLinkString(KX_STR_RESTORE).arg(Native(project.GetPath()), Native(strRecovery)),
-        QMessageBox::Yes | QMessageBox::No, pParent);
+    OfferCopy(strRecovery,
+              KxLinkString(KX_STR_RESTORE).arg(Native(project.GetPath()), Native(strRecovery)),
+              false, pParent);
+}
+
+void CProjectDocument::OfferUntitledRecovery(QWidget* pParent)
+{
+    // Only in place of a project that holds nothing unsaved, and not in a
+    // second program (the first may be the one still writing the copy).
+    CKxProject& project = CKxProject::Instance();
+    if (project.IsModified() || project.IsReadOnly())
+        return;
+    const QString strRecovery = PendingRecovery(QString());
+    if (strRecovery.isEmpty())
+        return;
+    const QString strWhen =
+        QLocale().toString(QFileInfo(strRecovery).lastModified(), QLocale::ShortFormat);
+    OfferCopy(strRecovery,
+              KxUiText(u"一个从未保存过的新项目（最后修改于 %1）保存在恢复文件中：\n%2\n"
+                       u"要恢复它吗？选择“否”时，恢复文件将被保留在一旁。",
+                       "A new project that was never saved (last changed %1) was kept in a "
+                       "recovery file:\n%2\nRestore it? With \"No\" the recovery file is kept "
+                       "aside.")
+                  .arg(strWhen, Native(strRecovery)),
+              true, pParent);
+}
+
+void CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQuestion,
+                                 bool bUntitled, QWidget* pParent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("KX_GSM"), strQuestion,
+                    QMessageBox::Yes | QMessageBox::No, pParent);
     // The work is what the user wants back in nearly every case.
     box.setDefaultButton(QMessageBox::Yes);
     box.setAccessibleName(box.text());
-    if (box.exec() == QMessageBox::Yes)
+    if (box.exec() != QMessageBox::Yes)
     {
-        // Read as the project (its own file stays as it was until saved),
-        // and marked changed, so the exit saves it.
-        LoadProject(strRecovery, false);
-        project.MarkChanged();
-        emit projectReplaced();
+        // Declined: kept aside, never deleted, and out of the autosave's way.
+        SetAside(strRecovery, QStringLiteral("kept"));
         return;
     }
-    // Declined: kept aside, never deleted, and out of the autosave's way.
-    const QString strAside =
-        strRecovery + QStringLiteral(".kept-") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::rename(strRecovery, strAside);
+    QString strError;
+    if (!IsReadableProject(strRecovery, &strError))
+    {
+        // Reading it would leave one default card in place of the project,
+        // and the exit would save that over the file: the project stays as
+        // it is, and the damaged copy is kept for whoever can mend it.
+        const QString strAside = SetAside(strRecovery, QStringLiteral("unreadable"));
+        KxMessageBox(
+            KxUiText(u"恢复文件 %1 无法读取（%2），项目保持不变。\n恢复文件已保留为 %3。",
+                     "The recovery file %1 could not be read (%2); the project stays as it "
+                     "was.\nThe recovery file was kept as %3.")
+                .arg(Native(strRecovery), strError,
+                     Native(strAside.isEmpty() ? strRecovery : strAside)),
+            KxMsgIcon::Warning);
+        return;
+    }
+    CKxProject& project = CKxProject::Instance();
+    emit projectAboutToBeReplaced();
+    if (bUntitled)
+    {
+        // In place of the open project, which is saved and stays as it is.
+        m_lock.Unlock();
+        project.SetPath(QString());
+    }
+    // Read as the project (its own file stays as it was until saved), and
+    // marked changed, so the exit saves it (or asks where, for a new one).
+    LoadProject(strRecovery, false);
+    project.MarkChanged();
+    Replaced();
 }
 
 void CProjectDocument::Replaced()
@@ -194,6 +256,7 @@ bool CProjectDocument::New(QWidget* pParent)
     CKxProject& project = CKxProject::Instance();
     project.SetReadOnly(false);
     project.SetPath(QString());
+    emit projectAboutToBeReplaced();
     {
         // A fresh start: one new card, as on a first run.
         CKxProject::CHoldChanges hold;
@@ -203,6 +266,9 @@ bool CProjectDocument::New(QWidget* pParent)
     }
     project.SetModified(false);
     Replaced();
+    // A new project of an earlier session that was never saved: the user
+    // asking for a new one is the moment to have it back.
+    OfferUntitledRecovery(pParent);
     return true;
 }
 
@@ -239,6 +305,7 @@ bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
     }
     project.SetReadOnly(lock == Lock::ReadOnly);
     QString strReport;
+    emit projectAboutToBeReplaced();
     Load(strAbsolute, &strReport);
     AddRecent(strAbsolute);
     Replaced();
@@ -328,11 +395,11 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
             strText += u'\n' + strRecoveryError;
         return strText;
     }
-    // The new project's work still goes somewhere safe.
-    const QString strName =
-        QDir(QDir::homePath()).filePath(KxLinkString(KX_STR_UNTITLED) + QStringLiteral(".gsmprj"));
+    // The new project's work still goes somewhere safe, where the next start
+    // (or the next New) offers it back.
+    m_pAutosave->WaitForWrites();
     QString strRecoveryError;
-    const QString strRecovery = SaveRecovery(strName, &strRecoveryError);
+    const QString strRecovery = SaveRecovery(QString(), &strRecoveryError);
     return strRecovery.isEmpty() ? strRecoveryError
                                  : KxLinkString(KX_STR_RECOVERY_SAVED).arg(Native(strRecovery));
 }

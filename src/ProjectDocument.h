@@ -49,7 +49,14 @@ public:
     // Offers back a recovery copy newer than the project (a crash, a power
     // cut, a save that failed at exit), in a question whose default answer
     // restores it; declined, the copy is kept aside, never deleted.
+    // The copy is read first: one that cannot be read is told, kept aside,
+    // and the project stays as it was.
     void OfferRecovery(QWidget* pParent);
+    // Offers back the recovery copy of a new project that was never saved
+    // (an earlier session ended or crashed with it), in place of an
+    // unchanged project: at start and when New is chosen. Declined, it is
+    // kept aside and not offered again.
+    void OfferUntitledRecovery(QWidget* pParent);
 
     // "name[*]" or "name (read-only)" for the window title; "[*]" is where
     // the window shows that the project changed.
@@ -59,6 +66,9 @@ public:
     const CProjectLock& GetLock() const { return m_lock; }
 
 signals:
+    // The open project's cards are about to be freed (another project takes
+    // their place): whatever holds a pointer into them lets go now.
+    void projectAboutToBeReplaced();
     // Another project took the place of the open one: everything that shows
     // it starts afresh.
     void projectReplaced();
@@ -75,6 +85,11 @@ private:
     Lock TakeLock(const QString& strPath, bool bAtStart, QWidget* pParent);
     // Reads the file into the project; *pReport says what the user must know.
     void Load(const QString& strPath, QString* pReport);
+    // Asks whether to restore a recovery copy and does so; bUntitled: the
+    // copy is of a project without a file, which takes the open one's
+    // place.
+    void OfferCopy(const QString& strRecovery, const QString& strQuestion, bool bUntitled,
+                   QWidget* pParent);
     bool SaveBeforeReplacing(QWidget* pParent);
     bool WriteTo(const QString& strPath);
     void AddRecent(const QString& strPath);

@@ -36,7 +36,8 @@ void CProjectAutosave::OnChanged()
 bool CProjectAutosave::SaveNow()
 {
     m_timer.stop();
-    if (m_project.GetPath().isEmpty() || m_project.IsReadOnly() || !m_project.IsModified())
+    // A new project without a file is kept too, in the untitled copy.
+    if (m_project.IsReadOnly() || !m_project.IsModified())
         return false;
     const QString strPath = RecoveryPathFor(m_project.GetPath());
     // The only part on the caller's thread: a copy of the cards (their texts
@@ -88,6 +89,8 @@ void CProjectAutosave::Discard()
 {
     m_timer.stop();
     m_writer.waitForDone();
-    if (!m_project.GetPath().isEmpty())
+    // A read-only project never had a copy of ours: the one there may be the
+    // copy of the program that holds the project.
+    if (!m_project.IsReadOnly())
         QFile::remove(RecoveryPathFor(m_project.GetPath()));
 }

@@ -28,8 +28,9 @@ public:
     void SetDelay(int nMs) { m_timer.setInterval(nMs); }
     bool IsPending() const { return m_timer.isActive(); }
 
-    // Writes the recovery file now (what the timer does); false when there is
-    // nothing to write (no path, read-only, unchanged).
+    // Writes the recovery file now (what the timer does; a project without a
+    // file goes to the untitled one); false when there is nothing to write
+    // (read-only, unchanged).
     bool SaveNow();
     // Blocks until every write handed to the writing thread is done.
     void WaitForWrites();

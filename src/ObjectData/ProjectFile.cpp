@@ -115,6 +115,36 @@ void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
 }
 } // namespace
 
+namespace
+{
+// Reads the file as XML and finds its project element; false and *pError
+// when the file cannot be used as a project.
+bool ReadProjectDocument(CMarkupMSXML& xml, const QString& strPath, QString* pError)
+{
+    if (!xml.LoadFile(strPath))
+    {
+        *pError = xml.m_strError.trimmed();
+        return false;
+    }
+    if (!xml.FindNext(QStringLiteral("project")))
+    {
+        *pError = QStringLiteral("The file has no \"project\" element.");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool IsReadableProject(const QString& strPath, QString* pError)
+{
+    CMarkupMSXML xml;
+    QString strError;
+    const bool bReadable = ReadProjectDocument(xml, strPath, &strError);
+    if (pError)
+        *pError = strError;
+    return bReadable;
+}
+
 KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
 {
     // Reading a project is no edit of it.
@@ -130,15 +160,7 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
     }
 
     CMarkupMSXML xml;
-    bool bUsable = xml.LoadFile(strPath);
-    if (!bUsable)
-        result.strError = xml.m_strError.trimmed();
-    else if (!xml.FindNext(QStringLiteral("project")))
-    {
-        bUsable = false;
-        result.strError = QStringLiteral("The file has no \"project\" element.");
-    }
-    if (!bUsable)
+    if (!ReadProjectDocument(xml, strPath, &result.strError))
     {
         result.eStatus = KxProjectLoad::Unreadable;
         QString strWhy;

@@ -36,6 +36,10 @@ struct KxProjectLoad
 // that only read a project and must never move the user's file).
 KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside = true);
 
+// Whether LoadProject would read the file's cards, without touching the open
+// project; when not, *pError (when given) says why.
+bool IsReadableProject(const QString& strPath, QString* pError);
+
 // Writes g_cardList and g_nProjectVer to the project file. The file is
 // replaced only when the whole document was written; on failure the previous
 // file is left as it was, the result is false and *pError (when given) holds

@@ -9,6 +9,10 @@
 
 QString RecoveryPathFor(const QString& strProjectPath)
 {
+    const QString strDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                           QStringLiteral("/recovery");
+    if (strProjectPath.isEmpty())
+        return QDir(strDir).filePath(QStringLiteral("untitled.gsmprj"));
     const QFileInfo project(strProjectPath);
     // Two projects of the same name in different folders must not share one
     // recovery file.
@@ -16,8 +20,6 @@ QString RecoveryPathFor(const QString& strProjectPath)
         QCryptographicHash::hash(project.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(8);
-    const QString strDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                           QStringLiteral("/recovery");
     return QDir(strDir).filePath(project.completeBaseName() + u'-' + QString::fromLatin1(hash) +
                                  QStringLiteral(".gsmprj"));
 }

@@ -8,7 +8,9 @@
 // and tells the user where it is at the next start. One file per project
 // path, never the project itself.
 
-// "<data folder>/recovery/<project name>-<hash of its full path>.gsmprj".
+// "<data folder>/recovery/<project name>-<hash of its full path>.gsmprj";
+// for a new project without a file (an empty path) "untitled.gsmprj" there,
+// the same in every language.
 QString RecoveryPathFor(const QString& strProjectPath);
 
 // Writes g_cardList to the recovery file of the project. On success returns

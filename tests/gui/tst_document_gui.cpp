@@ -8,7 +8,11 @@
 #include "../tst_files.h"
 #include "../tst_tmpfs.h"
 #include "DlgLeft.h"
+#include "DlgMsg.h"
+#include "DlgPwd.h"
 #include "KX_GSMDlg.h"
+#include "MutliLang/LanguageList.h"
+#include "MutliLang/LanguageManager.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectAutosave.h"
 #include "ObjectData/ProjectFile.h"
@@ -18,6 +22,7 @@
 #include "ProjectMenu.h"
 #include "Pub/KxFileWriter.h"
 #include "Pub/Settings.h"
+#include "QtTranslations.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -33,6 +38,21 @@
 
 namespace
 {
+// Two cards; the first has two zones and a message of each kind (a text, a
+// clock face, a digital clock).
+const char kProjectA[] =
+    "<?xml version=\"1.0\"?><project ver=\"1\"><gsmcard><nm>甲</nm>"
+    "<zone><x>0</x><y>0</y><cx>64</cx><cy>16</cy></zone>"
+    "<zone><x>0</x><y>16</y><cx>64</cx><cy>16</cy></zone>"
+    "<gsmpage><nme>文字</nme><div>1</div><type>0</type><cont>你好</cont></gsmpage>"
+    "<gsmpage><nme>钟</nme><type>1</type></gsmpage>"
+    "<gsmpage><nme>数字钟</nme><div>1</div><type>2</type><fmt>%H:%m</fmt></gsmpage>"
+    "</gsmcard><gsmcard><nm>乙</nm></gsmcard></project>";
+const char kProjectB[] = "<?xml version=\"1.0\"?><project><gsmcard><nm>丙</nm>"
+                         "<gsmpage><nme>B</nme><cont>B</cont></gsmpage></gsmcard></project>";
+const char kRecoveredA[] = "<?xml version=\"1.0\"?><project><gsmcard><nm>恢复</nm>"
+                           "<gsmpage><nme>R</nme><type>2</type></gsmpage></gsmcard></project>";
+
 // Accepts the file dialog with the given path typed in.
 void AnswerFileDialog(const QString& strPath)
 {
@@ -115,9 +135,16 @@ private slots:
         m_pDlg.reset();
         m_pDoc.reset();
         m_pFix.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // No recovery copy is offered to the next test.
+        QFileInfo(RecoveryPathFor(QString())).absoluteDir().removeRecursively();
         m_project.SetPath(QString());
         m_project.SetReadOnly(false);
         m_pDir.reset();
+        g_bUnlocked = 0;
+        g_langManager.ClearStrings();
+        g_langMap.clear();
+        KxLoadQtTranslations(0);
     }
 
     void titleNamesTheProjectAndMarksChanges()
@@ -355,6 +382,269 @@ private slots:
         // A normal exit saves it and removes the copy.
         QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
         QVERIFY(KxTestRead(Path("shop.gsmprj")).contains("<nm>新的工作</nm>"));
+        QVERIFY(!QFile::exists(strRecovery));
+    }
+
+    // Every way another project takes the open one's place, with every kind
+    // of thing shown: no panel may read the project that was freed (under
+    // AddressSanitizer a single read fails the test), and the window comes
+    // back in the main view on the new project.
+    void replacingTheProjectWhateverIsShown_data()
+    {
+        QTest::addColumn<QString>("strReplace");
+        QTest::addColumn<QString>("strShown");
+        QTest::addColumn<QStringList>("cardsAfter");
+
+        const QStringList a{"甲", "乙"};
+        const QStringList b{"丙"};
+        const struct
+        {
+            const char* pszReplace;
+            QStringList cards;
+        } replacements[] = {{"new", {"控制卡1"}},
+                            {"open", b},
+                            {"recent project", b},
+                            {"open, its recovery copy restored", {"B2"}},
+                            {"recovery copy of the open project", {"恢复"}},
+                            {"language switch", a}};
+        for (const auto& r : replacements)
+            for (const char* pszShown :
+                 {"nothing selected", "card", "text message", "clock face message",
+                  "digital clock message", "zone editor", "screen panel", "binding panel",
+                  "more panel"})
+                QTest::addRow("%s, %s", r.pszReplace, pszShown)
+                    << QString::fromLatin1(r.pszReplace) << QString::fromLatin1(pszShown)
+                    << r.cards;
+    }
+    void replacingTheProjectWhateverIsShown()
+    {
+        QFETCH(QString, strReplace);
+        QFETCH(QString, strShown);
+        QFETCH(QStringList, cardsAfter);
+
+        KxTestWrite(Path("a.gsmprj"), kProjectA);
+        KxTestWrite(Path("b.gsmprj"), kProjectB);
+        if (strReplace == QStringLiteral("language switch"))
+            ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open(Path("a.gsmprj"));
+        QCOMPARE(CardNames(), (QStringList{"甲", "乙"}));
+
+        // What the user has in front of them.
+        CDlgLeft* pLeft = m_pDlg->GetLeft();
+        QTreeWidget* pTree = pLeft->GetTree();
+        CGsmCard* pCard = g_cardList.first();
+        const QList<CGsmPage*> pages = pCard->GetPageList();
+        QCOMPARE(pages.size(), 3);
+        pTree->setCurrentItem(pLeft->FindItem(pCard));
+        if (strShown == QStringLiteral("nothing selected"))
+            pTree->setCurrentItem(nullptr);
+        else if (strShown == QStringLiteral("text message"))
+            pTree->setCurrentItem(pLeft->FindItem(pages[0]));
+        else if (strShown == QStringLiteral("clock face message"))
+            pTree->setCurrentItem(pLeft->FindItem(pages[1]));
+        else if (strShown.startsWith(QStringLiteral("digital clock")) ||
+                 strShown == QStringLiteral("zone editor"))
+            pTree->setCurrentItem(pLeft->FindItem(pages[2]));
+        g_bUnlocked = 1;
+        if (strShown == QStringLiteral("zone editor"))
+            m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
+        else if (strShown == QStringLiteral("binding panel"))
+            m_pDlg->ShowView(CKX_GSMDlg::kViewBind);
+        else if (strShown == QStringLiteral("more panel"))
+            m_pDlg->ShowView(CKX_GSMDlg::kViewMore);
+        else if (strShown == QStringLiteral("screen panel"))
+        {
+            m_pDlg->ShowView(CKX_GSMDlg::kViewScreen);
+            // A width still settling as the project goes.
+            TypeInto(Ctrl<QLineEdit>(m_pDlg->GetPanel(CKX_GSMDlg::kScreen), 1046),
+                     QStringLiteral("100"));
+        }
+        QApplication::setActiveWindow(m_pDlg.get());
+
+        // Another project takes its place.
+        if (strReplace == QStringLiteral("new"))
+        {
+            QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        }
+        else if (strReplace.startsWith(QStringLiteral("open")))
+        {
+            if (strReplace.contains(QStringLiteral("recovery")))
+            {
+                const QString strRecovery = RecoveryPathFor(Path("b.gsmprj"));
+                QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+                KxTestWrite(strRecovery, QByteArray(kProjectB).replace("丙", "B2"));
+                QVERIFY(SetNewer(strRecovery));
+                AnswerBox(QString()); // restore
+            }
+            AnswerFileDialog(Path("b.gsmprj"));
+            QTest::keyClick(m_pDlg.get(), Qt::Key_O, Qt::ControlModifier);
+        }
+        else if (strReplace == QStringLiteral("recent project"))
+        {
+            g_lstRecentProjects = QStringList{Path("b.gsmprj")};
+            emit m_pDlg->GetProjectMenu()->aboutToShow();
+            m_pDlg->GetProjectMenu()->GetRecentMenu()->actions().first()->trigger();
+        }
+        else if (strReplace == QStringLiteral("recovery copy of the open project"))
+        {
+            const QString strRecovery = RecoveryPathFor(Path("a.gsmprj"));
+            QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+            KxTestWrite(strRecovery, kRecoveredA);
+            QVERIFY(SetNewer(strRecovery));
+            AnswerBox(QString()); // restore
+            m_pDoc->OfferRecovery(m_pDlg.get());
+        }
+        else if (strReplace == QStringLiteral("language switch"))
+        {
+            // To English and back: the panels are made anew twice.
+            const QList<QAction*> languages = m_pDlg->GetLanguageMenu()->actions();
+            QVERIFY(languages.size() >= 2);
+            languages.first()->trigger();
+            QCoreApplication::processEvents();
+            languages.last()->trigger();
+        }
+        // The tree is filled anew and the old panels go.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(CardNames(), cardsAfter);
+        QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
+        pLeft = m_pDlg->GetLeft();
+        QCOMPARE(pLeft->GetTree()->topLevelItemCount(), int(g_cardList.size()));
+        // The new project is shown as any other: the last message (or the
+        // last card when there is none) is selected, and the editor shows it.
+        CGsmPage* pLastPage = nullptr;
+        for (CGsmCard* p : std::as_const(g_cardList))
+            if (p->GetPageCount() > 0)
+                pLastPage = p->GetPageList().last();
+        auto* pMsg = qobject_cast<CDlgMsg*>(m_pDlg->GetPanel(CKX_GSMDlg::kMsg));
+        QCOMPARE(pLeft->GetSelectedPage(), pLastPage);
+        QCOMPARE(pMsg->isVisible(), pLastPage != nullptr);
+        if (pLastPage)
+            QCOMPARE(pMsg->GetPage(), pLastPage);
+        QCOMPARE(g_pCurCard, pLastPage ? pLastPage->GetCard() : g_cardList.last());
+        // and edited as any other.
+        m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
+        m_pDlg->ShowView(CKX_GSMDlg::kViewMain);
+        QCOMPARE(pMsg->isVisible(), pLastPage != nullptr);
+    }
+
+    // Restoring a recovery copy that cannot be read: the project stays as
+    // it was (not wiped, not marked changed), the user is told, and the copy
+    // is kept aside rather than deleted or offered again.
+    void unreadableRecoveryCopyKeepsTheProject_data()
+    {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::newRow("not XML") << QByteArray("<project><gsmcard><nm>半");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no project") << QByteArray("<?xml version=\"1.0\"?><list/>");
+    }
+    void unreadableRecoveryCopyKeepsTheProject()
+    {
+        QFETCH(QByteArray, copy);
+        KxTestWrite(Path("shop.gsmprj"),
+                    "<?xml version=\"1.0\"?><project><gsmcard><nm>旧</nm></gsmcard></project>");
+        Open(Path("shop.gsmprj"));
+        const QString strRecovery = RecoveryPathFor(Path("shop.gsmprj"));
+        QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+        KxTestWrite(strRecovery, copy);
+        QVERIFY(SetNewer(strRecovery));
+
+        AnswerBox(QString()); // restore
+        m_pDoc->OfferRecovery(m_pDlg.get());
+        QCOMPARE(CardNames(), QStringList{"旧"});
+        QVERIFY(!m_project.IsModified());
+        QVERIFY(!m_pDlg->isWindowModified());
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        const KxShownBox box = m_pFix->Boxes().first();
+        QCOMPARE(box.icon, KxMsgIcon::Warning);
+        QVERIFY2(box.strText.contains(strRecovery), qUtf8Printable(box.strText));
+        const QDir dir = QFileInfo(strRecovery).absoluteDir();
+        const QStringList kept =
+            dir.entryList({QFileInfo(strRecovery).fileName() + QStringLiteral(".unreadable-*")});
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(box.strText.contains(kept.first()), qUtf8Printable(box.strText));
+        QCOMPARE(KxTestRead(dir.filePath(kept.first())), copy);
+        QVERIFY(!QFile::exists(strRecovery));
+
+        // Not offered again; the exit leaves the project as it was.
+        m_pDoc->OfferRecovery(m_pDlg.get());
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
+        QVERIFY(KxTestRead(Path("shop.gsmprj")).contains("<nm>旧</nm>"));
+    }
+
+    // A new project that was never saved: kept by the autosave like any
+    // other, and offered back after the program ended without saving it, at
+    // the next start; declined, it is kept aside and not offered again.
+    void untitledProjectIsKeptAndOfferedBack()
+    {
+        KxTestWrite(Path("a.gsmprj"), kProjectA);
+        Open(Path("a.gsmprj"));
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(m_project.GetPath().isEmpty());
+        g_cardList.first()->SetName(QStringLiteral("未存"));
+        QVERIFY(m_pDoc->GetAutosave().SaveNow());
+        m_pDoc->GetAutosave().WaitForWrites();
+        const QString strRecovery = RecoveryPathFor(QString());
+        QVERIFY(KxTestRead(strRecovery).contains("<nm>未存</nm>"));
+
+        // The program is gone without a save; the next one opens its default
+        // project and offers the new one back.
+        for (const bool bRestore : {true, false})
+        {
+            m_pDlg.reset();
+            m_pDoc = std::make_unique<CProjectDocument>();
+            m_project.SetModified(false);
+            Open(Path("a.gsmprj"));
+            m_pDoc->OfferRecovery(m_pDlg.get()); // the project's own: none
+            QString strQuestion;
+            AnswerBox(bRestore ? QString() : QStringLiteral("&No"), &strQuestion);
+            m_pDoc->OfferUntitledRecovery(m_pDlg.get());
+            QVERIFY2(strQuestion.contains(strRecovery), qUtf8Printable(strQuestion));
+            if (!bRestore)
+                break;
+            QCOMPARE(CardNames(), QStringList{"未存"});
+            QVERIFY(m_project.GetPath().isEmpty());
+            QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("未命名[*]")));
+            QVERIFY(m_pDlg->isWindowModified());
+            // Ended from outside again: the copy is written for next time.
+            QVERIFY(m_pDoc->SaveAtExit(nullptr, false).contains(strRecovery));
+        }
+        QCOMPARE(CardNames(), (QStringList{"甲", "乙"}));
+        QVERIFY(!QFile::exists(strRecovery));
+        QCOMPARE(QFileInfo(strRecovery)
+                     .absoluteDir()
+                     .entryList({QStringLiteral("untitled.gsmprj.kept-*")})
+                     .size(),
+                 1);
+        QString strAsked;
+        AnswerBox(QString(), &strAsked);
+        m_pDoc->OfferUntitledRecovery(m_pDlg.get());
+        EndWatches();
+        QVERIFY(strAsked.isEmpty());
+    }
+
+    // The untitled copy of an earlier session is offered when the user asks
+    // for a new project; saved under a name, the copy goes.
+    void untitledCopyOfferedOnNew()
+    {
+        KxTestWrite(Path("a.gsmprj"), kProjectA);
+        const QString strRecovery = RecoveryPathFor(QString());
+        QVERIFY(QDir().mkpath(QFileInfo(strRecovery).absolutePath()));
+        KxTestWrite(strRecovery, kProjectB);
+        Open(Path("a.gsmprj"));
+        AnswerBox(QString());
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(CardNames(), QStringList{"丙"});
+        QVERIFY(m_project.GetPath().isEmpty());
+        QVERIFY(m_project.IsModified());
+        AnswerFileDialog(Path("c"));
+        QApplication::setActiveWindow(m_pDlg.get()); // back from the question
+        QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_project.GetPath(), Path("c.gsmprj"));
+        QVERIFY(KxTestRead(Path("c.gsmprj")).contains("<nm>丙</nm>"));
         QVERIFY(!QFile::exists(strRecovery));
     }
 

@@ -150,6 +150,51 @@ private slots:
         QCOMPARE(CommandField(), strCmd);
     }
 
+    // Typed quickly, one field after the other with Tab: the first field
+    // settles while the user types in the second, and must leave the second
+    // as the user has it (it once became "3264", then 128).
+    void secondFieldTypedWhileFirstSettles_data()
+    {
+        QTest::addColumn<int>("nFirst");
+        QTest::addColumn<QString>("strFirst");
+        QTest::addColumn<int>("nKey"); // from the first field to the second
+        QTest::addColumn<int>("nSecond");
+        QTest::addColumn<QString>("strSecond");
+        QTest::addColumn<QString>("strSize");
+
+        QTest::newRow("width, Tab, height") << 1046 << "100" << int(Qt::Key_Tab) << 1047 << "64"
+                                            << "0096x064";
+        QTest::newRow("height, Shift+Tab, width")
+            << 1047 << "130" << int(Qt::Key_Backtab) << 1046 << "320"
+            << "0320x128";
+    }
+    void secondFieldTypedWhileFirstSettles()
+    {
+        QFETCH(int, nFirst);
+        QFETCH(QString, strFirst);
+        QFETCH(int, nKey);
+        QFETCH(int, nSecond);
+        QFETCH(QString, strSecond);
+        QFETCH(QString, strSize);
+
+        m_pFix->PassTime(CDlgScreen::kSettleMs); // the shown size has settled
+        QApplication::setActiveWindow(m_pDlg.get());
+        TypeInto(Edit(nFirst), strFirst);
+        m_pFix->PassTime(400);
+        QTest::keyClick(Edit(nFirst), Qt::Key(nKey));
+        QCOMPARE(QApplication::focusWidget(), Edit(nSecond));
+        // The first field settles here, a second after its last key, while
+        // the second field's text is still selected as Tab left it.
+        m_pFix->PassTime(700);
+        QTest::keyClicks(Edit(nSecond), strSecond);
+        QCOMPARE(Edit(nSecond)->text(), strSecond);
+        m_pFix->PassTime(CDlgScreen::kSettleMs);
+        QCOMPARE(CommandField(), Cmd(CMD_SCREEN, strSize + QStringLiteral(",101000")));
+        QString strCmd;
+        m_pFix->Card()->BuildScreenCommand(&strCmd);
+        QCOMPARE(strCmd, CommandField());
+    }
+
     void setButtonSendsTheShownCommand()
     {
         // Pressed right after typing: the text shown, built before the size
