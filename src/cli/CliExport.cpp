@@ -29,6 +29,8 @@ int CCliExport::Run(const QCommandLineParser& parser)
     QString strOut = parser.value(QStringLiteral("out"));
     if (strOut.isEmpty())
         strOut = QStringLiteral("gsm_inst.txt");
+    if (!m_context.CheckOutputFile(strOut, &nExit))
+        return nExit;
     int nMessages = 0;
     const QByteArray listing =
         ExportListing(g_cardList, parser.isSet(QStringLiteral("all")), &nMessages);
