@@ -50,18 +50,8 @@ Layout MakeLayout(const QString& strRoot, bool bInstalled)
 
 Run ToolIn(const Layout& layout, const QStringList& args)
 {
-    QProcess p;
-    p.setProcessEnvironment(layout.env);
-    p.setWorkingDirectory(layout.strApp);
-    p.start(QDir(layout.strApp).filePath(QStringLiteral("kxgsm-") + kSet), args);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return RunProgram(QDir(layout.strApp).filePath(QStringLiteral("kxgsm-") + kSet), args,
+                      layout.strApp, QByteArray(), layout.env);
 }
 
 QStringList Entries(const QString& strDir)

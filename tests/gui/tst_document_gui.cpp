@@ -106,6 +106,18 @@ class TestDocumentGui : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
         QCoreApplication::processEvents();
     }
+    // A project of one card "H" that a second, real program holds, opened
+    // read-only; its content before.
+    QByteArray OpenHeldReadOnly(CKxLockHolder& other)
+    {
+        KxTestWrite(Path("held.gsmprj"),
+                    "<?xml version=\"1.0\"?><project><gsmcard><nm>H</nm></gsmcard></project>");
+        if (!other.Start(Path("held.gsmprj")))
+            return QByteArray();
+        AnswerBox(QStringLiteral("只读打开"));
+        Open(Path("held.gsmprj"));
+        return KxTestRead(Path("held.gsmprj"));
+    }
     QStringList CardNames() const
     {
         QStringList names;
@@ -231,13 +243,9 @@ private slots:
     // answers to the file dialog's "replace?".
     void readOnlySaveAsNeverWritesTheHeldFile()
     {
-        KxTestWrite(Path("held.gsmprj"),
-                    "<?xml version=\"1.0\"?><project><gsmcard><nm>H</nm></gsmcard></project>");
-        const QByteArray before = KxTestRead(Path("held.gsmprj"));
         CKxLockHolder other;
-        QVERIFY(other.Start(Path("held.gsmprj")));
-        AnswerBox(QStringLiteral("只读打开"));
-        Open(Path("held.gsmprj"));
+        const QByteArray before = OpenHeldReadOnly(other);
+        QVERIFY(m_project.IsReadOnly());
         QLabel* pBar = m_pDlg->GetReadOnlyBar();
         QVERIFY(pBar->isVisible());
         QVERIFY2(pBar->accessibleName().contains(QStringLiteral("另存为")),
@@ -284,13 +292,9 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(bool, closed);
-        KxTestWrite(Path("held.gsmprj"),
-                    "<?xml version=\"1.0\"?><project><gsmcard><nm>H</nm></gsmcard></project>");
-        const QByteArray before = KxTestRead(Path("held.gsmprj"));
         CKxLockHolder other;
-        QVERIFY(other.Start(Path("held.gsmprj")));
-        AnswerBox(QStringLiteral("只读打开"));
-        Open(Path("held.gsmprj"));
+        const QByteArray before = OpenHeldReadOnly(other);
+        QVERIFY(m_project.IsReadOnly());
         QString strQuestion;
         g_cardList.first()->SetName(QStringLiteral("mine"));
         AnswerBox(answer, &strQuestion);

@@ -39,7 +39,9 @@ class TestMainApp : public QObject
 
     // Starts the program and waits until it has read its files and is about
     // to open its window (the trace of the language scan says so).
-    void Start(QProcess& process, bool bReadOnlyDir = false, const QStringList& args = {})
+    // The environment of a program started from the folder: the user's
+    // folders of this test, and the program's own folder writable or not.
+    QProcessEnvironment ProgramEnv(bool bReadOnlyDir) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -51,7 +53,18 @@ class TestMainApp : public QObject
         // it cannot write, as it is for a user of an installed copy.
         if (bReadOnlyDir)
             env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
+        return env;
+    }
+    // The default project of the programs in the folder.
+    QString DefaultProject(bool bInstalled) const
+    {
+        return bInstalled ? DataHome() + QStringLiteral("/KX_GSM/default.gsmprj")
+                          : FilePath("default.gsmprj");
+    }
+
+    void Start(QProcess& process, bool bReadOnlyDir = false, const QStringList& args = {})
+    {
+        process.setProcessEnvironment(ProgramEnv(bReadOnlyDir));
         process.setWorkingDirectory(m_pRoot->path());
         process.setReadChannel(QProcess::StandardError);
         process.start(FilePath("KX_GSM_CN"), args);
@@ -185,14 +198,7 @@ private slots:
         // the answer. Ended from outside, the question ends as "quit".
         QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/KX_GSM_EN"), FilePath("KX_GSM_EN")));
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx.lang.debug=true"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
-        if (installed)
-            env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(ProgramEnv(installed));
         second.start(FilePath("KX_GSM_EN"), {});
         QVERIFY(second.waitForStarted());
         QVERIFY(!second.waitForFinished(1500)); // waiting for the answer
@@ -204,9 +210,7 @@ private slots:
         QVERIFY(!QFile::exists(FilePath("KX_GSM_EN.ini"))); // nothing was written back
         QVERIFY(!QFile::exists(ConfigHome() + QStringLiteral("/KX_GSM/KX_GSM_EN.ini")));
         Stop(first, SIGTERM);
-        const QString strProject = installed ? DataHome() + QStringLiteral("/KX_GSM/default.gsmprj")
-                                             : FilePath("default.gsmprj");
-        QVERIFY(Read(strProject).contains(QStringLiteral("<nm>控制卡1</nm>")));
+        QVERIFY(Read(DefaultProject(installed)).contains(QStringLiteral("<nm>控制卡1</nm>")));
     }
 
     // The command-line tool beside the running GUI: nothing it would write
@@ -226,13 +230,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR "/cli-project.gsmprj"), strOther));
         QProcess gui;
         Start(gui, installed);
-        const QString strProject = installed ? DataHome() + QStringLiteral("/KX_GSM/default.gsmprj")
-                                             : FilePath("default.gsmprj");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
-        if (installed)
-            env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
+        const QString strProject = DefaultProject(installed);
         const QList<QStringList> calls = {
             {"set", "--card", "0", "nm=x"}, // the default project, the GUI's
             {"save", "--project", strOther, "--out", strProject},
@@ -242,7 +240,7 @@ private slots:
         for (const QStringList& args : calls)
         {
             QProcess tool;
-            tool.setProcessEnvironment(env);
+            tool.setProcessEnvironment(ProgramEnv(installed));
             tool.start(FilePath("kxgsm-cn"), args);
             QVERIFY(tool.waitForFinished(30000));
             const QString strErr = QString::fromUtf8(tool.readAllStandardError());
