@@ -399,11 +399,16 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
     else
     {
         QString strError;
-        if (HoldLock(project.GetPath(), &strError) && SaveProject(project.GetPath(), &strError))
+        const bool bLocked = HoldLock(project.GetPath(), &strError);
+        if (bLocked && SaveProject(project.GetPath(), &strError))
         {
             m_pAutosave->Discard();
             return QString();
         }
+        // Opened without a lock and taken by another program since: with
+        // no change there is nothing to keep, and the file is the other's.
+        if (!bLocked && !project.IsModified())
+            return QString();
         QString strText = KxLinkString(KX_STR_SAVE_FAILED).arg(Native(project.GetPath()), strError);
         m_pAutosave->WaitForWrites();
         QString strRecoveryError;
