@@ -221,7 +221,7 @@ void CKX_GSMApp::RequestClose()
         return;
     }
     if (m_pMainWnd)
-        m_pMainWnd->reject();
+        m_pMainWnd->CloseFromOutside();
 }
 
 bool CKX_GSMApp::InitInstance()

@@ -117,6 +117,20 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     font.setBold(true);
     m_pCardLabel->setFont(font);
     m_pCardLabel->hide();
+
+    // Read-only, the window still takes edits (to look, to try, to save
+    // under another name), so it says plainly that they go nowhere.
+    m_pReadOnlyBar = new QLabel(this);
+    m_pReadOnlyBar->setObjectName(QStringLiteral("lblReadOnly"));
+    m_pReadOnlyBar->setTextFormat(Qt::PlainText);
+    m_pReadOnlyBar->setWordWrap(true);
+    m_pReadOnlyBar->setMargin(6);
+    m_pReadOnlyBar->setAutoFillBackground(true);
+    QPalette barPalette = m_pReadOnlyBar->palette();
+    barPalette.setColor(QPalette::Window, QColor(255, 236, 160));
+    barPalette.setColor(QPalette::WindowText, Qt::black);
+    m_pReadOnlyBar->setPalette(barPalette);
+    m_pReadOnlyBar->hide();
     AddPreviewAction(this);
 
     OnInitDialog();
@@ -235,6 +249,7 @@ bool CKX_GSMDlg::CreatePanels()
     LayoutPanels();
     for (int i = 0; i < kPanelCount; ++i)
         m_arrPanelTable[size_t(i)] = m_arrPanels[size_t(kPanelTableOrder[i])];
+    UpdateReadOnlyBar(); // in the language the panels now speak
     if (m_pProjectMenu)
         m_pProjectMenu->SetUndoActions(GetLeft()->GetUndoAction(), GetLeft()->GetRedoAction());
     ShowView(kViewMain);
@@ -316,9 +331,9 @@ void CKX_GSMDlg::LayoutPanels()
     // size the user gave the window.
     const bool bFirst = !m_templateSize.isValid();
     m_templateSize = QSize(W, H);
-    setMinimumSize(W, H);
+    setMinimumSize(W, H + m_nBarHeight);
     if (bFirst)
-        resize(m_templateSize);
+        resize(W, H + m_nBarHeight);
     resizeEvent(nullptr);
 }
 
@@ -332,7 +347,10 @@ void CKX_GSMDlg::resizeEvent(QResizeEvent* pEvent)
     // takes the height, the two bands the width.
     const int T = kBandHeight;
     const int W = qMax(width(), m_templateSize.width());
-    const int H = qMax(height(), m_templateSize.height());
+    // The read-only bar takes the bottom; the panels keep the rest.
+    const int H = qMax(height() - m_nBarHeight, m_templateSize.height());
+    if (m_nBarHeight > 0)
+        m_pReadOnlyBar->setGeometry(0, H, W, m_nBarHeight);
     GetPanel(kMenu)->resize(W, T);
     QWidget* pLeft = GetPanel(kLeft);
     pLeft->resize(pLeft->width(), H - T);
@@ -341,8 +359,17 @@ void CKX_GSMDlg::resizeEvent(QResizeEvent* pEvent)
     pButton->resize(W, T);
 }
 
+void CKX_GSMDlg::CloseFromOutside()
+{
+    m_bAskBeforeClosing = false;
+    reject();
+}
+
 void CKX_GSMDlg::done(int nResult)
 {
+    // Changes made to a read-only project are not dropped without a word.
+    if (m_pDocument && m_bAskBeforeClosing && !m_pDocument->KeepReadOnlyChanges(this))
+        return;
     // Remembered for the next start, in the settings file.
     g_windowGeometry = saveGeometry();
     QDialog::done(nResult);
@@ -386,6 +413,24 @@ void CKX_GSMDlg::UpdateTitle()
         strTitle = m_pDocument->GetTitle() + QStringLiteral(" - ") + strTitle;
     setWindowTitle(strTitle);
     setWindowModified(CKxProject::Instance().IsModified());
+    UpdateReadOnlyBar();
+}
+
+void CKX_GSMDlg::UpdateReadOnlyBar()
+{
+    const QString strNote = m_pDocument ? m_pDocument->GetReadOnlyNote() : QString();
+    m_pReadOnlyBar->setText(strNote);
+    m_pReadOnlyBar->setAccessibleName(strNote);
+    m_pReadOnlyBar->setVisible(!strNote.isEmpty());
+    const int nWidth = qMax(width(), m_templateSize.width());
+    m_nBarHeight = strNote.isEmpty() ? 0 : m_pReadOnlyBar->heightForWidth(nWidth);
+    if (!m_templateSize.isValid())
+        return;
+    // Made taller rather than cover a panel.
+    setMinimumSize(m_templateSize.width(), m_templateSize.height() + m_nBarHeight);
+    if (height() < minimumHeight())
+        resize(width(), minimumHeight());
+    resizeEvent(nullptr);
 }
 
 void CKX_GSMDlg::HideAllPanels()

@@ -73,6 +73,9 @@ public:
     QMenu* GetLanguageMenu() const { return m_pLangMenu.get(); }
     // The line over the settings view that names the card it edits.
     QLabel* GetCardLabel() const { return m_pCardLabel; }
+    // The bar along the bottom that says the project is read-only and how
+    // to keep the changes; hidden otherwise.
+    QLabel* GetReadOnlyBar() const { return m_pReadOnlyBar; }
     int GetView() const { return m_nView; }
     QString GetExportPath() const;
     // Where the listing goes follows the open project for an installed
@@ -84,6 +87,10 @@ public:
     // the title is the program's and the button does nothing.
     void SetDocument(CProjectDocument* pDocument);
     CProjectMenu* GetProjectMenu() const { return m_pProjectMenu; }
+
+    // The session ends from outside (a signal, the desktop logging out):
+    // closes without a question nobody would answer.
+    void CloseFromOutside();
 
 public slots:
     // The card settings bar's request and the toolbar's settings buttons.
@@ -103,6 +110,7 @@ protected:
 private:
     void OnInitDialog();
     void UpdateTitle();
+    void UpdateReadOnlyBar();
     bool CreatePanels();
     QWidget* CreatePanel(int nPanel);
     void LayoutPanels();
@@ -129,6 +137,9 @@ private:
     int m_nView = kViewMain;
     int m_nCheckedLanguage = 0; // the ticked entry of the language menu
     QLabel* m_pCardLabel = nullptr;
+    QLabel* m_pReadOnlyBar = nullptr;
+    int m_nBarHeight = 0; // the read-only bar's, 0 while it is hidden
+    bool m_bAskBeforeClosing = true;
     CProjectDocument* m_pDocument = nullptr;
     CProjectMenu* m_pProjectMenu = nullptr;
     QSize m_templateSize; // the smallest size: the panels' own layout

@@ -6,6 +6,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectAutosave.h"
 #include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectFileKind.h"
 #include "ObjectData/ProjectRecovery.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -61,6 +62,26 @@ QString SetAside(const QString& strRecovery, const QString& strMark)
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     return QFile::rename(strRecovery, strAside) ? strAside : QString();
 }
+
+// A folder or somebody else's file named as the project: it stays as it is.
+QString NotAProjectText(const QString& strPath, KxProjectFileKind kind)
+{
+    const QString strNative = Native(strPath);
+    if (kind == KxProjectFileKind::NotAFile && QFileInfo(strPath).isDir())
+        return KxUiText(u"%1 是一个文件夹，不是项目文件；它保持原样。",
+                        "%1 is a folder, not a project file; it was left as it is.")
+            .arg(strNative);
+    return KxUiText(u"%1 不是项目文件；它保持原样。",
+                    "%1 is not a project file; it was left as it is.")
+        .arg(strNative);
+}
+
+void AddLine(QString* pReport, const QString& strLine)
+{
+    if (!pReport->isEmpty())
+        *pReport += u'\n';
+    *pReport += strLine;
+}
 } // namespace
 
 CProjectDocument::CProjectDocument(QObject* pParent)
@@ -93,11 +114,34 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
     QString strPath = strDefault;
     if (!strRequested.isEmpty())
     {
-        if (QFileInfo::exists(strRequested))
+        const KxProjectFileKind kind = ExamineProjectFile(strRequested);
+        if (kind == KxProjectFileKind::Project)
             strPath = AbsolutePath(strRequested);
+        else if (kind == KxProjectFileKind::Missing)
+            AddLine(pReport, KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(strRequested)));
         else
-            *pReport += KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(strRequested));
+            AddLine(pReport, NotAProjectText(strRequested, kind) + u' ' +
+                                 KxUiText(u"将打开默认项目。", "The default project opens."));
     }
+    const KxProjectFileKind kind = ExamineProjectFile(strPath);
+    if (kind == KxProjectFileKind::NotAFile || kind == KxProjectFileKind::NotAProject)
+    {
+        // Not even the default project is one: a new project without a file,
+        // so nothing is ever written over what is there.
+        AddLine(pReport, NotAProjectText(strPath, kind) + u' ' +
+                             KxUiText(u"程序以一个未命名的新项目开始。",
+                                      "The program starts with a new project without a file."));
+        m_lock.Unlock();
+        CKxProject::Instance().SetReadOnly(false);
+        Load(QString(), pReport);
+        Replaced();
+        return true;
+    }
+    // An installed program's first run: the user's data folder is made now,
+    // so the default project is locked before anything is edited, not only
+    // once the first save has made the folder.
+    if (strPath == strDefault)
+        QDir().mkpath(QFileInfo(strPath).absolutePath());
     const Lock lock = TakeLock(strPath, true, nullptr);
     if (lock == Lock::Refused)
         return false;
@@ -113,10 +157,28 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
 CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool bAtStart,
                                                   QWidget* pParent)
 {
-    if (m_lock.Lock(strPath) != CProjectLock::HeldByOther)
-        return Lock::Ok; // held now, or a folder that takes no lock (nor the project)
+    if (m_lock.Holds(strPath))
+        return Lock::Ok;
+    // Tried on its own, so the open project keeps its lock when the user
+    // turns the other one down.
+    CProjectLock lock;
+    switch (lock.Lock(strPath))
+    {
+    case CProjectLock::Locked:
+        m_lock = std::move(lock);
+        m_strHolder.clear();
+        return Lock::Ok;
+    case CProjectLock::NotPossible:
+        // Opened without a lock for now; nothing is written before it is
+        // held (HoldLock).
+        m_lock.Unlock();
+        m_strHolder.clear();
+        return Lock::Ok;
+    case CProjectLock::HeldByOther:
+        break;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
-                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), m_lock.Holder()),
+                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), lock.Holder()),
                     QMessageBox::NoButton, pParent);
     QPushButton* pReadOnly =
         box.addButton(KxLinkString(KX_STR_OPEN_READ_ONLY), QMessageBox::AcceptRole);
@@ -127,7 +189,33 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     box.setEscapeButton(pOther);
     box.setAccessibleName(box.text());
     box.exec();
-    return box.clickedButton() == pReadOnly ? Lock::ReadOnly : Lock::Refused;
+    if (box.clickedButton() != pReadOnly)
+        return Lock::Refused;
+    m_lock.Unlock();
+    m_strHolder = lock.Holder();
+    return Lock::ReadOnly;
+}
+
+bool CProjectDocument::HoldLock(const QString& strPath, QString* pWhy)
+{
+    if (m_lock.Holds(strPath))
+        return true;
+    CProjectLock lock;
+    switch (lock.Lock(strPath))
+    {
+    case CProjectLock::Locked:
+        m_lock = std::move(lock);
+        return true;
+    case CProjectLock::HeldByOther:
+        *pWhy = KxUiText(u"它已被 %1 打开；请另存为其他名字。",
+                         "it is open in %1; save it under another name.")
+                    .arg(lock.Holder());
+        return false;
+    case CProjectLock::NotPossible:
+        *pWhy = lock.Reason();
+        return false;
+    }
+    return false;
 }
 
 void CProjectDocument::Load(const QString& strPath, QString* pReport)
@@ -135,6 +223,14 @@ void CProjectDocument::Load(const QString& strPath, QString* pReport)
     CKxProject& project = CKxProject::Instance();
     project.SetPath(strPath);
     const KxProjectLoad load = LoadProject(strPath, !project.IsReadOnly());
+    if (load.eStatus == KxProjectLoad::NotAProject)
+    {
+        // Checked before, so only a file replaced in the meantime: the
+        // project has no file, and nothing is written there.
+        AddLine(pReport, NotAProjectText(strPath, ExamineProjectFile(strPath)));
+        project.SetPath(QString());
+        return;
+    }
     if (load.eStatus != KxProjectLoad::Unreadable)
         return;
     if (!pReport->isEmpty())
@@ -240,6 +336,8 @@ void CProjectDocument::Replaced()
 
 bool CProjectDocument::SaveBeforeReplacing(QWidget* pParent)
 {
+    if (!KeepReadOnlyChanges(pParent))
+        return false;
     const QString strReport = SaveAtExit(pParent, true);
     if (strReport.isEmpty())
         return true;
@@ -282,7 +380,13 @@ bool CProjectDocument::OpenWithDialog(QWidget* pParent)
 bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
 {
     const QString strAbsolute = AbsolutePath(strPath);
-    if (!QFileInfo::exists(strAbsolute))
+    const KxProjectFileKind kind = ExamineProjectFile(strAbsolute);
+    if (kind == KxProjectFileKind::NotAFile || kind == KxProjectFileKind::NotAProject)
+    {
+        KxMessageBox(NotAProjectText(strAbsolute, kind), KxMsgIcon::Error);
+        return false;
+    }
+    if (kind == KxProjectFileKind::Missing)
     {
         g_lstRecentProjects.removeAll(strAbsolute);
         KxMessageBox(KxUiText(u"找不到项目文件 %1。", "The project file %1 does not exist.")
@@ -294,15 +398,9 @@ bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
         return false;
     m_pAutosave->Discard();
     CKxProject& project = CKxProject::Instance();
-    const QString strOldPath = project.GetPath();
     const Lock lock = TakeLock(strAbsolute, false, pParent);
     if (lock == Lock::Refused)
-    {
-        // The project stays as it was, and keeps its own lock.
-        if (!strOldPath.isEmpty() && !project.IsReadOnly())
-            m_lock.Lock(strOldPath);
-        return false;
-    }
+        return false; // the project stays as it was, with its own lock
     project.SetReadOnly(lock == Lock::ReadOnly);
     QString strReport;
     emit projectAboutToBeReplaced();
@@ -330,17 +428,16 @@ bool CProjectDocument::SaveAs(QWidget* pParent)
     const QString strPath = AskForProjectFile(pParent, true, strStart);
     if (strPath.isEmpty())
         return false;
-    if (strPath != project.GetPath())
+    // Whatever the name, the project's own one included when it is open
+    // read-only: a file another program holds is not ours to write.
+    QString strWhy;
+    if (!HoldLock(strPath, &strWhy))
     {
-        const Lock lock = TakeLock(strPath, false, pParent);
-        if (lock != Lock::Ok)
-        {
-            // Someone else has that file open: it is not ours to write.
-            if (!project.GetPath().isEmpty() && !project.IsReadOnly())
-                m_lock.Lock(project.GetPath());
-            return false;
-        }
+        KxMessageBox(KxLinkString(KX_STR_SAVE_FAILED).arg(Native(strPath), strWhy),
+                     KxMsgIcon::Error);
+        return false;
     }
+    m_strHolder.clear();
     m_pAutosave->Discard();
     project.SetReadOnly(false);
     project.SetPath(strPath);
@@ -354,7 +451,7 @@ bool CProjectDocument::SaveAs(QWidget* pParent)
 bool CProjectDocument::WriteTo(const QString& strPath)
 {
     QString strError;
-    if (!SaveProject(strPath, &strError))
+    if (!HoldLock(strPath, &strError) || !SaveProject(strPath, &strError))
     {
         KxMessageBox(KxLinkString(KX_STR_SAVE_FAILED).arg(Native(strPath), strError),
                      KxMsgIcon::Error);
@@ -368,8 +465,14 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
 {
     CKxProject& project = CKxProject::Instance();
     if (project.IsReadOnly())
-        return QString();
-    if (project.GetPath().isEmpty())
+    {
+        // Never written into the file another program holds. The user was
+        // asked what to do with the changes (KeepReadOnlyChanges); with
+        // nobody there to ask, they go where a new project's work goes.
+        if (bInteractive || !project.IsModified())
+            return QString();
+    }
+    else if (project.GetPath().isEmpty())
     {
         // A new project without a file: nothing to lose while it is unchanged.
         if (!project.IsModified())
@@ -380,11 +483,16 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
     else
     {
         QString strError;
-        if (SaveProject(project.GetPath(), &strError))
+        const bool bLocked = HoldLock(project.GetPath(), &strError);
+        if (bLocked && SaveProject(project.GetPath(), &strError))
         {
             m_pAutosave->Discard();
             return QString();
         }
+        // Opened without a lock and taken by another program since: with
+        // no change there is nothing to keep, and the file is the other's.
+        if (!bLocked && !project.IsModified())
+            return QString();
         QString strText = KxLinkString(KX_STR_SAVE_FAILED).arg(Native(project.GetPath()), strError);
         m_pAutosave->WaitForWrites();
         QString strRecoveryError;
@@ -412,6 +520,48 @@ QString CProjectDocument::GetTitle() const
     if (project.IsReadOnly())
         return strName + QStringLiteral(" (") + KxLinkString(KX_STR_READ_ONLY) + u')';
     return strName + QStringLiteral("[*]");
+}
+
+QString CProjectDocument::GetReadOnlyNote() const
+{
+    const CKxProject& project = CKxProject::Instance();
+    if (!project.IsReadOnly())
+        return QString();
+    const QString strHolder =
+        m_strHolder.isEmpty() ? KxUiText(u"另一个程序", "another program") : m_strHolder;
+    return KxUiText(u"只读：项目 %1 已被 %2 打开，这里的修改不会保存到它。"
+                    u"要保留修改，请用“项目”菜单的“另存为…”保存为其他名字。",
+                    "Read-only: the project %1 is open in %2, and changes made here are not "
+                    "saved to it. To keep them, use Save As… in the Project menu and give "
+                    "another name.")
+        .arg(QFileInfo(project.GetPath()).fileName(), strHolder);
+}
+
+bool CProjectDocument::KeepReadOnlyChanges(QWidget* pParent)
+{
+    CKxProject& project = CKxProject::Instance();
+    if (!project.IsReadOnly() || !project.IsModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
+                    KxUiText(u"项目 %1 是只读的，这里的修改不能保存到它。\n"
+                             u"要把修改另存为其他名字，还是放弃修改？",
+                             "The project %1 is read-only; the changes made here cannot be "
+                             "saved to it.\nSave them under another name, or discard them?")
+                        .arg(Native(project.GetPath())),
+                    QMessageBox::NoButton, pParent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* pSaveAs = box.addButton(KxLinkString(KX_STR_SAVE_AS), QMessageBox::AcceptRole);
+    QPushButton* pDiscard =
+        box.addButton(KxUiText(u"放弃修改", "Discard changes"), QMessageBox::DestructiveRole);
+    QPushButton* pCancel = box.addButton(QMessageBox::Cancel);
+    // Enter keeps the work; Escape goes back to it.
+    box.setDefaultButton(pSaveAs);
+    box.setEscapeButton(pCancel);
+    box.setAccessibleName(box.text());
+    box.exec();
+    if (box.clickedButton() == pDiscard)
+        return true;
+    return box.clickedButton() == pSaveAs && SaveAs(pParent);
 }
 
 void CProjectDocument::AddRecent(const QString& strPath)

@@ -26,10 +26,11 @@ public:
     ~CProjectDocument() override;
 
     // Opens the project at start: strRequested (named on the command line)
-    // or else strDefault. A requested file that does not exist is told and
-    // the default one opens instead. False when the user chose to quit
-    // rather than open a project another program holds. *pReport collects
-    // what the user must be told once the window is up.
+    // or else strDefault. A requested file that does not exist, a folder or
+    // a file that is no project is told and left as it is, and the default
+    // one opens instead. False when the user chose to quit rather than open
+    // a project another program holds. *pReport collects what the user must
+    // be told once the window is up.
     bool OpenAtStart(const QString& strRequested, const QString& strDefault, QString* pReport);
 
     // The project menu. Each saves the current project first, as the exit
@@ -41,9 +42,11 @@ public:
     bool SaveAs(QWidget* pParent);
 
     // The exit's save: without a question for a project with a file (a new
-    // one without a file asks for one when bInteractive). A save that fails
-    // writes the recovery file instead; the result is what to tell the
-    // user, empty when all went well.
+    // one without a file asks for one when bInteractive). A save that fails,
+    // or finds the project held by another program, writes the recovery file
+    // instead; so do the changes of a read-only project when nobody is there
+    // to ask (!bInteractive). The result is what to tell the user, empty when
+    // all went well.
     QString SaveAtExit(QWidget* pParent, bool bInteractive);
 
     // Offers back a recovery copy newer than the project (a crash, a power
@@ -61,6 +64,13 @@ public:
     // "name[*]" or "name (read-only)" for the window title; "[*]" is where
     // the window shows that the project changed.
     QString GetTitle() const;
+    // What the window says while the project is read-only: who holds it and
+    // how to keep the changes made here; empty otherwise.
+    QString GetReadOnlyNote() const;
+    // Before the window closes or the project is replaced: a read-only
+    // project with changes asks whether to save them under another name,
+    // drop them or go back. False to go back (the changes stay).
+    bool KeepReadOnlyChanges(QWidget* pParent);
 
     CProjectAutosave& GetAutosave() { return *m_pAutosave; }
     const CProjectLock& GetLock() const { return m_lock; }
@@ -81,8 +91,13 @@ private:
         ReadOnly,
         Refused
     };
-    // Locks the file, asking what to do when another program holds it.
+    // Locks the file, asking what to do when another program holds it. A
+    // folder that takes no lock file (yet) opens without one: every write
+    // takes it first (HoldLock). Refused leaves the lock held as it was.
     Lock TakeLock(const QString& strPath, bool bAtStart, QWidget* pParent);
+    // Holds the lock of strPath before a write onto it; false, with why in
+    // *pWhy, when another program holds it or no lock can be made there.
+    bool HoldLock(const QString& strPath, QString* pWhy);
     // Reads the file into the project; *pReport says what the user must know.
     void Load(const QString& strPath, QString* pReport);
     // Asks whether to restore a recovery copy and does so; bUntitled: the
@@ -96,6 +111,7 @@ private:
     void Replaced();
 
     CProjectLock m_lock;
+    QString m_strHolder; // who holds the project opened read-only
     std::unique_ptr<CProjectAutosave> m_pAutosave;
     // The user was told that the recovery copy cannot be written; told
     // again only after it could be written once more.

@@ -21,14 +21,17 @@ struct Run
     QByteArray err;
 };
 
-// The tool with these arguments, in strDir when given, with stdin as input.
-inline Run Tool(const QStringList& args, const QString& strDir = QString(),
-                const QByteArray& input = QByteArray())
+// A program with these arguments, in strDir when given, with stdin as
+// input, in env.
+inline Run RunProgram(const QString& strProgram, const QStringList& args, const QString& strDir,
+                      const QByteArray& input,
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (!strDir.isEmpty())
         p.setWorkingDirectory(strDir);
-    p.start(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args);
+    p.start(strProgram, args);
     p.write(input);
     p.closeWriteChannel();
     Run r;
@@ -38,6 +41,13 @@ inline Run Tool(const QStringList& args, const QString& strDir = QString(),
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// The tool with these arguments, in strDir when given, with stdin as input.
+inline Run Tool(const QStringList& args, const QString& strDir = QString(),
+                const QByteArray& input = QByteArray())
+{
+    return RunProgram(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args, strDir, input);
 }
 
 inline QString Data(const char* name)

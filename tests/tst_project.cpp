@@ -6,6 +6,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectFileKind.h"
 #include "ObjectData/ProjectRecovery.h"
 #include "Pub/KxLinkEnv.h"
 #include "Pub/KxLocations.h"
@@ -592,6 +593,83 @@ private slots:
         g_langManager.ClearStrings();
         QCOMPARE(g_cardList[1]->GetName(), QStringLiteral("Card 2"));
         QCOMPARE(g_cardList[1]->GetPageList()[1]->GetName(), QStringLiteral("Text 2"));
+    }
+
+    // Only a damaged project is moved aside; a folder or somebody else's
+    // file named as the project is neither read nor touched.
+    void onlyADamagedProjectIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("name"); // a name ending in "/" is a folder
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("project");
+        const QByteArray cut("<?xml version = \"1.0\"?>\n<project ver=\"3\"><gsmcard><nm>A");
+        QTest::newRow("cut off, another name") << "shop.bak" << cut << true;
+        QTest::newRow("cut off in the tag")
+            << "shop.bak" << QByteArray("\xEF\xBB\xBF <pro") << true;
+        QTest::newRow("cut off, UTF-16")
+            << "shop.xml"
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char*>(u"<!-- x --><project><gsm"), 46)
+            << true;
+        QTest::newRow("emptied") << "shop.gsmprj" << QByteArray() << true;
+        QTest::newRow("zero-filled") << "shop.GSMPRJ" << QByteArray(4096, '\0') << true;
+        QTest::newRow("folder") << "Documents/" << QByteArray() << false;
+        QTest::newRow("text") << "notes.txt" << QByteArray("buy milk\n") << false;
+        QTest::newRow("empty text") << "notes.txt" << QByteArray() << false;
+        QTest::newRow("language file")
+            << "English.dll" << QByteArray("<?xml version=\"1.0\"?><UIString/>") << false;
+        QTest::newRow("another root") << "list.xml" << QByteArray("<projects><project/>") << false;
+        QTest::newRow("build file")
+            << "build.xml" << QByteArray("<project name=\"shop\" default=\"all\"/>") << false;
+        QTest::newRow("namespaced")
+            << "pom.xml" << QByteArray("<project xmlns=\"http://x.example/4.0.0\">") << false;
+    }
+    void onlyADamagedProjectIsKeptAside()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, project);
+        QTemporaryDir dir;
+        QString strPath = dir.filePath(name);
+        if (name.endsWith(u'/'))
+        {
+            QVERIFY(QDir().mkpath(strPath + QStringLiteral("letters")));
+            strPath.chop(1);
+        }
+        else
+        {
+            KxTestWrite(strPath, content);
+        }
+        QCOMPARE(ExamineProjectFile(strPath),
+                 project ? KxProjectFileKind::Project
+                         : (name.endsWith(u'/') ? KxProjectFileKind::NotAFile
+                                                : KxProjectFileKind::NotAProject));
+        const KxProjectLoad load = LoadProject(strPath);
+        QCOMPARE(g_cardList.size(), 1); // a fresh start either way
+        if (project)
+        {
+            QCOMPARE(load.eStatus, KxProjectLoad::Unreadable);
+            QCOMPARE(KxTestRead(load.strKeptAs), content);
+            QVERIFY(!QFileInfo::exists(strPath));
+            return;
+        }
+        QCOMPARE(load.eStatus, KxProjectLoad::NotAProject);
+        QVERIFY2(load.strError.startsWith(QStringLiteral("it is")), qPrintable(load.strError));
+        QVERIFY(load.strKeptAs.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QFileInfo(strPath).fileName()});
+        if (name.endsWith(u'/'))
+            QCOMPARE(QDir(strPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList{"letters"});
+        else
+            QCOMPARE(KxTestRead(strPath), content);
+    }
+
+    void deviceIsNoProject()
+    {
+        QCOMPARE(ExamineProjectFile(QStringLiteral("/dev/null")), KxProjectFileKind::NotAFile);
+        QCOMPARE(LoadProject(QStringLiteral("/dev/null")).eStatus, KxProjectLoad::NotAProject);
+        QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists());
     }
 };
 

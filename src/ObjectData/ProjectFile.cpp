@@ -6,6 +6,7 @@
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFields.h"
+#include "ObjectData/ProjectFileKind.h"
 #include "Pub/KxNumber.h"
 #include "Pub/KxTextChars.h"
 #include "Pub/MarkupMSXML.h"
@@ -151,10 +152,19 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
     CKxProject::CHoldChanges hold;
     CKxProject::Instance().SetModified(false);
     KxProjectLoad result;
-    if (!QFileInfo(strPath).exists())
+    const KxProjectFileKind kind = ExamineProjectFile(strPath);
+    if (kind == KxProjectFileKind::Missing)
     {
         // First run: nothing to tell the user.
         result.eStatus = KxProjectLoad::Missing;
+        StartWithDefaultCard();
+        return result;
+    }
+    if (kind != KxProjectFileKind::Project)
+    {
+        // Named by mistake (a folder, a text file): not ours to read or move.
+        result.eStatus = KxProjectLoad::NotAProject;
+        result.strError = NotAProjectReason(strPath, kind);
         StartWithDefaultCard();
         return result;
     }

@@ -15,9 +15,11 @@ struct KxProjectLoad
 {
     enum Status
     {
-        Loaded,    // the file's cards are in g_cardList
-        Missing,   // no file yet (first run): one default card, nothing to tell
-        Unreadable // the file could not be used: one default card, see below
+        Loaded,     // the file's cards are in g_cardList
+        Missing,    // no file yet (first run): one default card, nothing to tell
+        Unreadable, // the project file could not be used: one default card, see below
+        NotAProject // a folder or another kind of file: one default card, the path
+                    // left exactly as it was; strError says what it is
     };
     Status eStatus = Missing;
     // Unreadable: why the file could not be used, and, when keeping it aside
@@ -29,9 +31,10 @@ struct KxProjectLoad
 };
 
 // Replaces the contents of g_cardList with the cards of the project file, or
-// with one new card when there is no usable file, and sets g_nProjectVer. An
-// existing file that cannot be used is first renamed to
-// "<name>.unreadable-<yyyyMMdd-HHmmss>" beside it.
+// with one new card when there is no usable file, and sets g_nProjectVer. A
+// damaged project file is first renamed to "<name>.unreadable-<yyyyMMdd-
+// HHmmss>" beside it; a folder or a file that is no project (see
+// ExamineProjectFile) is neither read nor moved.
 // With bKeepAside false an unusable file is left where it is (for tools
 // that only read a project and must never move the user's file).
 KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside = true);

@@ -2,6 +2,8 @@
 
 #include "ObjectData/Global.h"
 #include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectFileKind.h"
+#include "ObjectData/ProjectLock.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendProgress.h"
 #include "Pub/Settings.h"
@@ -44,11 +46,50 @@ bool CCliContext::LoadProjectOrSay(int* pExit)
         *pExit = Usage(QStringLiteral("no project file %1").arg(strPath));
         return false;
     }
+    if (!CheckProjectKind(pExit))
+        return false;
     const KxProjectLoad load = LoadProject(strPath, false);
     if (load.eStatus != KxProjectLoad::Loaded)
     {
         *pExit = Usage(
             QStringLiteral("cannot read the project file %1: %2").arg(strPath, load.strError));
+        return false;
+    }
+    return true;
+}
+
+bool CCliContext::CheckProjectKind(int* pExit)
+{
+    const QString strPath = ProjectPath();
+    const KxProjectFileKind kind = ExamineProjectFile(strPath);
+    if (kind != KxProjectFileKind::NotAFile && kind != KxProjectFileKind::NotAProject)
+        return true;
+    *pExit = Usage(QStringLiteral("%1 is no project file (%2); it was left as it is")
+                       .arg(strPath, NotAProjectReason(strPath, kind)));
+    return false;
+}
+
+int CCliContext::HeldByOther(const QString& strPath, const QString& strHolder)
+{
+    return Failed(QStringLiteral("the project %1 is open in %2; close it there and try again")
+                      .arg(strPath, strHolder));
+}
+
+bool CCliContext::CheckOutputFile(const QString& strOut, int* pExit)
+{
+    QString strHolder;
+    if (CProjectLock::IsHeldByOther(strOut, &strHolder))
+    {
+        *pExit = HeldByOther(strOut, strHolder);
+        return false;
+    }
+    const QString strAbsolute = QFileInfo(strOut).absoluteFilePath();
+    if (strAbsolute == QFileInfo(ProjectPath()).absoluteFilePath() ||
+        ExamineProjectFile(strOut) == KxProjectFileKind::Project)
+    {
+        *pExit = Usage(QStringLiteral("--out %1 is a project file; a listing or a picture is "
+                                      "never written over a project")
+                           .arg(strOut));
         return false;
     }
     return true;

@@ -48,6 +48,18 @@ public:
     // Loads the project without ever falling back to a default project or
     // moving the file.
     bool LoadProjectOrSay(int* pExit);
+    // False with a usage error when the project of the call names a folder,
+    // a device or a file that is no project: such a path is left exactly as
+    // it is, without even a lock file beside it.
+    bool CheckProjectKind(int* pExit);
+
+    // "the project P is open in HOLDER; ..." and kExitFailed.
+    int HeldByOther(const QString& strPath, const QString& strHolder);
+    // Whether FILE of --out may take a listing or a picture: false with
+    // kExitFailed when another program holds it, with a usage error when it
+    // is a project file (the call's own or any other). A listing or a
+    // picture never replaces a project.
+    bool CheckOutputFile(const QString& strOut, int* pExit);
     // Card nCard of the loaded project.
     CGsmCard* PickCard(int nCard, int* pExit);
 

@@ -22,13 +22,20 @@ int CCliEditVerb::Run(const QCommandLineParser& parser)
     const QString strPath = m_context.ProjectPath();
 
     // As the GUI does: a project another program holds is not ours to
-    // change; a folder that takes no lock file is left to the save to report.
+    // change, and nothing writes a project without holding its lock.
+    if (!m_context.CheckProjectKind(&nExit))
+        return nExit;
     CProjectLock lock;
-    if (lock.Lock(strPath) == CProjectLock::HeldByOther)
+    switch (lock.Lock(strPath))
+    {
+    case CProjectLock::HeldByOther:
+        return m_context.HeldByOther(strPath, lock.Holder());
+    case CProjectLock::NotPossible:
         return m_context.Failed(
-            QStringLiteral("the project %1 is open in %2; close it there and try again")
-                .arg(strPath,
-                     lock.Holder().isEmpty() ? QStringLiteral("another program") : lock.Holder()));
+            QStringLiteral("cannot lock the project %1: %2").arg(strPath, lock.Reason()));
+    case CProjectLock::Locked:
+        break;
+    }
     if (NeedsProject() || QFileInfo::exists(strPath))
     {
         if (!m_context.LoadProjectOrSay(&nExit))

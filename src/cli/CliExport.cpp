@@ -30,6 +30,8 @@ int CCliExport::Run(const QCommandLineParser& parser)
     QString strOut = parser.value(QStringLiteral("out"));
     if (strOut.isEmpty())
         strOut = QStringLiteral("gsm_inst.txt");
+    if (!m_context.CheckOutputFile(strOut, &nExit))
+        return nExit;
     if (!RefuseUncarried(parser, parser.isSet(QStringLiteral("all")), &nExit))
         return nExit;
     int nMessages = 0;

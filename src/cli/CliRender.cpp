@@ -72,6 +72,8 @@ int CCliRender::Run(const QCommandLineParser& parser)
     if (strOut.isEmpty())
         return m_context.Usage(QStringLiteral("render needs --out FILE.png or FILE.gif"));
     TakeProject(parser);
+    if (!m_context.CheckOutputFile(strOut, &nExit))
+        return nExit;
 
     if (!m_context.LoadProjectOrSay(&nExit))
         return nExit;

@@ -1,6 +1,7 @@
 #include "cli/CliSave.h"
 
 #include "ObjectData/ProjectFile.h"
+#include "ObjectData/ProjectLock.h"
 
 QString CCliSave::Description() const
 {
@@ -21,6 +22,18 @@ int CCliSave::Run(const QCommandLineParser& parser)
     int nExit = CCliContext::kExitOk;
     if (!m_context.LoadProjectOrSay(&nExit))
         return nExit;
+    // FILE is a project like any other: held by the GUI, it is not ours to
+    // write; held by us while it is written.
+    CProjectLock lock;
+    switch (lock.Lock(strOut))
+    {
+    case CProjectLock::HeldByOther:
+        return m_context.HeldByOther(strOut, lock.Holder());
+    case CProjectLock::NotPossible:
+        return m_context.Failed(QStringLiteral("cannot save %1: %2").arg(strOut, lock.Reason()));
+    case CProjectLock::Locked:
+        break;
+    }
     QString strError;
     if (!SaveProject(strOut, &strError))
         return m_context.Failed(QStringLiteral("cannot save %1: %2").arg(strOut, strError));

@@ -6,6 +6,7 @@
 #include "tst_panel_fixture.h"
 
 #include "../tst_files.h"
+#include "../tst_lock_holder.h"
 #include "../tst_tmpfs.h"
 #include "DlgLeft.h"
 #include "DlgMsg.h"
@@ -25,6 +26,7 @@
 #include "QtTranslations.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -63,6 +65,22 @@ void AnswerFileDialog(const QString& strPath)
             auto* pName = pDlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             pName->setText(strPath);
             QTest::keyClick(pName, Qt::Key_Return);
+        });
+}
+
+const QDir::Filters kEverything = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+
+// The file dialog of a Save As that starts on the project's own file: the
+// name is chosen as a whole, so the file selected at the start does not
+// win over the one typed.
+void ChooseInSaveDialog(const QString& strPath)
+{
+    WhenModal<QFileDialog>(
+        [strPath](QFileDialog* pDlg)
+        {
+            pDlg->selectFile(strPath);
+            QTest::keyClick(pDlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                            Qt::Key_Return);
         });
 }
 
@@ -109,6 +127,18 @@ class TestDocumentGui : public QObject
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
         QCoreApplication::processEvents();
+    }
+    // A project of one card "H" that a second, real program holds, opened
+    // read-only; its content before.
+    QByteArray OpenHeldReadOnly(CKxLockHolder& other)
+    {
+        KxTestWrite(Path("held.gsmprj"),
+                    "<?xml version=\"1.0\"?><project><gsmcard><nm>H</nm></gsmcard></project>");
+        if (!other.Start(Path("held.gsmprj")))
+            return QByteArray();
+        AnswerBox(QStringLiteral("只读打开"));
+        Open(Path("held.gsmprj"));
+        return KxTestRead(Path("held.gsmprj"));
     }
     QStringList CardNames() const
     {
@@ -325,8 +355,191 @@ private slots:
         QVERIFY(m_project.IsReadOnly());
         QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("held.gsmprj (只读)")));
         g_cardList.first()->SetName(QStringLiteral("changed"));
-        QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
+        // Ended from outside with nobody to ask: the changes go to a
+        // recovery copy of their own, never into the held file.
+        const QString strReport = m_pDoc->SaveAtExit(nullptr, false);
+        QVERIFY2(strReport.contains(QStringLiteral("recovery")), qPrintable(strReport));
         QCOMPARE(KxTestRead(Path("held.gsmprj")), before); // never written
+    }
+
+    // The other program is a real one; the read-only window says so, and
+    // Save As under the project's own name is refused, whatever the user
+    // answers to the file dialog's "replace?".
+    void readOnlySaveAsNeverWritesTheHeldFile()
+    {
+        CKxLockHolder other;
+        const QByteArray before = OpenHeldReadOnly(other);
+        QVERIFY(m_project.IsReadOnly());
+        QLabel* pBar = m_pDlg->GetReadOnlyBar();
+        QVERIFY(pBar->isVisible());
+        QVERIFY2(pBar->accessibleName().contains(QStringLiteral("另存为")),
+                 qPrintable(pBar->accessibleName()));
+        QVERIFY(pBar->accessibleName().contains(QStringLiteral("pid %1").arg(other.Pid())));
+        // It covers no panel: the window grew to make room for it.
+        QCOMPARE(pBar->geometry().bottom(), m_pDlg->height() - 1);
+        QVERIFY(m_pDlg->GetPanel(CKX_GSMDlg::kLeft)->geometry().bottom() < pBar->y());
+
+        g_cardList.first()->SetName(QStringLiteral("mine"));
+        AnswerFileDialog(Path("held.gsmprj"));
+        // "Replace it?", in the language of Qt's own texts.
+        WhenModal<QMessageBox>([](QMessageBox* pBox) { pBox->button(QMessageBox::Yes)->click(); });
+        QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
+        QVERIFY(m_project.IsReadOnly());
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY2(
+            m_pFix->Boxes().first().strText.contains(QStringLiteral("pid %1").arg(other.Pid())),
+            qPrintable(m_pFix->Boxes().first().strText));
+        QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("held.gsmprj (只读)")));
+
+        // Under another name the changes are kept, and that file is ours.
+        QApplication::setActiveWindow(m_pDlg.get());
+        ChooseInSaveDialog(Path("mine.gsmprj"));
+        QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(KxTestRead(Path("mine.gsmprj")).contains("<nm>mine</nm>"));
+        QVERIFY(!m_project.IsReadOnly());
+        QVERIFY(!pBar->isVisible());
+        QVERIFY(m_pDoc->GetLock().Holds(Path("mine.gsmprj")));
+        QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
+    }
+
+    // Closing a read-only window with changes asks what to do with them.
+    void closingReadOnlyWithChangesAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("save as") << QStringLiteral("另存为…") << true;
+        QTest::newRow("discard") << QStringLiteral("放弃修改") << true;
+        QTest::newRow("cancel (Escape)") << QStringLiteral("Escape") << false;
+    }
+    void closingReadOnlyWithChangesAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        CKxLockHolder other;
+        const QByteArray before = OpenHeldReadOnly(other);
+        QVERIFY(m_project.IsReadOnly());
+        QString strQuestion;
+        g_cardList.first()->SetName(QStringLiteral("mine"));
+        AnswerBox(answer, &strQuestion);
+        ChooseInSaveDialog(Path("mine.gsmprj"));
+        m_pDlg->reject();
+        QVERIFY2(strQuestion.contains(QStringLiteral("只读")), qPrintable(strQuestion));
+        QCOMPARE(!m_pDlg->isVisible(), closed);
+        QCOMPARE(QFileInfo::exists(Path("mine.gsmprj")), answer == QStringLiteral("另存为…"));
+        QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
+        QCOMPARE(g_cardList.first()->GetName(), QStringLiteral("mine"));
+    }
+
+    // A folder that takes no lock file at the start (an installed program's
+    // data folder that cannot be made yet) opens the project without a
+    // lock, and nothing is written before the lock is held: not while the
+    // folder is missing, not once another program took the project first.
+    void noWriteWithoutTheLock()
+    {
+        KxTestWrite(Path("sub"), "a file where the folder should be");
+        const QString strProject = Path("sub/default.gsmprj");
+        QString strReport;
+        QVERIFY(m_pDoc->OpenAtStart(QString(), strProject, &strReport));
+        QVERIFY(!m_pDoc->GetLock().IsLocked());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg->SetDocument(m_pDoc.get());
+        g_cardList.first()->SetName(QStringLiteral("first"));
+        QVERIFY(!m_pDoc->Save(m_pDlg.get()));
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY2(m_pFix->Boxes().first().strText.contains(QStringLiteral("does not exist")),
+                 qPrintable(m_pFix->Boxes().first().strText));
+
+        // The folder appears, and another program opens the project first.
+        QVERIFY(QFile::remove(Path("sub")));
+        QVERIFY(QDir(m_pDir->path()).mkdir(QStringLiteral("sub")));
+        {
+            CKxLockHolder other;
+            QVERIFY(other.Start(strProject));
+            QVERIFY(!m_pDoc->Save(m_pDlg.get()));
+            QVERIFY(!QFileInfo::exists(strProject));
+            QVERIFY(
+                m_pFix->Boxes().last().strText.contains(QStringLiteral("pid %1").arg(other.Pid())));
+            // At exit too the changes go to a recovery copy, not the project.
+            const QString strExit = m_pDoc->SaveAtExit(nullptr, false);
+            QVERIFY2(strExit.contains(QStringLiteral("pid %1").arg(other.Pid())),
+                     qPrintable(strExit));
+            QVERIFY(!QFileInfo::exists(strProject));
+        }
+        // Gone again: the lock is taken, then the project written.
+        QVERIFY(m_pDoc->Save(m_pDlg.get()));
+        QVERIFY(m_pDoc->GetLock().Holds(strProject));
+        QVERIFY(KxTestRead(strProject).contains("<nm>first</nm>"));
+    }
+
+    // The installed program's first run: its data folder is made at once,
+    // so the default project is held from the start.
+    void firstRunHoldsTheDefaultProject()
+    {
+        const QString strProject = Path("data/KX_GSM/default.gsmprj");
+        QString strReport;
+        QVERIFY(m_pDoc->OpenAtStart(QString(), strProject, &strReport));
+        QVERIFY(strReport.isEmpty());
+        QVERIFY(m_pDoc->GetLock().Holds(strProject));
+        QVERIFY(QFileInfo::exists(CProjectLock::LockPathFor(strProject)));
+    }
+
+    // A folder or a file that is no project, named on the command line or
+    // opened from the menu: said, left exactly as it is, and the default
+    // project (or the open one) stays.
+    void whatIsNoProjectIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("folder") << "Documents" << QStringLiteral("是一个文件夹");
+        QTest::newRow("text file") << "notes.txt" << QStringLiteral("不是项目文件");
+    }
+    void whatIsNoProjectIsLeftAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        const QString strPath = m_pDir->filePath(name);
+        if (name == "Documents")
+            QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("Documents/letters")));
+        else
+            KxTestWrite(strPath, "buy milk\n");
+        const QByteArray content = KxTestRead(strPath);
+        const QStringList entries = QDir(m_pDir->path()).entryList(kEverything);
+
+        QString strReport;
+        QVERIFY(m_pDoc->OpenAtStart(strPath, Path("default.gsmprj"), &strReport));
+        QVERIFY2(strReport.contains(said) && strReport.contains(strPath), qPrintable(strReport));
+        QCOMPARE(m_project.GetPath(), Path("default.gsmprj"));
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg->SetDocument(m_pDoc.get());
+        QVERIFY(!m_pDoc->Open(strPath, m_pDlg.get()));
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY(m_pFix->Boxes().first().strText.contains(said));
+        QCOMPARE(m_project.GetPath(), Path("default.gsmprj"));
+        QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
+
+        // Only the default project and its lock came in beside it.
+        QStringList expected = entries + QStringList{".default.gsmprj.lock", "default.gsmprj"};
+        expected.sort();
+        QStringList now = QDir(m_pDir->path()).entryList(kEverything);
+        now.sort();
+        QCOMPARE(now, expected);
+        if (name == "Documents")
+            QCOMPARE(QDir(strPath).entryList(kEverything), QStringList{"letters"});
+        else
+            QCOMPARE(KxTestRead(strPath), content);
+
+        // Not even the default project is one: a new project without a file.
+        m_pDlg.reset();
+        m_pDoc = std::make_unique<CProjectDocument>();
+        strReport.clear();
+        QVERIFY(m_pDoc->OpenAtStart(QString(), strPath, &strReport));
+        QVERIFY(strReport.contains(said));
+        QVERIFY(m_project.GetPath().isEmpty());
+        QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
+        if (name != "Documents")
+            QCOMPARE(KxTestRead(strPath), content);
+        QVERIFY(QFileInfo(m_pDir->filePath("Documents")).isDir() || name != "Documents");
     }
 
     void quittingInsteadOfReadOnly()
@@ -697,6 +910,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("KX_GSM"));
+    const int nHolder = KxTestHoldLockIfAsked();
+    if (nHolder >= 0)
+        return nHolder;
     const QString strChild = qEnvironmentVariable("KX_TEST_CHILD_PROJECT");
     if (!strChild.isEmpty())
         return RunChild(strChild);

@@ -44,7 +44,9 @@ class TestMainApp : public QObject
 
     // Starts the program and waits until it has read its files and is about
     // to open its window (the trace of the language scan says so).
-    void Start(QProcess& process, bool bReadOnlyDir = false, const QStringList& args = {})
+    // The environment of a program started from the folder: the user's
+    // folders of this test, and the program's own folder writable or not.
+    QProcessEnvironment ProgramEnv(bool bReadOnlyDir) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -56,7 +58,18 @@ class TestMainApp : public QObject
         // it cannot write, as it is for a user of an installed copy.
         if (bReadOnlyDir)
             env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
+        return env;
+    }
+    // The default project of the programs in the folder.
+    QString DefaultProject(bool bInstalled) const
+    {
+        return bInstalled ? DataHome() + QStringLiteral("/KX_GSM/default.gsmprj")
+                          : FilePath("default.gsmprj");
+    }
+
+    void Start(QProcess& process, bool bReadOnlyDir = false, const QStringList& args = {})
+    {
+        process.setProcessEnvironment(ProgramEnv(bReadOnlyDir));
         process.setWorkingDirectory(m_pRoot->path());
         process.setReadChannel(QProcess::StandardError);
         process.start(FilePath("KX_GSM_CN"), args);
@@ -171,22 +184,26 @@ private slots:
         QVERIFY(Read(FilePath("default.gsmprj")).contains(QStringLiteral("<nm>控制卡1</nm>")));
     }
 
+    void secondProgramOnTheSameProjectStaysOut_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("portable") << false;
+        // The first run of an installed program, whose data folder does not
+        // exist yet: the project is held all the same.
+        QTest::newRow("installed, first run") << true;
+    }
     void secondProgramOnTheSameProjectStaysOut()
     {
+        QFETCH(bool, installed);
         Install();
         QProcess first;
-        Start(first);
+        Start(first, installed);
         // The English program on the same folder and project: it asks whether
         // to open the project read-only or to quit, and reads nothing before
         // the answer. Ended from outside, the question ends as "quit".
         QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/KX_GSM_EN"), FilePath("KX_GSM_EN")));
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx.lang.debug=true"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(ProgramEnv(installed));
         second.start(FilePath("KX_GSM_EN"), {});
         QVERIFY(second.waitForStarted());
         QVERIFY(!second.waitForFinished(1500)); // waiting for the answer
@@ -196,8 +213,53 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!QString::fromUtf8(second.readAllStandardError()).contains("lang path="));
         QVERIFY(!QFile::exists(FilePath("KX_GSM_EN.ini"))); // nothing was written back
+        QVERIFY(!QFile::exists(ConfigHome() + QStringLiteral("/KX_GSM/KX_GSM_EN.ini")));
         Stop(first, SIGTERM);
-        QVERIFY(Read(FilePath("default.gsmprj")).contains(QStringLiteral("<nm>控制卡1</nm>")));
+        QVERIFY(Read(DefaultProject(installed)).contains(QStringLiteral("<nm>控制卡1</nm>")));
+    }
+
+    // The command-line tool beside the running GUI: nothing it would write
+    // onto the project the GUI holds is written, in either layout.
+    void toolStaysOutOfTheProjectTheGuiHolds_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("portable") << false;
+        QTest::newRow("installed") << true;
+    }
+    void toolStaysOutOfTheProjectTheGuiHolds()
+    {
+        QFETCH(bool, installed);
+        Install();
+        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-cn"), FilePath("kxgsm-cn")));
+        const QString strOther = QDir(m_pRoot->path()).filePath(QStringLiteral("other.gsmprj"));
+        QVERIFY(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR "/cli-project.gsmprj"), strOther));
+        QProcess gui;
+        Start(gui, installed);
+        const QString strProject = DefaultProject(installed);
+        const QList<QStringList> calls = {
+            {"set", "--card", "0", "nm=x"}, // the default project, the GUI's
+            {"save", "--project", strOther, "--out", strProject},
+            {"export", "--all", "--project", strOther, "--out", strProject},
+            {"render", "--project", strOther, "--out", strProject},
+        };
+        for (const QStringList& args : calls)
+        {
+            QProcess tool;
+            tool.setProcessEnvironment(ProgramEnv(installed));
+            tool.start(FilePath("kxgsm-cn"), args);
+            QVERIFY(tool.waitForFinished(30000));
+            const QString strErr = QString::fromUtf8(tool.readAllStandardError());
+            QVERIFY2(tool.exitCode() == 1, qUtf8Printable(args.first() + u' ' + strErr));
+            QVERIFY2(strErr.contains(
+                         QStringLiteral("is open in KX_GSM_CN (pid %1)").arg(gui.processId())),
+                     qUtf8Printable(strErr));
+        }
+        Stop(gui, SIGTERM);
+        // What the GUI wrote at its exit, and nothing of the tool's.
+        const QString strAfter = Read(strProject);
+        QVERIFY(strAfter.contains(QStringLiteral("<nm>控制卡1</nm>")));
+        QVERIFY(!strAfter.contains(QStringLiteral("<nm>x</nm>")));
+        QVERIFY(!strAfter.contains(QStringLiteral("门店")));
     }
 
     // Neither file can be written at the end of the session: folders took

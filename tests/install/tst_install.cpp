@@ -325,6 +325,17 @@ void TestInstall::installedProgramKeepsFilesInTheUserFolders()
         QVERIFY2(gui.waitForReadyRead(30000), qPrintable("did not start up: " + strErr));
         strErr += QString::fromUtf8(gui.readAllStandardError());
     }
+    // The installed tool beside it leaves the project the GUI holds alone,
+    // on its first run too (no data folder before it started).
+    const QString strProject = strData + "/KX_GSM/default.gsmprj";
+    const Run held = Exec(Usr("bin/" + Tool()), {"set", "--card", "0", "nm=x"}, env);
+    QVERIFY2(held.nExit == 1 && held.err.contains("is open in " + Gui()),
+             qPrintable(held.out + held.err));
+    const Run over = Exec(Usr("bin/" + Tool()),
+                          {"export", "--all", "--project", KX_TEST_DATA_DIR "/cli-project.gsmprj",
+                           "--out", strProject},
+                          env);
+    QVERIFY2(over.nExit == 1, qPrintable(over.out + over.err));
     ::kill(pid_t(gui.processId()), SIGTERM);
     QVERIFY(gui.waitForFinished(30000));
     strErr += QString::fromUtf8(gui.readAllStandardError());
@@ -337,8 +348,8 @@ void TestInstall::installedProgramKeepsFilesInTheUserFolders()
     const QString strIni = strConfig + "/KX_GSM/" + Gui() + ".ini";
     QSettings ini(strIni, QSettings::IniFormat);
     QCOMPARE(ini.value("App/TIME").toInt(), 1500);
-    const QString strProject = strData + "/KX_GSM/default.gsmprj";
     QVERIFY(KxTestRead(strProject).contains("<gsmcard>"));
+    QVERIFY(!KxTestRead(strProject).contains("<nm>x</nm>"));
     // ...and nothing was written beside the program.
     QCOMPARE(QDir(strBin).entryList(QDir::Files | QDir::Hidden), binBefore);
 
