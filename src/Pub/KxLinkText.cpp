@@ -83,6 +83,7 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_CSV_FILTER, u"CSV 文件 (*.csv)"},
     {KX_STR_JSON_FILTER, u"JSON 文件 (*.json)"},
     {KX_STR_REPORT_KINDS, u"项目发送|消息发送|指令发送"},
+    {KX_STR_FAILED_COMMAND, u"未被接受的指令：%1"},
 };
 } // namespace
 

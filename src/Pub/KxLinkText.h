@@ -80,6 +80,7 @@ enum KxLinkTextId : int
     KX_STR_CSV_FILTER = 42207,         // "CSV 文件 (*.csv)"
     KX_STR_JSON_FILTER = 42208,        // "JSON 文件 (*.json)"
     KX_STR_REPORT_KINDS = 42209, // "项目发送|消息发送|指令发送" (the kinds of send, split at |)
+    KX_STR_FAILED_COMMAND = 42240, // "未被接受的指令：%1" (a report's first command not taken)
 };
 
 // The text of a UI string id: the active language's text or the built-in
