@@ -2,7 +2,9 @@
 
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
 #include "Preview/SignContent.h"
+#include "Preview/SignLimits.h"
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -43,6 +45,13 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
     m_pSave->setObjectName(QStringLiteral("btnSaveFrame"));
     m_pSave->setAutoDefault(false);
 
+    m_pNotes = new QLabel(this);
+    m_pNotes->setObjectName(QStringLiteral("lblNotes"));
+    m_pNotes->setWordWrap(true);
+    m_pNotes->setTextFormat(Qt::PlainText); // message names are the user's
+    m_pNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pNotes->hide();
+
     auto* pControls = new QHBoxLayout;
     pControls->addWidget(m_pPlay);
     pControls->addWidget(m_pSlider, 1);
@@ -52,6 +61,7 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
     pButtons->addWidget(m_pSave);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pView, 1);
+    pLayout->addWidget(m_pNotes);
     pLayout->addLayout(pControls);
     pLayout->addLayout(pButtons);
     // Esc closes the window, as any dialog; no Close button is needed.
@@ -74,6 +84,33 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
 
 CDlgPreview::~CDlgPreview() = default;
 
+QString CDlgPreview::NotesOf(const CGsmCard& card, const CSignScreen& screen)
+{
+    QStringList notes;
+    for (const CGsmPage* pPage : card.GetPageList())
+    {
+        // The messages the view plays, by the name the tree gives them.
+        if (!pPage->IsChecked())
+            continue;
+        const CSignMessage message = SignMessageOf(*pPage);
+        if (message.nType == 0 && message.strBody.isEmpty())
+            continue;
+        const CSignLimits limits = SignLimitsOf(screen, message);
+        if (limits.FontTooTall())
+            notes << KxLinkString(KX_STR_FONT_TOO_TALL)
+                         .arg(pPage->GetName())
+                         .arg(limits.nFontRows)
+                         .arg(limits.nZoneRows);
+        if (limits.bColorLost)
+            notes << KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pPage->GetName());
+    }
+    // Looked up once a card, not a frame: the font database does not
+    // change while the program runs.
+    for (const CMissingFont& font : SignMissingFonts(screen, SignMessagesOf(card, true)))
+        notes << KxLinkString(KX_STR_FONT_MISSING).arg(font.strFont, font.strPackage);
+    return notes.join(u'\n');
+}
+
 void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
 {
     const CSignScreen screen = SignScreenOf(card);
@@ -84,6 +121,9 @@ void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
     m_pView->setAccessibleDescription(
         KxLinkString(KX_STR_PREVIEW_OF).arg(card.GetName()).arg(screen.nWidth).arg(screen.nHeight));
     OnTimeChanged(m_pView->TimeMs());
+    m_pNotes->setText(NotesOf(card, screen));
+    m_pNotes->setVisible(!m_pNotes->text().isEmpty());
+    m_pNotes->setAccessibleName(m_pNotes->text());
 }
 
 void CDlgPreview::UpdateTexts()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+struct CSignScreen;
 class CGsmCard;
 class QAction;
 class CSignView;
@@ -27,9 +28,16 @@ public:
     void SetCard(const CGsmCard& card, bool bKeepTime = false);
 
     CSignView* View() const { return m_pView; }
+    // The line under the picture that says what the sign cannot show as
+    // set, and which fonts are missing; hidden when there is nothing to say.
+    QLabel* Notes() const { return m_pNotes; }
     // Writes the frame as shown (LED dots) to a PNG file; false and a
     // message box when it cannot be written.
     bool SaveFrame(const QString& strPath);
+
+    // What the line under the picture says for the card: each ticked
+    // message the sign cannot show as set, then each missing font.
+    static QString NotesOf(const CGsmCard& card, const CSignScreen& screen);
 
 private:
     void OnPlayPause();
@@ -41,6 +49,7 @@ private:
     QPushButton* m_pPlay = nullptr;
     QSlider* m_pSlider = nullptr;
     QLabel* m_pTime = nullptr;
+    QLabel* m_pNotes = nullptr;
     QPushButton* m_pSave = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // slider and play / pause drive the time, the frame saves as PNG, and F5 in
 // the main window opens it for the current card.
 #include "../tst_files.h"
+#include "../tst_fontconfig.h"
 #include "../tst_tmpfs.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
@@ -12,10 +13,12 @@
 #include "MutliLang/LanguageManager.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignRenderer.h"
+#include "Pub/KxLinkText.h"
 #include "SignView.h"
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -198,6 +201,104 @@ private slots:
             QCOMPARE(KxTestRead(strPath), before);
             QCOMPARE(fs.Files(), QStringList{QStringLiteral("frame.png")});
         }
+    }
+
+    // The line under the picture names what the sign cannot show as set:
+    // a font taller than its zone, a colour a single-colour screen lacks;
+    // in the user's language, and nothing when all fits.
+    void notesSayWhatTheSignCannotShow_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void notesSayWhatTheSignCannotShow()
+    {
+        QFETCH(bool, english);
+        QTemporaryDir dir;
+        ScanLanguageFiles(english ? QStringLiteral(KX_BIN_DIR) : dir.path());
+        g_langManager.ClearStrings();
+        if (english)
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetColorType(0);
+        OpenWindow();
+        QVERIFY(!m_pDlg->Notes()->isVisible());
+
+        // Zone 1 is 32 rows high, 30 inside a border: a 32-dot font does
+        // not fit there, and green shows red on one colour.
+        CGsmPage* pTall = pCard->GetPageList()[2];
+        pTall->SetFont(1);
+        pTall->SetBorder(1);
+        CGsmPage* pGreen = pCard->GetPageList()[0];
+        pGreen->SetColor(1);
+        m_pDlg->SetCard(*pCard);
+        QVERIFY(m_pDlg->Notes()->isVisible());
+        const QStringList lines = m_pDlg->Notes()->text().split(u'\n');
+        QCOMPARE(lines,
+                 (QStringList{KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pGreen->GetName()),
+                              KxLinkString(KX_STR_FONT_TOO_TALL)
+                                  .arg(pTall->GetName())
+                                  .arg(32)
+                                  .arg(30)}));
+        QCOMPARE(english, lines[0].contains(QStringLiteral("single-colour")));
+        QCOMPARE(m_pDlg->Notes()->accessibleName(), m_pDlg->Notes()->text());
+
+        // Shown as the sign shows it: the top 30 rows of each character.
+        // On a dual-colour screen green is green: only the font is said.
+        pCard->SetColorType(1);
+        m_pDlg->SetCard(*pCard);
+        QCOMPARE(m_pDlg->Notes()->text(), lines[1]);
+        pTall->SetBorder(0);
+        m_pDlg->SetCard(*pCard);
+        QVERIFY(!m_pDlg->Notes()->isVisible());
+        g_langManager.ClearStrings();
+        g_langMap.clear();
+    }
+
+    // A system without the sign's fonts (a font configuration of the
+    // test's own; the font database is read once a process, so the check
+    // runs in a child of this test): the line names the font and its
+    // package, once, in the user's language.
+    void notesTellMissingFonts_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void notesTellMissingFonts()
+    {
+        QFETCH(bool, english);
+        if (qEnvironmentVariableIsEmpty("KX_TEST_WITHOUT_FONTS"))
+        {
+            const CKxTestFontconfig fonts({});
+            QProcessEnvironment env = fonts.Environment();
+            env.insert(QStringLiteral("KX_TEST_WITHOUT_FONTS"), QStringLiteral("1"));
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("notesTellMissingFonts:") + QTest::currentDataTag()});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        QTemporaryDir dir;
+        ScanLanguageFiles(english ? QStringLiteral(KX_BIN_DIR) : dir.path());
+        g_langManager.ClearStrings();
+        if (english)
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        OpenWindow();
+        QVERIFY(m_pDlg->Notes()->isVisible());
+        const QString strNote = KxLinkString(KX_STR_FONT_MISSING)
+                                    .arg(QStringLiteral("Unifont"), QStringLiteral("fonts-unifont"));
+        QCOMPARE(m_pDlg->Notes()->text(), strNote);
+        QCOMPARE(english, strNote.contains(QStringLiteral("not installed")));
+        // Playing on changes nothing in it.
+        QTRY_VERIFY(m_pDlg->View()->TimeMs() > 200);
+        QCOMPARE(m_pDlg->Notes()->text(), strNote);
+        g_langManager.ClearStrings();
+        g_langMap.clear();
     }
 
     void f5OpensTheCurrentCard()
