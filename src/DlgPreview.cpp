@@ -3,18 +3,21 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignLimits.h"
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "SignView.h"
+#include "SuggestedFileName.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -66,6 +69,24 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
     pLayout->addLayout(pButtons);
     // Esc closes the window, as any dialog; no Close button is needed.
 
+    // The project is saved from here as from the main window: the user
+    // edits, looks with F5 and saves without going back first. The main
+    // window's own Save runs, so the same questions come up.
+    auto* pSaveProject = new QShortcut(QKeySequence::Save, this);
+    connect(pSaveProject, &QShortcut::activated, this,
+            [this]()
+            {
+                if (!parentWidget())
+                    return;
+                const QKeySequence save(QKeySequence::Save);
+                for (QAction* pAction : parentWidget()->actions())
+                    if (pAction->isEnabled() && pAction->shortcuts().contains(save))
+                    {
+                        pAction->trigger();
+                        return;
+                    }
+            });
+
     setTabOrder(m_pView, m_pPlay);
     setTabOrder(m_pPlay, m_pSlider);
     setTabOrder(m_pSlider, m_pSave);
@@ -114,6 +135,7 @@ QString CDlgPreview::NotesOf(const CGsmCard& card, const CSignScreen& screen)
 void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
 {
     const CSignScreen screen = SignScreenOf(card);
+    m_strCard = card.GetName();
     m_pView->SetSign(screen, SignMessagesOf(card, true), bKeepTime);
     m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
     setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + card.GetName());
@@ -169,6 +191,12 @@ bool CDlgPreview::SaveFrame(const QString& strPath)
     return true;
 }
 
+QString CDlgPreview::SuggestedFramePath() const
+{
+    return KxSuggestedFileName(CKxProject::Instance().GetPath(), m_strCard,
+                               QDateTime::currentDateTime(), QStringLiteral("png"));
+}
+
 void CDlgPreview::OnSave()
 {
     // The moment the user asked for, not the one when the dialog closes.
@@ -182,6 +210,7 @@ void CDlgPreview::OnSave()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(KxLinkString(KX_STR_PNG_FILTER));
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(SuggestedFramePath());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         SaveFrame(dialog.selectedFiles().constFirst());
 

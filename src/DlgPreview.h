@@ -34,6 +34,9 @@ public:
     // Writes the frame as shown (LED dots) to a PNG file; false and a
     // message box when it cannot be written.
     bool SaveFrame(const QString& strPath);
+    // The file name the frame's save dialog offers: the project, the card,
+    // the date and time.
+    QString SuggestedFramePath() const;
 
     // What the line under the picture says for the card: each ticked
     // message the sign cannot show as set, then each missing font.
@@ -50,6 +53,7 @@ private:
     QSlider* m_pSlider = nullptr;
     QLabel* m_pTime = nullptr;
     QLabel* m_pNotes = nullptr;
+    QString m_strCard; // the card shown, for the name a saved frame is offered
     QPushButton* m_pSave = nullptr;
 };
 

@@ -11,6 +11,8 @@
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ObjectData/KxProject.h"
+#include "ProjectDocument.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignRenderer.h"
 #include "Pub/KxLinkText.h"
@@ -154,10 +156,18 @@ private slots:
         Slider()->setValue(1000);
         QTemporaryDir dir;
         const QString strPath = dir.filePath(QStringLiteral("frame.png"));
+        // The dialog offers a name: the card and the moment (no project
+        // file here).
+        const QString strOffered = QFileInfo(m_pDlg->SuggestedFramePath()).fileName();
+        QVERIFY2(strOffered.startsWith(m_pFix->Card()->GetName() + u'-') &&
+                     strOffered.endsWith(QStringLiteral(".png")),
+                 qPrintable(strOffered));
+        QString strSelected;
         WhenModal<QFileDialog>(
-            [strPath](QFileDialog* pDialog)
+            [strPath, &strSelected](QFileDialog* pDialog)
             {
                 QVERIFY(pDialog->testOption(QFileDialog::DontUseNativeDialog));
+                strSelected = QFileInfo(pDialog->selectedFiles().value(0)).fileName();
                 pDialog->selectFile(strPath);
                 QMetaObject::invokeMethod(pDialog, "accept");
             });
@@ -167,6 +177,55 @@ private slots:
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), m_pDlg->View()->ShownImage());
         QCOMPARE(saved.width(), 64 * m_pDlg->View()->Scale());
         QVERIFY(m_pFix->Boxes().isEmpty());
+        QCOMPARE(strSelected, strOffered);
+
+        // With a project file: its name and folder first; what a file
+        // name cannot hold in the card's name becomes "_".
+        CKxProject::Instance().SetPath(QStringLiteral("/srv/signs/门店.gsmprj"));
+        m_pFix->Card()->SetName(QStringLiteral("东/门:1"));
+        m_pDlg->SetCard(*m_pFix->Card());
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString strSuggested = m_pDlg->SuggestedFramePath();
+        CKxProject::Instance().SetPath(QString());
+        QStringList expected;
+        for (const QDateTime& when : {before, QDateTime::currentDateTime()})
+            expected << QStringLiteral("/srv/signs/门店-东_门_1-%1.png")
+                            .arg(when.toString(QStringLiteral("yyyyMMdd-HHmm")));
+        QVERIFY2(expected.contains(strSuggested), qPrintable(strSuggested));
+    }
+
+    // Ctrl+S while the preview has the focus saves the project, as in the
+    // main window: the user edits, looks with F5 and saves from there.
+    void ctrlSInThePreviewSavesTheProject()
+    {
+        QTemporaryDir dir;
+        ScanLanguageFiles(dir.path());
+        g_langManager.ClearStrings();
+        const QString strProject = dir.filePath(QStringLiteral("shop.gsmprj"));
+        CProjectDocument doc;
+        QString strReport;
+        QVERIFY(doc.OpenAtStart(QString(), strProject, &strReport));
+        CKX_GSMDlg main(dir.path());
+        main.SetDocument(&doc);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCoreApplication::processEvents();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F5);
+        auto* pPreview = main.findChild<CDlgPreview*>();
+        QVERIFY(pPreview);
+        QTRY_VERIFY(pPreview->isVisible());
+        pPreview->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), pPreview);
+
+        g_cardList.first()->SetName(QStringLiteral("东门"));
+        QVERIFY(main.isWindowModified());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(KxTestRead(strProject).contains("<nm>东门</nm>"));
+        QVERIFY(!main.isWindowModified());
+        QVERIFY(pPreview->isVisible());
+        CKxProject::Instance().SetPath(QString());
     }
 
     // A place that cannot be written is said, not passed over: the file and
