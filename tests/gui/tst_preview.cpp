@@ -12,9 +12,9 @@
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/KxProject.h"
-#include "ProjectDocument.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignRenderer.h"
+#include "ProjectDocument.h"
 #include "Pub/KxLinkText.h"
 #include "SignView.h"
 
@@ -295,11 +295,9 @@ private slots:
         QVERIFY(m_pDlg->Notes()->isVisible());
         const QStringList lines = m_pDlg->Notes()->text().split(u'\n');
         QCOMPARE(lines,
-                 (QStringList{KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pGreen->GetName()),
-                              KxLinkString(KX_STR_FONT_TOO_TALL)
-                                  .arg(pTall->GetName())
-                                  .arg(32)
-                                  .arg(30)}));
+                 (QStringList{
+                     KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pGreen->GetName()),
+                     KxLinkString(KX_STR_FONT_TOO_TALL).arg(pTall->GetName()).arg(32).arg(30)}));
         QCOMPARE(english, lines[0].contains(QStringLiteral("single-colour")));
         QCOMPARE(m_pDlg->Notes()->accessibleName(), m_pDlg->Notes()->text());
 
@@ -349,8 +347,9 @@ private slots:
             QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
         OpenWindow();
         QVERIFY(m_pDlg->Notes()->isVisible());
-        const QString strNote = KxLinkString(KX_STR_FONT_MISSING)
-                                    .arg(QStringLiteral("Unifont"), QStringLiteral("fonts-unifont"));
+        const QString strNote =
+            KxLinkString(KX_STR_FONT_MISSING)
+                .arg(QStringLiteral("Unifont"), QStringLiteral("fonts-unifont"));
         QCOMPARE(m_pDlg->Notes()->text(), strNote);
         QCOMPARE(english, strNote.contains(QStringLiteral("not installed")));
         // Playing on changes nothing in it.
