@@ -10,7 +10,8 @@
 struct CSignLimits
 {
     // A text's font taller than its zone (less the border): the sign shows
-    // the top nZoneRows of each character. 0 when the font fits.
+    // nZoneRows rows of each character (the top ones of a page, the middle
+    // ones of a scroll). 0 when the font fits.
     int nFontRows = 0;
     int nZoneRows = 0;
     // Green or yellow asked of a single-colour screen, which shows red.

@@ -301,7 +301,6 @@ private slots:
         QCOMPARE(english, lines[0].contains(QStringLiteral("single-colour")));
         QCOMPARE(m_pDlg->Notes()->accessibleName(), m_pDlg->Notes()->text());
 
-        // Shown as the sign shows it: the top 30 rows of each character.
         // On a dual-colour screen green is green: only the font is said.
         pCard->SetColorType(1);
         m_pDlg->SetCard(*pCard);
