@@ -2,17 +2,22 @@
 
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "Preview/SignContent.h"
+#include "Preview/SignLimits.h"
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "SignView.h"
+#include "SuggestedFileName.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -43,6 +48,13 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
     m_pSave->setObjectName(QStringLiteral("btnSaveFrame"));
     m_pSave->setAutoDefault(false);
 
+    m_pNotes = new QLabel(this);
+    m_pNotes->setObjectName(QStringLiteral("lblNotes"));
+    m_pNotes->setWordWrap(true);
+    m_pNotes->setTextFormat(Qt::PlainText); // message names are the user's
+    m_pNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pNotes->hide();
+
     auto* pControls = new QHBoxLayout;
     pControls->addWidget(m_pPlay);
     pControls->addWidget(m_pSlider, 1);
@@ -52,9 +64,28 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
     pButtons->addWidget(m_pSave);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pView, 1);
+    pLayout->addWidget(m_pNotes);
     pLayout->addLayout(pControls);
     pLayout->addLayout(pButtons);
     // Esc closes the window, as any dialog; no Close button is needed.
+
+    // The project is saved from here as from the main window: the user
+    // edits, looks with F5 and saves without going back first. The main
+    // window's own Save runs, so the same questions come up.
+    auto* pSaveProject = new QShortcut(QKeySequence::Save, this);
+    connect(pSaveProject, &QShortcut::activated, this,
+            [this]()
+            {
+                if (!parentWidget())
+                    return;
+                const QKeySequence save(QKeySequence::Save);
+                for (QAction* pAction : parentWidget()->actions())
+                    if (pAction->isEnabled() && pAction->shortcuts().contains(save))
+                    {
+                        pAction->trigger();
+                        return;
+                    }
+            });
 
     setTabOrder(m_pView, m_pPlay);
     setTabOrder(m_pPlay, m_pSlider);
@@ -74,9 +105,37 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
 
 CDlgPreview::~CDlgPreview() = default;
 
+QString CDlgPreview::NotesOf(const CGsmCard& card, const CSignScreen& screen)
+{
+    QStringList notes;
+    for (const CGsmPage* pPage : card.GetPageList())
+    {
+        // The messages the view plays, by the name the tree gives them.
+        if (!pPage->IsChecked())
+            continue;
+        const CSignMessage message = SignMessageOf(*pPage);
+        if (message.nType == 0 && message.strBody.isEmpty())
+            continue;
+        const CSignLimits limits = SignLimitsOf(screen, message);
+        if (limits.FontTooTall())
+            notes << KxLinkString(KX_STR_FONT_TOO_TALL)
+                         .arg(pPage->GetName())
+                         .arg(limits.nFontRows)
+                         .arg(limits.nZoneRows);
+        if (limits.bColorLost)
+            notes << KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pPage->GetName());
+    }
+    // Looked up once a card, not a frame: the font database does not
+    // change while the program runs.
+    for (const CMissingFont& font : SignMissingFonts(screen, SignMessagesOf(card, true)))
+        notes << KxLinkString(KX_STR_FONT_MISSING).arg(font.strFont, font.strPackage);
+    return notes.join(u'\n');
+}
+
 void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
 {
     const CSignScreen screen = SignScreenOf(card);
+    m_strCard = card.GetName();
     m_pView->SetSign(screen, SignMessagesOf(card, true), bKeepTime);
     m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
     setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + card.GetName());
@@ -84,6 +143,9 @@ void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
     m_pView->setAccessibleDescription(
         KxLinkString(KX_STR_PREVIEW_OF).arg(card.GetName()).arg(screen.nWidth).arg(screen.nHeight));
     OnTimeChanged(m_pView->TimeMs());
+    m_pNotes->setText(NotesOf(card, screen));
+    m_pNotes->setVisible(!m_pNotes->text().isEmpty());
+    m_pNotes->setAccessibleName(m_pNotes->text());
 }
 
 void CDlgPreview::UpdateTexts()
@@ -129,6 +191,12 @@ bool CDlgPreview::SaveFrame(const QString& strPath)
     return true;
 }
 
+QString CDlgPreview::SuggestedFramePath() const
+{
+    return KxSuggestedFileName(CKxProject::Instance().GetPath(), m_strCard,
+                               QDateTime::currentDateTime(), QStringLiteral("png"));
+}
+
 void CDlgPreview::OnSave()
 {
     // The moment the user asked for, not the one when the dialog closes.
@@ -142,6 +210,7 @@ void CDlgPreview::OnSave()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(KxLinkString(KX_STR_PNG_FILTER));
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.selectFile(SuggestedFramePath());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         SaveFrame(dialog.selectedFiles().constFirst());
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+struct CSignScreen;
 class CGsmCard;
 class QAction;
 class CSignView;
@@ -27,9 +28,19 @@ public:
     void SetCard(const CGsmCard& card, bool bKeepTime = false);
 
     CSignView* View() const { return m_pView; }
+    // The line under the picture that says what the sign cannot show as
+    // set, and which fonts are missing; hidden when there is nothing to say.
+    QLabel* Notes() const { return m_pNotes; }
     // Writes the frame as shown (LED dots) to a PNG file; false and a
     // message box when it cannot be written.
     bool SaveFrame(const QString& strPath);
+    // The file name the frame's save dialog offers: the project, the card,
+    // the date and time.
+    QString SuggestedFramePath() const;
+
+    // What the line under the picture says for the card: each ticked
+    // message the sign cannot show as set, then each missing font.
+    static QString NotesOf(const CGsmCard& card, const CSignScreen& screen);
 
 private:
     void OnPlayPause();
@@ -41,6 +52,8 @@ private:
     QPushButton* m_pPlay = nullptr;
     QSlider* m_pSlider = nullptr;
     QLabel* m_pTime = nullptr;
+    QLabel* m_pNotes = nullptr;
+    QString m_strCard; // the card shown, for the name a saved frame is offered
     QPushButton* m_pSave = nullptr;
 };
 

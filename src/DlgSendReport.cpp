@@ -5,6 +5,7 @@
 #include "Pub/KxLinkText.h"
 #include "Pub/KxLocations.h"
 #include "Pub/KxMsgBox.h"
+#include "SuggestedFileName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,12 +42,55 @@ QString OutcomeText(KxSendOutcome outcome)
     return KxLinkString(KX_STR_OUTCOME_NOT_SENT);
 }
 
+// Why a card did not take everything: its result, then the first command
+// it did not take, whole, with its target in the DTU modes.
+QString CardResultText(const CSendCardRecord& card)
+{
+    QString strText = card.strResult;
+    if (!card.strFailedCommand.isEmpty())
+    {
+        const QString strCommand =
+            card.strFailedTarget.isEmpty()
+                ? card.strFailedCommand
+                : card.strFailedTarget + QStringLiteral(", ") + card.strFailedCommand;
+        strText += u'\n' + KxLinkString(KX_STR_FAILED_COMMAND).arg(strCommand);
+    }
+    return strText.trimmed();
+}
+
 QString KindText(CSendReport::Kind kind)
 {
     return KxLinkString(KX_STR_REPORT_KINDS).split(u'|').value(int(kind));
 }
 
-// One row per attempt; a command never tried has one row of its own.
+// The widest a column is made at first: a card's long explanation of an
+// error would otherwise push the columns after it out of sight. A cut cell
+// ends in "…" and its tooltip holds it whole; the user may widen a column.
+const int kMaxColumnWidth = 240;
+
+// Lays the table out so that nothing of it hides: columns no wider than
+// kMaxColumnWidth, the table scrolling sideways when they do not fit, and
+// tall enough for its rows and that scroll bar.
+void FitTable(QTableWidget* pTable)
+{
+    pTable->setTextElideMode(Qt::ElideRight);
+    pTable->setWordWrap(false);
+    pTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pTable->horizontalHeader()->setStretchLastSection(false);
+    pTable->resizeColumnsToContents();
+    for (int c = 0; c < pTable->columnCount(); ++c)
+        pTable->setColumnWidth(c, qMin(pTable->columnWidth(c), kMaxColumnWidth));
+    const int nRows = pTable->verticalHeader()->length();
+    const int nScrollBar = pTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    pTable->setMinimumHeight(qMin(300, pTable->horizontalHeader()->sizeHint().height() + nRows +
+                                           nScrollBar + 2 * pTable->frameWidth()));
+}
+
+// A command tried once has one row. A command tried again has a row of its
+// own with its outcome, then one row per attempt with that attempt's result,
+// so the success of a retry never stands beside the failed first try. A
+// command never tried has one row without attempt cells.
 QTableWidget* MakeTable(const CSendTargetRecord& target, const QString& strName, QWidget* pParent)
 {
     const QStringList columns = KxLinkString(KX_STR_REPORT_COLUMNS).split(u'|');
@@ -70,26 +114,30 @@ QTableWidget* MakeTable(const CSendTargetRecord& target, const QString& strName,
             pTable->setItem(nRow, c, pItem);
         }
     };
+    auto attemptCells = [](const CSendAttempt& a, int nAttempt)
+    {
+        return QStringList{QString::number(nAttempt), a.ReplyText(), a.ReplyHex(), a.strResult,
+                           QString::number(a.nElapsedMs)};
+    };
     for (const CSendCommandRecord& command : target.commands)
     {
         const bool bBad = command.outcome != KxSendOutcome::Sent;
-        const QString strOutcome = OutcomeText(command.outcome);
-        if (command.attempts.isEmpty())
-            add({command.strText, command.strSource, strOutcome}, bBad);
+        const QStringList head{command.strText, command.strSource, OutcomeText(command.outcome)};
+        if (command.attempts.size() == 1)
+        {
+            add(head + attemptCells(command.attempts.first(), 1), bBad);
+            continue;
+        }
+        add(head, bBad);
         for (int i = 0; i < command.attempts.size(); ++i)
         {
             const CSendAttempt& a = command.attempts[i];
-            add({i == 0 ? command.strText : QString(), i == 0 ? command.strSource : QString(),
-                 i == 0 ? strOutcome : QString(), QString::number(i + 1), a.ReplyText(),
-                 a.ReplyHex(), a.strResult, QString::number(a.nElapsedMs)},
-                bBad);
+            const KxSendOutcome outcome = a.bAccepted ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+            add(QStringList{QString(), QString(), OutcomeText(outcome)} + attemptCells(a, i + 1),
+                !a.bAccepted);
         }
     }
-    pTable->resizeColumnsToContents();
-    pTable->setColumnWidth(0, qMin(pTable->columnWidth(0), 260));
-    pTable->setMinimumHeight(
-        qMin(300, pTable->horizontalHeader()->height() + 4 +
-                      pTable->rowCount() * pTable->verticalHeader()->defaultSectionSize()));
+    FitTable(pTable);
     return pTable;
 }
 } // namespace
@@ -121,14 +169,14 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
         for (const CSendTargetRecord& target : pCard->targets)
             (target.outcome == KxSendOutcome::Sent ? sent : targets).append(&target);
         targets += sent;
-        if (targets.isEmpty() && !pCard->strMessage.isEmpty())
+        const QString strWhy = CardResultText(*pCard);
+        if (targets.isEmpty() && !strWhy.isEmpty())
         {
             // A card with no target to send to (a DTU mode without a
             // number): its heading and why, no table.
-            auto* pHeading =
-                new QLabel(OutcomeText(pCard->outcome) + QStringLiteral(": ") + pCard->strName +
-                               QStringLiteral("\n") + pCard->strMessage.trimmed(),
-                           pInner);
+            auto* pHeading = new QLabel(OutcomeText(pCard->outcome) + QStringLiteral(": ") +
+                                            pCard->strName + QStringLiteral("\n") + strWhy,
+                                        pInner);
             pHeading->setTextFormat(Qt::PlainText);
             pHeading->setWordWrap(true);
             pHeading->setTextInteractionFlags(Qt::TextSelectableByMouse |
@@ -146,19 +194,22 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
                 pTarget->strTarget.isEmpty() && pCard->nMode != 1 && pCard->nMode != 3
                     ? KxLinkString(KX_STR_THE_CARD)
                     : pTarget->strTarget;
+            // A card never reached answered on no port: a dash, not a gap.
+            const QString strPort =
+                pCard->strPort.isEmpty() ? QStringLiteral("\u2014") : pCard->strPort;
             const QString strName =
                 KxLinkString(KX_STR_REPORT_TABLE)
-                    .arg(OutcomeText(pTarget->outcome), pCard->strName, strTarget, pCard->strPort);
+                    .arg(OutcomeText(pTarget->outcome), pCard->strName, strTarget, strPort);
             auto* pHeading = new QLabel(strName, pInner);
             pHeading->setTextFormat(Qt::PlainText);
             QFont font = pHeading->font();
             font.setBold(true);
             pHeading->setFont(font);
             pTables->addWidget(pHeading);
-            if (pTarget == targets.first() && !pCard->strMessage.isEmpty() &&
+            if (pTarget == targets.first() && !strWhy.isEmpty() &&
                 pCard->outcome != KxSendOutcome::Sent)
             {
-                auto* pMessage = new QLabel(pCard->strMessage.trimmed(), pInner);
+                auto* pMessage = new QLabel(strWhy, pInner);
                 pMessage->setTextFormat(Qt::PlainText);
                 pMessage->setWordWrap(true);
                 pMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -207,9 +258,11 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
 void CDlgSendReport::Save(const QString& strFilter)
 {
     const bool bCsv = strFilter.contains(QLatin1String("*.csv"));
-    QString strPath = m_fnAskPath
-                          ? m_fnAskPath(strFilter)
-                          : QFileDialog::getSaveFileName(this, windowTitle(), QString(), strFilter);
+    const QString strSuggested =
+        SuggestedPath(bCsv ? QStringLiteral("csv") : QStringLiteral("json"));
+    QString strPath =
+        m_fnAskPath ? m_fnAskPath(strFilter, strSuggested)
+                    : QFileDialog::getSaveFileName(this, windowTitle(), strSuggested, strFilter);
     if (strPath.isEmpty())
         return;
     const QString strSuffix = bCsv ? QStringLiteral(".csv") : QStringLiteral(".json");
@@ -220,6 +273,13 @@ void CDlgSendReport::Save(const QString& strFilter)
         KxMessageBox(KxLinkString(KX_STR_REPORT_SAVE_FAILED)
                          .arg(QDir::toNativeSeparators(strPath), strError),
                      KxMsgIcon::Error);
+}
+
+QString CDlgSendReport::SuggestedPath(const QString& strSuffix) const
+{
+    const QString strCard =
+        m_report.m_cards.size() == 1 ? m_report.m_cards.first().strName : QString();
+    return KxSuggestedFileName(m_report.m_strProject, strCard, m_report.m_started, strSuffix);
 }
 
 void CDlgSendReport::Copy()

@@ -21,11 +21,15 @@ class CDlgSendReport : public QDialog
 public:
     CDlgSendReport(const CSendReport& report, QWidget* pParent = nullptr);
 
-    // Asks where to save (a file dialog); tests answer in its place.
-    using PathAsker = std::function<QString(const QString& strFilter)>;
+    // Asks where to save (a file dialog offering strSuggested); tests
+    // answer in its place.
+    using PathAsker = std::function<QString(const QString& strFilter, const QString& strSuggested)>;
     void SetPathAsker(PathAsker fn) { m_fnAskPath = std::move(fn); }
 
     const QList<QTableWidget*>& GetTables() const { return m_tables; }
+    // The file name the save dialogs offer for the suffix ("csv", "json"):
+    // the project, the card when the send had one, the send's start.
+    QString SuggestedPath(const QString& strSuffix) const;
     QPushButton* GetSaveCsvButton() const { return m_pSaveCsv; }
     QPushButton* GetSaveJsonButton() const { return m_pSaveJson; }
     QPushButton* GetCopyButton() const { return m_pCopy; }

@@ -1,6 +1,7 @@
 // The command-line tool end to end: export, build, save and the usage errors.
 #include "tst_cli_tool.h"
 #include "tst_files.h"
+#include "tst_fontconfig.h"
 #include "tst_tmpfs.h"
 
 #include <QImage>
@@ -441,6 +442,59 @@ private slots:
         QCOMPARE(r.nExit, 2);
         QVERIFY2(QString::fromUtf8(r.err).contains(mentions), r.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath("x.png")));
+    }
+
+    // A system without the sign's fonts (a font configuration of the
+    // test's own): render still draws, and says once which font is missing
+    // and which package brings it, even over the many frames of a GIF.
+    void renderTellsMissingFonts_data()
+    {
+        QTest::addColumn<QStringList>("fontDirs");
+        QTest::addColumn<QStringList>("missing"); // font and package
+        QTest::newRow("no fonts") << QStringList()
+                                  << QStringList{"Unifont", "fonts-unifont", "Noto Sans CJK SC",
+                                                 "fonts-noto-cjk"};
+        QTest::newRow("Unifont only")
+            << QStringList{kKxUnifontDir} << QStringList{"Noto Sans CJK SC", "fonts-noto-cjk"};
+    }
+    void renderTellsMissingFonts()
+    {
+        QFETCH(QStringList, fontDirs);
+        QFETCH(QStringList, missing);
+        if (!QFileInfo(QString::fromLatin1(kKxUnifontDir)).isDir())
+            QSKIP("Unifont is not where its package puts it");
+        QTemporaryDir dir;
+        // A 16-dot text and a 32-dot one in the bold face.
+        const QString project = KxTestWrite(
+            dir.filePath("fonts.gsmprj"),
+            "<?xml version=\"1.0\"?><project ver=\"7\"><gsmcard><nm>c</nm><chk>1</chk>"
+            "<nw>64</nw><nh>32</nh><zone><x>0</x><y>0</y><cx>64</cx><cy>32</cy></zone>"
+            "<gsmpage><chk>1</chk><ft>0</ft><cont>\xe4\xbb\x8a\xe6\x97\xa5</cont></gsmpage>"
+            "<gsmpage><chk>1</chk><ft>3</ft><cont>\xe7\x89\xb9\xe4\xbb\xb7</cont></gsmpage>"
+            "</gsmcard></project>");
+        const QString gif = dir.filePath("round.gif");
+        const CKxTestFontconfig fonts(fontDirs);
+        QProcess p;
+        p.setProcessEnvironment(fonts.Environment());
+        p.start(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet,
+                {"render", "--project", project, "--out", gif});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QFileInfo(gif).size() > 0);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QStringList warnings = err.split(u'\n').filter(QStringLiteral("not installed"));
+        QCOMPARE(warnings.size(), missing.size() / 2);
+        for (int i = 0; i < missing.size(); i += 2)
+        {
+            const QStringList forFont = warnings.filter(missing[i]);
+            QCOMPARE(forFont.size(), 1);
+            QVERIFY2(forFont.first().contains(missing[i + 1]), qPrintable(forFont.first()));
+        }
+
+        // With the system's fonts nothing is said.
+        const Run r = Tool({"render", "--project", project, "--out", gif});
+        QCOMPARE(r.nExit, 0);
+        QVERIFY2(!r.err.contains("not installed"), r.err.constData());
     }
 
     void portsFollowTheGivenList()

@@ -172,7 +172,12 @@ private slots:
         QCOMPARE(c["mode"].toInt(), 0);
         QCOMPARE(c["port"].toString(), sim.LinkPath());
         QCOMPARE(c["outcome"].toString(), QStringLiteral("failed"));
-        QCOMPARE(c["message"].toString(), m_lstBoxes.first());
+        // The card's result in words and the command it refused, whole: not
+        // the box's text with its cut command and line ends.
+        QCOMPARE(c["result"].toString(), KxLinkString(42019));
+        QCOMPARE(c["failedTarget"].toString(), QString());
+        QCOMPARE(c["failedCommand"].toString(), commands[1]);
+        QVERIFY(!c.contains("message"));
         const QJsonArray targets = c["targets"].toArray();
         QCOMPARE(targets.size(), 1);
         QCOMPARE(targets[0]["target"].toString(), QString());
@@ -191,6 +196,7 @@ private slots:
             {{"E:002", "45 3a 30 30 32", 42019}, {"E:002", "45 3a 30 30 32", 42019}},
         };
         const char* outcomes[] = {"sent", "failed"};
+        const bool accepted[2][2] = {{false, true}, {false, false}};
         for (int i = 0; i < 2; ++i)
         {
             const QJsonObject cmd = sent[i].toObject();
@@ -206,6 +212,7 @@ private slots:
                 QCOMPARE(at["replyHex"].toString(), QString::fromLatin1(expected[i][a].pszHex));
                 QCOMPARE(at["resultId"].toInt(), expected[i][a].nResultId);
                 QCOMPARE(at["result"].toString(), KxLinkString(expected[i][a].nResultId));
+                QCOMPARE(at["accepted"].toBool(), accepted[i][a]);
                 // Every exchange waits the link's fixed second at least.
                 QVERIFY2(at["ms"].toInt() >= 1000, qPrintable(QString::number(at["ms"].toInt())));
             }
@@ -217,12 +224,12 @@ private slots:
         const QList<QStringList> rows = CsvRows(csv.mid(3));
         QCOMPARE(rows.size(), 5);
         const QStringList header = rows[0];
-        QCOMPARE(header.size(), 20);
+        QCOMPARE(header.size(), 23);
         auto col = [&header](const char* name) { return int(header.indexOf(name)); };
         for (int r = 1; r < 5; ++r)
         {
             const QStringList& row = rows[r];
-            QCOMPARE(row.size(), 20);
+            QCOMPARE(row.size(), 23);
             const int i = (r - 1) / 2, a = (r - 1) % 2;
             QCOMPARE(row[col("kind")], QStringLiteral("list"));
             QCOMPARE(row[col("action")], QStringLiteral("failed"));
@@ -230,6 +237,8 @@ private slots:
             QCOMPARE(row[col("card id")], QStringLiteral("7"));
             QCOMPARE(row[col("port")], sim.LinkPath());
             QCOMPARE(row[col("card outcome")], QStringLiteral("failed"));
+            QCOMPARE(row[col("card result")], KxLinkString(42019));
+            QCOMPARE(row[col("failed command")], commands[1]);
             QCOMPARE(row[col("command")], commands[i]);
             QCOMPARE(row[col("source")], sources[i]);
             QCOMPARE(row[col("command outcome")], QString::fromLatin1(outcomes[i]));
@@ -238,6 +247,7 @@ private slots:
             QCOMPARE(row[col("reply hex")], QString::fromLatin1(expected[i][a].pszHex));
             QCOMPARE(row[col("result id")], QString::number(expected[i][a].nResultId));
             QCOMPARE(row[col("result")], KxLinkString(expected[i][a].nResultId));
+            QCOMPARE(row[col("accepted")], accepted[i][a] ? QStringLiteral("yes") : "no");
             QCOMPARE(row[col("ms")].toInt(),
                      report.m_cards[0].targets[0].commands[i].attempts[a].nElapsedMs);
         }
@@ -315,7 +325,8 @@ private slots:
         QVERIFY(two.targets[0].commands[1].attempts.isEmpty());
         QCOMPARE(two.targets[1].outcome, KxSendOutcome::NotSent);
         QCOMPARE(two.targets[1].commands.size(), 2);
-        QCOMPARE(two.strMessage, m_lstBoxes.last());
+        QCOMPARE(two.strResult, KxLinkString(KX_STR_SEND_CANCELLED));
+        QCOMPARE(two.strFailedCommand, QString()); // the cancel cut it short; nothing failed
         QVERIFY(m_lstBoxes.last().contains(KxLinkString(KX_STR_SEND_CANCELLED)));
     }
 
@@ -330,7 +341,7 @@ private slots:
         report.m_cards << card;
         const QList<QStringList> rows = CsvRows(SendReportToCsv(report).mid(3));
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1].size(), 20);
+        QCOMPARE(rows[1].size(), 23);
         QCOMPARE(rows[1][3], QStringLiteral("'=HYPERLINK(\"x\"),1"));
     }
 
@@ -361,6 +372,38 @@ private slots:
         same.m_started = first.addSecs(100);
         const QString a = store.Keep(same), b = store.Keep(same);
         QVERIFY(!a.isEmpty() && !b.isEmpty() && a != b);
+    }
+
+    // A report kept by the previous version (the box text as the card's
+    // message, no word on which attempt the card took) still opens: the
+    // box's words without the card's name and the line ends, and the taken
+    // attempt worked out from the command's outcome.
+    void reportOfThePreviousVersionOpens()
+    {
+        CSendReport report;
+        QString strError;
+        QVERIFY2(CSendReportStore::Read(QStringLiteral(KX_TEST_DATA_DIR "/send-report-v1.json"),
+                                        &report, &strError),
+                 qPrintable(strError));
+        QCOMPARE(report.m_kind, CSendReport::Kind::Project);
+        QCOMPARE(report.m_cards.size(), 2);
+        const CSendCardRecord& failed = report.m_cards[0];
+        QCOMPARE(
+            failed.strResult,
+            QString::fromUtf8("E002:无法识别，或不支持的指令。, 朔禾完整0... (文本2, ID 001)"));
+        QCOMPARE(failed.strFailedCommand, QString());
+        const QList<CSendCommandRecord>& commands = failed.targets[0].commands;
+        QCOMPARE(commands[0].attempts.size(), 2);
+        QVERIFY(!commands[0].attempts[0].bAccepted);
+        QVERIFY(commands[0].attempts[1].bAccepted);
+        QVERIFY(!commands[1].attempts[0].bAccepted);
+        QVERIFY(!commands[1].attempts[1].bAccepted);
+        QCOMPARE(report.m_cards[1].strResult, QString::fromUtf8("指令执行成功!"));
+        // Written again, it is in the new form.
+        const QJsonObject card =
+            QJsonDocument::fromJson(SendReportToJson(report)).object()["cards"][0].toObject();
+        QVERIFY(!card.contains("message"));
+        QCOMPARE(card["result"].toString(), failed.strResult);
     }
 
     void damagedReportsAreRefused_data()

@@ -3,6 +3,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxIO.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -112,14 +113,23 @@ CSendCardRecord CardRecord(const CGsmCard& card, const QStringList& commands,
     return record;
 }
 
-CSendAttempt Attempt(const CKxIO& link)
+CSendAttempt Attempt(const CKxIO& link, bool bAccepted)
 {
     CSendAttempt attempt;
+    attempt.bAccepted = bAccepted;
     attempt.reply = link.GetLastExchange().reply;
     attempt.nResultId = link.GetResultId();
     attempt.strResult = KxLinkString(link.GetResultId());
     attempt.nElapsedMs = link.GetLastExchange().nElapsedMs;
     return attempt;
+}
+
+// A box's text as a report field: one line end, none at either end.
+QString ReportText(const QString& strText)
+{
+    QString s = strText;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s.trimmed();
 }
 } // namespace
 
@@ -137,6 +147,7 @@ void CSendFlow::Begin(CSendReport::Kind kind)
     m_report = CSendReport();
     m_report.m_kind = kind;
     m_report.m_started = QDateTime::currentDateTime();
+    m_report.m_strProject = CKxProject::Instance().GetPath();
 }
 
 void CSendFlow::Finish(KxSendOutcome outcome)
@@ -160,10 +171,10 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     const int nMode = card.GetSendMode();
     const bool bDtu = IsDtuSendMode(nMode);
     const QString& strName = card.GetName();
-    auto fail = [&](KxSendOutcome outcome, const Box& box)
+    auto fail = [&](KxSendOutcome outcome, const Box& box, const QString& strResult)
     {
         record.outcome = outcome;
-        record.strMessage = box.strText;
+        record.strResult = ReportText(strResult);
         *pBox = box;
         return false;
     };
@@ -172,7 +183,10 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     // report success: nothing is sent, and the user learns where the number
     // goes.
     if (bDtu && !card.HasDtuTarget())
-        return fail(KxSendOutcome::Failed, {KxLinkString(KX_STR_NO_DTU_NUMBER).arg(strName), true});
+    {
+        const QString strText = KxLinkString(KX_STR_NO_DTU_NUMBER).arg(strName);
+        return fail(KxSendOutcome::Failed, {strText, true}, strText);
+    }
 
     m_pLink.store(&link);
     const bool bOpen = link.OpenPort(nMode);
@@ -184,11 +198,12 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     {
         m_pLink.store(nullptr);
         if (link.IsCancelled())
-            return fail(KxSendOutcome::Cancelled,
-                        {KxLinkString(KX_STR_SEND_CANCELLED) + QStringLiteral("\r\n") +
-                             KxLinkString(KX_STR_NOTHING_SENT),
-                         false});
-        return fail(KxSendOutcome::Failed, {link.GetResultText(), true});
+        {
+            const QString strText = KxLinkString(KX_STR_SEND_CANCELLED) + QStringLiteral("\r\n") +
+                                    KxLinkString(KX_STR_NOTHING_SENT);
+            return fail(KxSendOutcome::Cancelled, {strText, false}, strText);
+        }
+        return fail(KxSendOutcome::Failed, {link.GetResultText(), true}, link.GetResultText());
     }
     record.strPort = link.GetPort();
 
@@ -231,14 +246,22 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
             }
             ReportStep(nTarget * nCommands + i + 1, nTargets * nCommands, pTarget, link.GetPort());
             bool bOk = link.SendCmd(pTarget, strText, int(strText.size()), pReply, nReplySize);
-            command.attempts.append(Attempt(link));
+            command.attempts.append(Attempt(link, bOk));
             if (bList && !bOk && !link.IsCancelled())
             {
                 bOk = link.SendCmd(pTarget, strText, int(strText.size()));
-                command.attempts.append(Attempt(link));
+                command.attempts.append(Attempt(link, bOk));
             }
             ++nTried;
             command.outcome = bOk ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+            if (!bOk && record.strFailedCommand.isEmpty())
+            {
+                // The card's result is the first failure's: later ones are
+                // often its consequence.
+                record.strResult = KxLinkString(link.GetResultId());
+                record.strFailedTarget = target.strTarget;
+                record.strFailedCommand = strText;
+            }
             if (bOk)
                 ++nCount;
             else if (bList)
@@ -297,13 +320,16 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
                 strText += strNotSent;
             }
         }
-        return fail(KxSendOutcome::Cancelled, {CardReport(strName, strText), false});
+        // What failed before the cancel stays the card's failing command.
+        return fail(KxSendOutcome::Cancelled, {CardReport(strName, strText), false},
+                    KxLinkString(KX_STR_SEND_CANCELLED));
     }
     const bool bAll = nAccepted == nTargets;
     record.outcome = bAll ? KxSendOutcome::Sent : KxSendOutcome::Failed;
     pBox->strText = bAll ? KxLinkString(kSuccessText) : CardReport(strName, strReport);
     pBox->bError = false;
-    record.strMessage = pBox->strText;
+    if (bAll)
+        record.strResult = KxLinkString(kSuccessText);
     return bAll;
 }
 

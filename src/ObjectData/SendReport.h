@@ -24,10 +24,11 @@ bool KxSendOutcomeFromWord(const QString& strWord, KxSendOutcome* pOutcome);
 // read it.
 struct CSendAttempt
 {
-    QByteArray reply;   // the reply bytes as read (empty: no answer)
-    int nResultId = 0;  // the link's result id
-    QString strResult;  // its text, in the language of the send
-    int nElapsedMs = 0; // from the write to the end of the reply
+    QByteArray reply;       // the reply bytes as read (empty: no answer)
+    int nResultId = 0;      // the link's result id
+    QString strResult;      // its text, in the language of the send
+    int nElapsedMs = 0;     // from the write to the end of the reply
+    bool bAccepted = false; // the link took the reply for a success
 
     // The reply as the card's 8-bit text, and as hex bytes ("45 3a 30").
     QString ReplyText() const;
@@ -55,14 +56,21 @@ struct CSendTargetRecord
 };
 
 // One card of the action: how it was reached and what it was sent. When the
-// card could not be reached, strMessage says why and no target was tried.
+// card could not be reached, strResult says why and no target was tried.
 struct CSendCardRecord
 {
     QString strName;
     int nId = 0;
-    int nMode = 0;      // the card's send mode, 0..3
-    QString strPort;    // the port the card (or its DTU) answered on; empty when none
-    QString strMessage; // the box the user was shown for this card; empty when none
+    int nMode = 0;   // the card's send mode, 0..3
+    QString strPort; // the port the card (or its DTU) answered on; empty when none
+    // The card's outcome in words, in the language of the send: the
+    // success text, the card's reply to the failing command, why the port
+    // did not open, or the cancel; empty for a card the send never reached.
+    QString strResult;
+    // The first command the card (at that target) did not take, whole;
+    // empty when none failed.
+    QString strFailedTarget;
+    QString strFailedCommand;
     QList<CSendTargetRecord> targets;
     KxSendOutcome outcome = KxSendOutcome::NotSent;
 };
@@ -82,6 +90,7 @@ public:
 
     QDateTime m_started;  // local time with its offset
     QDateTime m_finished; // invalid while the action runs
+    QString m_strProject; // the project file sent from; empty for an untitled one
     Kind m_kind = Kind::Command;
     KxSendOutcome m_outcome = KxSendOutcome::NotSent;
     QList<CSendCardRecord> m_cards;

@@ -29,9 +29,10 @@ QString Number(int n)
 QByteArray SendReportToCsv(const CSendReport& report)
 {
     QStringList lines;
-    lines << QStringLiteral("started,kind,action,card,card id,mode,port,card outcome,message,"
-                            "target,target outcome,command,source,command outcome,attempt,"
-                            "reply,reply hex,result id,result,ms");
+    lines << QStringLiteral("started,kind,action,card,card id,mode,port,card outcome,card result,"
+                            "failed target,failed command,target,target outcome,command,source,"
+                            "command outcome,attempt,reply,reply hex,result id,result,accepted,"
+                            "ms");
     const QString strStarted = report.m_started.toOffsetFromUtc(report.m_started.offsetFromUtc())
                                    .toString(Qt::ISODateWithMs);
     const QString strAction = QStringList{strStarted, CSendReport::KindWord(report.m_kind),
@@ -44,7 +45,9 @@ QByteArray SendReportToCsv(const CSendReport& report)
                                             Number(card.nMode),
                                             Field(card.strPort),
                                             KxSendOutcomeWord(card.outcome),
-                                            Field(card.strMessage)}
+                                            Field(card.strResult),
+                                            Field(card.strFailedTarget),
+                                            Field(card.strFailedCommand)}
                                     .join(u',');
         bool bAnyRow = false;
         for (const CSendTargetRecord& target : card.targets)
@@ -60,7 +63,7 @@ QByteArray SendReportToCsv(const CSendReport& report)
                 const QString strHead =
                     QStringList{strAction, strCard, strTarget, strCommand}.join(u',');
                 if (command.attempts.isEmpty())
-                    lines << strHead + QStringLiteral(",,,,,,");
+                    lines << strHead + QStringLiteral(",,,,,,,");
                 for (int i = 0; i < command.attempts.size(); ++i)
                 {
                     const CSendAttempt& a = command.attempts[i];
@@ -70,6 +73,7 @@ QByteArray SendReportToCsv(const CSendReport& report)
                                          a.ReplyHex(),
                                          Number(a.nResultId),
                                          Field(a.strResult),
+                                         a.bAccepted ? QStringLiteral("yes") : QStringLiteral("no"),
                                          Number(a.nElapsedMs)}
                                  .join(u',');
                 }
@@ -77,7 +81,7 @@ QByteArray SendReportToCsv(const CSendReport& report)
             }
         }
         if (!bAnyRow)
-            lines << QStringList{strAction, strCard}.join(u',') + QStringLiteral(",,,,,,,,,,,");
+            lines << QStringList{strAction, strCard}.join(u',') + QStringLiteral(",,,,,,,,,,,,");
     }
     return QByteArray("\xEF\xBB\xBF") +
            (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();

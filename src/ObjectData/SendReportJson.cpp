@@ -18,11 +18,9 @@ QString TimeText(const QDateTime& time)
 
 QJsonObject AttemptJson(const CSendAttempt& attempt)
 {
-    return QJsonObject{{"reply", attempt.ReplyText()},
-                       {"replyHex", attempt.ReplyHex()},
-                       {"resultId", attempt.nResultId},
-                       {"result", attempt.strResult},
-                       {"ms", attempt.nElapsedMs}};
+    return QJsonObject{{"reply", attempt.ReplyText()},  {"replyHex", attempt.ReplyHex()},
+                       {"resultId", attempt.nResultId}, {"result", attempt.strResult},
+                       {"accepted", attempt.bAccepted}, {"ms", attempt.nElapsedMs}};
 }
 
 QJsonObject CommandJson(const CSendCommandRecord& command)
@@ -53,8 +51,27 @@ QJsonObject CardJson(const CSendCardRecord& card)
                        {"mode", card.nMode},
                        {"port", card.strPort},
                        {"outcome", KxSendOutcomeWord(card.outcome)},
-                       {"message", card.strMessage},
+                       {"result", card.strResult},
+                       {"failedTarget", card.strFailedTarget},
+                       {"failedCommand", card.strFailedCommand},
                        {"targets", targets}};
+}
+
+// Earlier versions kept the box the user was shown: the card's name and a
+// colon first, lines ending in "\r\n" and blanks. Its words are kept, the
+// rest is dropped.
+QString OldCardMessage(const QString& strMessage, const QString& strCard)
+{
+    QString s = strMessage;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString strHead = strCard + QStringLiteral(":\n");
+    if (!strCard.isEmpty() && s.startsWith(strHead))
+        s.remove(0, strHead.size());
+    QStringList lines = s.split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.join(u'\n');
 }
 
 // Reading: every level checks what it takes, so a damaged file is refused
@@ -96,7 +113,20 @@ struct Reader
             if (!Attempt(a, &p->attempts.last()))
                 return false;
         }
-        return Outcome(o, &p->outcome);
+        if (!Outcome(o, &p->outcome))
+            return false;
+        // Reports of earlier versions do not say which attempt the card
+        // took. A command is tried again only after a failure, so only the
+        // last attempt of a sent command can have been the one taken.
+        const QJsonArray attempts = o.value("attempts").toArray();
+        for (int i = 0; i < p->attempts.size(); ++i)
+        {
+            const QJsonValue accepted = attempts[i].toObject().value("accepted");
+            p->attempts[i].bAccepted = accepted.isBool() ? accepted.toBool()
+                                                         : p->outcome == KxSendOutcome::Sent &&
+                                                               i == p->attempts.size() - 1;
+        }
+        return true;
     }
     bool Card(const QJsonValue& v, CSendCardRecord* p)
     {
@@ -105,7 +135,11 @@ struct Reader
         p->nId = o.value("id").toInt();
         p->nMode = o.value("mode").toInt();
         p->strPort = o.value("port").toString();
-        p->strMessage = o.value("message").toString();
+        p->strResult = o.value("result").toString();
+        p->strFailedTarget = o.value("failedTarget").toString();
+        p->strFailedCommand = o.value("failedCommand").toString();
+        if (!o.contains("result"))
+            p->strResult = OldCardMessage(o.value("message").toString(), p->strName);
         for (const QJsonValue& t : o.value("targets").toArray())
         {
             const QJsonObject to = t.toObject();
@@ -133,6 +167,7 @@ QByteArray SendReportToJson(const CSendReport& report)
         cards.append(CardJson(card));
     const QJsonObject root{{"started", TimeText(report.m_started)},
                            {"finished", TimeText(report.m_finished)},
+                           {"project", report.m_strProject},
                            {"kind", CSendReport::KindWord(report.m_kind)},
                            {"outcome", KxSendOutcomeWord(report.m_outcome)},
                            {"cards", cards}};
@@ -156,6 +191,7 @@ bool SendReportFromJson(const QByteArray& json, CSendReport* pReport, QString* p
     {
         report.m_started = QDateTime::fromString(root.value("started").toString(), Qt::ISODate);
         report.m_finished = QDateTime::fromString(root.value("finished").toString(), Qt::ISODate);
+        report.m_strProject = root.value("project").toString();
         bool bOk = reader.Outcome(root, &report.m_outcome);
         for (const QJsonValue& c : root.value("cards").toArray())
         {

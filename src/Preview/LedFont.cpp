@@ -8,13 +8,7 @@ namespace
 QFont MakeFont(int nHeight, bool bSans)
 {
     QFont font;
-    if (nHeight <= 16)
-        font.setFamilies({QStringLiteral("Unifont")});
-    else if (bSans)
-        font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
-    else
-        font.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
-                          QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies(CLedFont::Families(nHeight, bSans));
     font.setPixelSize(nHeight);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -22,6 +16,16 @@ QFont MakeFont(int nHeight, bool bSans)
     return font;
 }
 } // namespace
+
+QStringList CLedFont::Families(int nHeight, bool bSans)
+{
+    if (nHeight <= 16)
+        return {QStringLiteral("Unifont")};
+    if (bSans)
+        return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")};
+    return {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
+            QStringLiteral("Noto Sans CJK SC")};
+}
 
 CLedFont::CLedFont(int nHeight, bool bSans)
     : m_nHeight(nHeight), m_font(MakeFont(nHeight, bSans)),

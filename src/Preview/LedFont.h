@@ -13,6 +13,10 @@ class CLedFont
 public:
     CLedFont(int nHeight, bool bSans);
 
+    // The typefaces a font of that height and face is drawn in, the
+    // preferred first.
+    static QStringList Families(int nHeight, bool bSans);
+
     int Height() const { return m_nHeight; }
     int Width(const QString& strText) const;
     // The widest line drawn; a longer one is cut, so no text, however long,

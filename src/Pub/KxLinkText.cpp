@@ -83,6 +83,10 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_CSV_FILTER, u"CSV 文件 (*.csv)"},
     {KX_STR_JSON_FILTER, u"JSON 文件 (*.json)"},
     {KX_STR_REPORT_KINDS, u"项目发送|消息发送|指令发送"},
+    {KX_STR_FAILED_COMMAND, u"未被接受的指令：%1"},
+    {KX_STR_FONT_TOO_TALL, u"“%1”的 %2 点字体高于它所在分区的 %3 行，屏上只显示每个字的一部分。"},
+    {KX_STR_COLOR_NOT_SHOWN, u"“%1”的颜色在单色屏上显示为红色。"},
+    {KX_STR_FONT_MISSING, u"未安装字体 %1，文字会显示为空框。请安装软件包 %2。"},
 };
 } // namespace
 

@@ -80,6 +80,11 @@ enum KxLinkTextId : int
     KX_STR_CSV_FILTER = 42207,         // "CSV 文件 (*.csv)"
     KX_STR_JSON_FILTER = 42208,        // "JSON 文件 (*.json)"
     KX_STR_REPORT_KINDS = 42209, // "项目发送|消息发送|指令发送" (the kinds of send, split at |)
+    KX_STR_FAILED_COMMAND = 42240, // "未被接受的指令：%1" (a report's first command not taken)
+    // What the sign preview says the sign cannot show as set.
+    KX_STR_FONT_TOO_TALL = 42241,   // message %1's %2-dot font is taller than its %3-row zone
+    KX_STR_COLOR_NOT_SHOWN = 42242, // message %1's colour shows red on a single-colour screen
+    KX_STR_FONT_MISSING = 42243,    // font %1 is not installed; package %2 brings it
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -8,6 +8,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "Preview/LedScale.h"
+#include "Preview/SignLimits.h"
 #include "Preview/SignRenderer.h"
 #include "Pub/KxFileWriter.h"
 
@@ -106,6 +107,14 @@ int CCliRender::Run(const QCommandLineParser& parser)
     {
         messages = SignMessagesOf(*pCard, true);
     }
+
+    // Said once, before any frame: without the font the picture is drawn
+    // all the same, its text as empty boxes.
+    for (const CMissingFont& font : SignMissingFonts(SignScreenOf(*pCard), messages))
+        m_context.Err() << "kxgsm: warning: the font " << font.strFont
+                        << " is not installed, so its text draws as empty boxes; install the "
+                           "package "
+                        << font.strPackage << "\n";
 
     CSignRenderer renderer(SignScreenOf(*pCard), messages);
     if (strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))

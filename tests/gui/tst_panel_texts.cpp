@@ -14,12 +14,15 @@
 #include "DlgMenu.h"
 #include "DlgMore.h"
 #include "DlgMsg.h"
+#include "DlgPreview.h"
 #include "DlgPwd.h"
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
+#include "DlgSendReport.h"
 #include "ElideCombo.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "Pub/KxLinkText.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -239,6 +242,40 @@ QStringList CutTexts(QWidget* pPanel)
     return problems;
 }
 
+// A send whose first card refused a command twice and took another on its
+// retry, and whose second card was never reached: every kind of row and
+// line the report window has.
+CSendReport FailedSendReport()
+{
+    CSendReport report;
+    report.m_started = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5));
+    report.m_finished = report.m_started.addSecs(9);
+    report.m_kind = CSendReport::Kind::Project;
+    report.m_outcome = KxSendOutcome::Failed;
+    CSendCommandRecord retried{QStringLiteral("朔禾完整00002101000今日特价"),
+                               QStringLiteral("文本1, ID 000"),
+                               {CSendAttempt{QByteArray(), 42030, KxLinkString(42030), 2280},
+                                CSendAttempt{"E:000", 42018, KxLinkString(42018), 1010, true}},
+                               KxSendOutcome::Sent};
+    CSendCommandRecord refused{QStringLiteral("朔禾完整00102101000第二条"),
+                               QStringLiteral("文本2, ID 001"),
+                               {CSendAttempt{"E:002", 42019, KxLinkString(42019), 1010},
+                                CSendAttempt{"E:002", 42019, KxLinkString(42019), 1010}},
+                               KxSendOutcome::Failed};
+    CSendCardRecord failed;
+    failed.strName = QStringLiteral("门店");
+    failed.strPort = QStringLiteral("/dev/ttyKX0");
+    failed.strResult = KxLinkString(42019);
+    failed.strFailedCommand = refused.strText;
+    failed.targets << CSendTargetRecord{QString(), {retried, refused}, KxSendOutcome::Failed};
+    failed.outcome = KxSendOutcome::Failed;
+    CSendCardRecord later;
+    later.strName = QStringLiteral("仓库");
+    later.targets << CSendTargetRecord{QString(), {retried}, KxSendOutcome::NotSent};
+    report.m_cards << failed << later;
+    return report;
+}
+
 // Shows a panel as the main window does.
 bool Show(QWidget* pPanel)
 {
@@ -326,6 +363,21 @@ private slots:
                  return new CDlgInst(&s_nOnlySelected);
              }},
             {QStringLiteral("password"), [](CGsmCard*) { return new CDlgPwd; }},
+            {QStringLiteral("preview"),
+             [](CGsmCard* pCard)
+             {
+                 // With the line under the picture: green on a single-colour
+                 // screen.
+                 pCard->SetColorType(0);
+                 CGsmPage* pPage = pCard->GetPageList().first();
+                 pPage->SetContent(QStringLiteral("欢迎光临"));
+                 pPage->SetColor(1);
+                 auto* p = new CDlgPreview;
+                 p->SetCard(*pCard);
+                 return p;
+             }},
+            {QStringLiteral("send-report"),
+             [](CGsmCard*) { return new CDlgSendReport(FailedSendReport()); }},
         };
         for (const QString& strLanguage : {QStringLiteral("zh"), QStringLiteral("en")})
         {

@@ -2,6 +2,7 @@
 // slider and play / pause drive the time, the frame saves as PNG, and F5 in
 // the main window opens it for the current card.
 #include "../tst_files.h"
+#include "../tst_fontconfig.h"
 #include "../tst_tmpfs.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
@@ -10,12 +11,16 @@
 #include "KX_GSMDlg.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ObjectData/KxProject.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignRenderer.h"
+#include "ProjectDocument.h"
+#include "Pub/KxLinkText.h"
 #include "SignView.h"
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -151,10 +156,18 @@ private slots:
         Slider()->setValue(1000);
         QTemporaryDir dir;
         const QString strPath = dir.filePath(QStringLiteral("frame.png"));
+        // The dialog offers a name: the card and the moment (no project
+        // file here).
+        const QString strOffered = QFileInfo(m_pDlg->SuggestedFramePath()).fileName();
+        QVERIFY2(strOffered.startsWith(m_pFix->Card()->GetName() + u'-') &&
+                     strOffered.endsWith(QStringLiteral(".png")),
+                 qPrintable(strOffered));
+        QString strSelected;
         WhenModal<QFileDialog>(
-            [strPath](QFileDialog* pDialog)
+            [strPath, &strSelected](QFileDialog* pDialog)
             {
                 QVERIFY(pDialog->testOption(QFileDialog::DontUseNativeDialog));
+                strSelected = QFileInfo(pDialog->selectedFiles().value(0)).fileName();
                 pDialog->selectFile(strPath);
                 QMetaObject::invokeMethod(pDialog, "accept");
             });
@@ -164,6 +177,55 @@ private slots:
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), m_pDlg->View()->ShownImage());
         QCOMPARE(saved.width(), 64 * m_pDlg->View()->Scale());
         QVERIFY(m_pFix->Boxes().isEmpty());
+        QCOMPARE(strSelected, strOffered);
+
+        // With a project file: its name and folder first; what a file
+        // name cannot hold in the card's name becomes "_".
+        CKxProject::Instance().SetPath(QStringLiteral("/srv/signs/门店.gsmprj"));
+        m_pFix->Card()->SetName(QStringLiteral("东/门:1"));
+        m_pDlg->SetCard(*m_pFix->Card());
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString strSuggested = m_pDlg->SuggestedFramePath();
+        CKxProject::Instance().SetPath(QString());
+        QStringList expected;
+        for (const QDateTime& when : {before, QDateTime::currentDateTime()})
+            expected << QStringLiteral("/srv/signs/门店-东_门_1-%1.png")
+                            .arg(when.toString(QStringLiteral("yyyyMMdd-HHmm")));
+        QVERIFY2(expected.contains(strSuggested), qPrintable(strSuggested));
+    }
+
+    // Ctrl+S while the preview has the focus saves the project, as in the
+    // main window: the user edits, looks with F5 and saves from there.
+    void ctrlSInThePreviewSavesTheProject()
+    {
+        QTemporaryDir dir;
+        ScanLanguageFiles(dir.path());
+        g_langManager.ClearStrings();
+        const QString strProject = dir.filePath(QStringLiteral("shop.gsmprj"));
+        CProjectDocument doc;
+        QString strReport;
+        QVERIFY(doc.OpenAtStart(QString(), strProject, &strReport));
+        CKX_GSMDlg main(dir.path());
+        main.SetDocument(&doc);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCoreApplication::processEvents();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F5);
+        auto* pPreview = main.findChild<CDlgPreview*>();
+        QVERIFY(pPreview);
+        QTRY_VERIFY(pPreview->isVisible());
+        pPreview->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), pPreview);
+
+        g_cardList.first()->SetName(QStringLiteral("东门"));
+        QVERIFY(main.isWindowModified());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(KxTestRead(strProject).contains("<nm>东门</nm>"));
+        QVERIFY(!main.isWindowModified());
+        QVERIFY(pPreview->isVisible());
+        CKxProject::Instance().SetPath(QString());
     }
 
     // A place that cannot be written is said, not passed over: the file and
@@ -198,6 +260,102 @@ private slots:
             QCOMPARE(KxTestRead(strPath), before);
             QCOMPARE(fs.Files(), QStringList{QStringLiteral("frame.png")});
         }
+    }
+
+    // The line under the picture names what the sign cannot show as set:
+    // a font taller than its zone, a colour a single-colour screen lacks;
+    // in the user's language, and nothing when all fits.
+    void notesSayWhatTheSignCannotShow_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void notesSayWhatTheSignCannotShow()
+    {
+        QFETCH(bool, english);
+        QTemporaryDir dir;
+        ScanLanguageFiles(english ? QStringLiteral(KX_BIN_DIR) : dir.path());
+        g_langManager.ClearStrings();
+        if (english)
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetColorType(0);
+        OpenWindow();
+        QVERIFY(!m_pDlg->Notes()->isVisible());
+
+        // Zone 1 is 32 rows high, 30 inside a border: a 32-dot font does
+        // not fit there, and green shows red on one colour.
+        CGsmPage* pTall = pCard->GetPageList()[2];
+        pTall->SetFont(1);
+        pTall->SetBorder(1);
+        CGsmPage* pGreen = pCard->GetPageList()[0];
+        pGreen->SetColor(1);
+        m_pDlg->SetCard(*pCard);
+        QVERIFY(m_pDlg->Notes()->isVisible());
+        const QStringList lines = m_pDlg->Notes()->text().split(u'\n');
+        QCOMPARE(lines,
+                 (QStringList{
+                     KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pGreen->GetName()),
+                     KxLinkString(KX_STR_FONT_TOO_TALL).arg(pTall->GetName()).arg(32).arg(30)}));
+        QCOMPARE(english, lines[0].contains(QStringLiteral("single-colour")));
+        QCOMPARE(m_pDlg->Notes()->accessibleName(), m_pDlg->Notes()->text());
+
+        // On a dual-colour screen green is green: only the font is said.
+        pCard->SetColorType(1);
+        m_pDlg->SetCard(*pCard);
+        QCOMPARE(m_pDlg->Notes()->text(), lines[1]);
+        pTall->SetBorder(0);
+        m_pDlg->SetCard(*pCard);
+        QVERIFY(!m_pDlg->Notes()->isVisible());
+        g_langManager.ClearStrings();
+        g_langMap.clear();
+    }
+
+    // A system without the sign's fonts (a font configuration of the
+    // test's own; the font database is read once a process, so the check
+    // runs in a child of this test): the line names the font and its
+    // package, once, in the user's language.
+    void notesTellMissingFonts_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("zh") << false;
+        QTest::newRow("en") << true;
+    }
+    void notesTellMissingFonts()
+    {
+        QFETCH(bool, english);
+        if (qEnvironmentVariableIsEmpty("KX_TEST_WITHOUT_FONTS"))
+        {
+            const CKxTestFontconfig fonts({});
+            QProcessEnvironment env = fonts.Environment();
+            env.insert(QStringLiteral("KX_TEST_WITHOUT_FONTS"), QStringLiteral("1"));
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("notesTellMissingFonts:") + QTest::currentDataTag()});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        QTemporaryDir dir;
+        ScanLanguageFiles(english ? QStringLiteral(KX_BIN_DIR) : dir.path());
+        g_langManager.ClearStrings();
+        if (english)
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        OpenWindow();
+        QVERIFY(m_pDlg->Notes()->isVisible());
+        const QString strNote =
+            KxLinkString(KX_STR_FONT_MISSING)
+                .arg(QStringLiteral("Unifont"), QStringLiteral("fonts-unifont"));
+        QCOMPARE(m_pDlg->Notes()->text(), strNote);
+        QCOMPARE(english, strNote.contains(QStringLiteral("not installed")));
+        // Playing on changes nothing in it.
+        QTRY_VERIFY(m_pDlg->View()->TimeMs() > 200);
+        QCOMPARE(m_pDlg->Notes()->text(), strNote);
+        g_langManager.ClearStrings();
+        g_langMap.clear();
     }
 
     void f5OpensTheCurrentCard()

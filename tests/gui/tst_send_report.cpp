@@ -21,11 +21,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -172,6 +174,11 @@ private slots:
         pCard->SetName(english ? QStringLiteral("Shop") : QStringLiteral("门店"));
         for (const char* pszText : {"今日特价", "第二条", "欢迎光临"})
             AddPage(pCard, QString::fromUtf8(pszText));
+        // A second card, not sent after the first one failed.
+        auto* pLater = new CGsmCard;
+        pLater->SetName(QStringLiteral("later"));
+        g_cardList.append(pLater);
+        AddPage(pLater, QStringLiteral("x"));
         int nFirst = 0;
         auto answer = CardAnswers();
         m_pFix->Device().fnAnswer = [&](const QByteArray& written)
@@ -193,8 +200,65 @@ private slots:
                  english ? QStringLiteral("Send report") : QStringLiteral("发送报告"));
         QCOMPARE(dlg.GetCopyButton()->text(),
                  english ? QStringLiteral("Copy") : QStringLiteral("复制"));
-        QCOMPARE(dlg.GetTables().size(), 1);
-        QCOMPARE(dlg.GetTables()[0]->rowCount(), 5); // two attempts, two, and one
+        QCOMPARE(dlg.GetTables().size(), 2);
+        QTableWidget* pTable = dlg.GetTables()[0];
+
+        // A command tried twice has its own row with its outcome, then each
+        // attempt with that attempt's own result; one tried once, one row.
+        const QString strSent = KxLinkString(KX_STR_OUTCOME_SENT);
+        const QString strFailed = KxLinkString(KX_STR_OUTCOME_FAILED);
+        const QStringList outcomes{strSent,   strFailed, strSent, strFailed,
+                                   strFailed, strFailed, strSent};
+        const QStringList attempts{"", "1", "2", "", "1", "2", "1"};
+        QCOMPARE(pTable->rowCount(), int(outcomes.size()));
+        const QString strRefused = KxLinkString(42019);
+        for (int r = 0; r < pTable->rowCount(); ++r)
+        {
+            QCOMPARE(pTable->item(r, 2)->text(), outcomes[r]);
+            QCOMPARE(pTable->item(r, 3) ? pTable->item(r, 3)->text() : QString(), attempts[r]);
+        }
+        QCOMPARE(pTable->item(4, 6)->text(), strRefused);
+        QCOMPARE(pTable->item(2, 6)->text(), KxLinkString(42018));
+
+        // The card's words under its heading: the reply's meaning and the
+        // whole command refused, in the user's language, no box text.
+        const QStringList commands = [&]
+        {
+            QStringList list, sources;
+            pCard->GetPageList()[1]->BuildCommands(&list, 1);
+            return list;
+        }();
+        const QString strWhy =
+            strRefused + u'\n' + KxLinkString(KX_STR_FAILED_COMMAND).arg(commands.first());
+        QStringList labels;
+        for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+            labels << pLabel->text();
+        QVERIFY2(labels.contains(strWhy), qUtf8Printable(labels.join(u'|')));
+        QVERIFY(strRefused.startsWith(QStringLiteral("E002")));
+        QCOMPARE(english, !strRefused.contains(QStringLiteral("无法识别")));
+
+        // The card never reached names no port: a dash.
+        QVERIFY2(dlg.GetTables()[1]->accessibleName().endsWith(QStringLiteral(" \u2014")),
+                 qUtf8Printable(dlg.GetTables()[1]->accessibleName()));
+
+        // Columns fit: the long explanation is cut with its whole text as
+        // the tooltip, and the columns after it are reached by scrolling
+        // sideways, never hidden.
+        const int nResult = 6, nMs = 7;
+        QCOMPARE(pTable->item(4, nResult)->toolTip(), strRefused);
+        QCOMPARE(pTable->textElideMode(), Qt::ElideRight);
+        for (int c = 0; c < pTable->columnCount(); ++c)
+            QVERIFY(!pTable->isColumnHidden(c) && pTable->columnWidth(c) > 0);
+        // At the window's size the time column shows beside the explanation.
+        QVERIFY(pTable->viewport()->rect().contains(pTable->visualItemRect(pTable->item(4, nMs))));
+        dlg.resize(420, dlg.height());
+        QTRY_VERIFY(pTable->horizontalScrollBar()->maximum() > 0);
+        pTable->scrollToItem(pTable->item(4, nMs));
+        QVERIFY(pTable->viewport()->rect().contains(pTable->visualItemRect(pTable->item(4, nMs))));
+        // The scroll bar covers no row.
+        QVERIFY(pTable->viewport()->height() >= pTable->verticalHeader()->length());
+        dlg.resize(900, 560);
+
         const QString strShotDir = qEnvironmentVariable("KX_SHOT_DIR");
         if (!strShotDir.isEmpty())
             QVERIFY(dlg.grab().save(
@@ -206,10 +270,11 @@ private slots:
     void windowSavesCopiesAndTakesTheKeyboard()
     {
         CSendReport report;
-        report.m_started = QDateTime::currentDateTime();
+        report.m_started = QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5));
         report.m_finished = report.m_started;
         report.m_kind = CSendReport::Kind::Project;
         report.m_outcome = KxSendOutcome::Failed;
+        report.m_strProject = QStringLiteral("/srv/signs/门店.gsmprj");
         auto command = [](const QString& strText, const QString& strSource)
         {
             CSendCommandRecord record;
@@ -247,7 +312,7 @@ private slots:
         // keyboard reaches it.
         CSendCardRecord none = card(QStringLiteral("无号码"), 3, 1, QString());
         none.outcome = KxSendOutcome::Failed;
-        none.strMessage = QStringLiteral("没有 DTU 号码");
+        none.strResult = QStringLiteral("没有 DTU 号码");
         report.m_cards << good << failed << none;
 
         CDlgSendReport dlg(report);
@@ -262,7 +327,7 @@ private slots:
         QVERIFY(tables[0]->accessibleName().contains(QStringLiteral("13900000000")));
         QVERIFY(tables[1]->accessibleName().contains(QStringLiteral("13800000000")));
         QVERIFY(tables[2]->accessibleName().contains(QStringLiteral("好卡")));
-        QCOMPARE(tables[0]->rowCount(), 3); // one attempt, then two
+        QCOMPARE(tables[0]->rowCount(), 4); // one attempt; a command row, then two
         int nNamed = 0;
         for (QLabel* pLabel : dlg.findChildren<QLabel*>())
         {
@@ -273,7 +338,7 @@ private slots:
         }
         QVERIFY(nNamed > 0);
         QCOMPARE(tables[0]->item(1, 2)->text(), KxLinkString(KX_STR_OUTCOME_FAILED));
-        QCOMPARE(tables[0]->item(1, 5)->text(), QStringLiteral("45 3a 30 30 32"));
+        QCOMPARE(tables[0]->item(2, 5)->text(), QStringLiteral("45 3a 30 30 32"));
 
         // Tab goes from table to table, then through the buttons.
         QCOMPARE(QApplication::focusWidget(), tables[0]);
@@ -292,9 +357,17 @@ private slots:
              {dlg.GetSaveCsvButton(), dlg.GetSaveJsonButton(), dlg.GetCopyButton()})
             QVERIFY(!pButton->accessibleName().isEmpty());
 
-        // Saved under the name given, the right suffix added.
+        // Saved under the name given, the right suffix added; the dialog
+        // offers the project's name and the send's time, in its folder (no
+        // card: the send had three).
         QTemporaryDir dir;
-        dlg.SetPathAsker([&dir](const QString&) { return dir.filePath(QStringLiteral("r")); });
+        QStringList suggested;
+        dlg.SetPathAsker(
+            [&dir, &suggested](const QString&, const QString& strSuggested)
+            {
+                suggested << strSuggested;
+                return dir.filePath(QStringLiteral("r"));
+            });
         Click(dlg.GetSaveCsvButton());
         QFile csv(dir.filePath(QStringLiteral("r.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -307,8 +380,15 @@ private slots:
         QVERIFY(json.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(json.readAll()).object()["outcome"].toString(),
                  QStringLiteral("failed"));
+        QCOMPARE(suggested, (QStringList{QStringLiteral("/srv/signs/门店-20261212-0930.csv"),
+                                         QStringLiteral("/srv/signs/门店-20261212-0930.json")}));
+        // A send to one card names it too.
+        report.m_cards = {failed};
+        QCOMPARE(CDlgSendReport(report).SuggestedPath(QStringLiteral("csv")),
+                 QStringLiteral("/srv/signs/门店-坏卡 _A_-20261212-0930.csv"));
         // A file that cannot be written is said, not dropped.
-        dlg.SetPathAsker([](const QString&) { return QStringLiteral("/nonexistent/dir/r.csv"); });
+        dlg.SetPathAsker([](const QString&, const QString&)
+                         { return QStringLiteral("/nonexistent/dir/r.csv"); });
         Click(dlg.GetSaveCsvButton());
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QVERIFY(m_pFix->Boxes().first().strText.contains(QStringLiteral("/nonexistent/dir/r.csv")));
