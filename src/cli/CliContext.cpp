@@ -2,6 +2,7 @@
 
 #include "ObjectData/Global.h"
 #include "ObjectData/ProjectFile.h"
+#include "Pub/KxFileWriter.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendProgress.h"
 #include "Pub/Settings.h"
@@ -23,6 +24,12 @@ int CCliContext::Failed(const QString& strWhy)
     m_err << "kxgsm: " << strWhy << "\n";
     m_err.flush();
     return kExitFailed;
+}
+
+int CCliContext::CannotSave(const QString& strPath, const QString& strWhy)
+{
+    Failed(QStringLiteral("cannot save %1: %2").arg(strPath, strWhy));
+    return CKxFileWriter::WhyNotWritable(strPath).isEmpty() ? kExitFailed : kExitUsage;
 }
 
 void CCliContext::Warn(const QString& strWhat)
