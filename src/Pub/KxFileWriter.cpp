@@ -95,7 +95,10 @@ bool KeepModeAndOwner(int nFd, const QString& strPath, QString* pstrReason)
     if (::stat(QFile::encodeName(strPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return true; // a new file: the usual mode
     if (::fchown(nFd, st.st_uid, st.st_gid) != 0)
-        (void)::fchown(nFd, uid_t(-1), st.st_gid); // at least the group, if we are in it
+    {
+        // At least the group, if we are in it; when not, the file is ours.
+        [[maybe_unused]] const int nGroup = ::fchown(nFd, uid_t(-1), st.st_gid);
+    }
     if (::fchmod(nFd, st.st_mode & 07777) != 0)
     {
         *pstrReason = qt_error_string(errno);
