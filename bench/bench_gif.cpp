@@ -1,8 +1,10 @@
 // The animated render of the largest sign a card drives (1600 x 128) at 4
 // pixels a LED, through the command-line tool as a user runs it: its peak
 // memory and the frames it writes a second, for a short round and for one
-// about four times as long. The GIF is written a frame at a time, so the
-// peak stays the same whatever the number of frames.
+// about three times as long. The GIF is written a frame at a time, so the
+// peak stays the same whatever the number of frames (what grows a little is
+// the renderer's picture of the longer text). At scale 4 on one core: about
+// 46 MB and 40 frames a second for either.
 //
 // Usage: bench_gif [scale]
 #include <QByteArray>
@@ -117,7 +119,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QString strScale = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("4");
     QTemporaryDir dir;
-    for (int nRepeat : {1, 4})
+    for (int nRepeat : {1, 8})
     {
         const QString strProject = dir.filePath(QStringLiteral("big.gsmprj"));
         QFile file(strProject);
