@@ -9,6 +9,9 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${TOOL_PATH} --help failed: ${rc}")
 endif()
 string(REGEX REPLACE "\n$" "" USAGE "${USAGE}")
+# A usage line of Qt's ("Usage: /path/to/build/bin/kxgsm-sim [options]")
+# names the program as it was started; the page names it as it is installed.
+string(REGEX REPLACE "^Usage: [^ \n]*/" "Usage: " USAGE "${USAGE}")
 # roff: a backslash is \e, a minus is \-, and a line must not start with a
 # control character.
 string(REPLACE "\\" "\\e" USAGE "${USAGE}")

@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
 CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
 {
     setObjectName(QStringLiteral("dlgPreview"));
@@ -182,7 +184,14 @@ bool CDlgPreview::SaveFrame(const QString& strPath)
 {
     const QImage image = m_pView->ShownImage();
     CKxFileWriter writer(strPath);
-    if (!writer.Write([&](QIODevice& device, QString*) { return image.save(&device, "PNG"); }))
+    // A null image is a picture larger than the memory left (EnlargeLeds).
+    if (!writer.Write(
+            [&](QIODevice& device, QString* pstrReason)
+            {
+                if (image.isNull())
+                    *pstrReason = qt_error_string(ENOMEM);
+                return !image.isNull() && image.save(&device, "PNG");
+            }))
     {
         KxMessageBox(KxLinkString(KX_STR_FRAME_FAILED).arg(strPath) + u'\n' + writer.Reason(),
                      KxMsgIcon::Error);

@@ -60,6 +60,12 @@ QMessageBox::Icon BoxIcon(KxMsgIcon icon)
 CKX_GSMApp::CKX_GSMApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QLatin1String(CKxLocations::kUserFolderName));
+    // The desktop entry of this program (org.kxgsm.KX_GSM_CN.desktop): a
+    // Wayland dock pairs the window with its launcher by it. On X11 the
+    // window's WM_CLASS instance is the program's name, which the entry
+    // gives as StartupWMClass.
+    setDesktopFileName(QStringLiteral("org.kxgsm.") +
+                       QFileInfo(applicationFilePath()).completeBaseName());
     setQuitOnLastWindowClosed(false);
 
     m_places = CKxLocations::ForProgram(applicationFilePath());

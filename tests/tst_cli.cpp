@@ -8,7 +8,31 @@
 #include <QImageReader>
 #include <QtTest>
 
+#include <gif_lib.h>
+
+#include <algorithm>
 #include <cstring>
+
+namespace
+{
+// Where each frame of a GIF is drawn on the picture.
+QList<QRect> GifFrameRects(const QString& strPath)
+{
+    QList<QRect> rects;
+    int nError = 0;
+    GifFileType* pGif = DGifOpenFileName(qPrintable(strPath), &nError);
+    if (!pGif)
+        return rects;
+    if (DGifSlurp(pGif) == GIF_OK)
+        for (int i = 0; i < pGif->ImageCount; ++i)
+        {
+            const GifImageDesc& d = pGif->SavedImages[i].ImageDesc;
+            rects.append(QRect(d.Left, d.Top, d.Width, d.Height));
+        }
+    DGifCloseFile(pGif, &nError);
+    return rects;
+}
+} // namespace
 
 class TestCli : public QObject
 {
@@ -385,35 +409,70 @@ private slots:
 
     // The whole round as an animated GIF: a frame every 0.1 s, each the
     // picture a PNG of that moment shows (the sign has few colours, so the
-    // palette loses nothing).
+    // palette loses nothing), the clock running on from --clock; written a
+    // frame at a time, each frame only the rectangle that changed.
+    void renderAnimation_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::newRow("scrolling text") << "0";
+        QTest::newRow("clock with seconds") << "2";
+    }
     void renderAnimation()
     {
+        QFETCH(QString, card);
         QTemporaryDir dir;
         const QString gif = dir.filePath(QStringLiteral("round.gif"));
-        const Run r = Tool({"render", "--project", Data("cli-project.gsmprj"), "--clock",
-                            "2024-05-01T12:30:00", "--out", gif});
+        const Run r = Tool({"render", "--project", Data("cli-project.gsmprj"), "--card", card,
+                            "--clock", "2024-05-01T12:30:00", "--out", gif});
         QCOMPARE(r.nExit, 0);
+        QVERIFY2(!r.err.contains("was cut"), r.err.constData());
         QImageReader reader(gif, "gif");
         QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
-        QVERIFY(reader.imageCount() > 25);
         QCOMPARE(reader.loopCount(), -1); // forever, as the sign plays
         QCOMPARE(reader.nextImageDelay(), 100);
         QList<QImage> frames;
-        while (frames.size() <= 25)
-            frames.append(reader.read().convertToFormat(QImage::Format_RGB32));
-        for (const auto& [nFrame, strClock] :
-             {std::pair<int, const char*>{0, "2024-05-01T12:30:00"},
-              {10, "2024-05-01T12:30:01"},
-              {25, "2024-05-01T12:30:02.500"}})
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+            frames.append(frame.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(frames.size() > 10);
+        const QDateTime start = QDateTime::fromString("2024-05-01T12:30:00", Qt::ISODate);
+        for (const int nFrame : {0, 10, int(frames.size()) - 1})
         {
-            const QImage& frame = frames[nFrame];
             const QString png = dir.filePath(QStringLiteral("at.png"));
-            QCOMPARE(Tool({"render", "--project", Data("cli-project.gsmprj"), "--clock", strClock,
-                           "--at", QString::number(nFrame / 10.0), "--out", png})
+            const QString clock = start.addMSecs(nFrame * 100).toString(Qt::ISODateWithMs);
+            QCOMPARE(Tool({"render", "--project", Data("cli-project.gsmprj"), "--card", card,
+                           "--clock", clock, "--at", QString::number(nFrame / 10.0), "--out", png})
                          .nExit,
                      0);
-            QCOMPARE(frame, QImage(png).convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(frames[nFrame], QImage(png).convertToFormat(QImage::Format_RGB32));
         }
+        QVERIFY(frames.first() != frames.last());
+
+        // After the first, each frame covers what changed and no more: the
+        // clock's seconds, not the whole sign.
+        const QList<QRect> rects = GifFrameRects(gif);
+        QCOMPARE(rects.size(), frames.size());
+        QCOMPARE(rects.first(), frames[0].rect());
+        QVERIFY(std::any_of(rects.begin() + 1, rects.end(),
+                            [&](const QRect& rect) {
+                                return rect.width() * rect.height() * 4 <
+                                       frames[0].width() * frames[0].height();
+                            }));
+    }
+
+    // A round longer than the animation's frame limit is cut, and the tool
+    // says so; the frames written are good.
+    void longRoundIsCutAndSaysSo()
+    {
+        QTemporaryDir dir;
+        QByteArray project = KxTestRead(Data("cli-project.gsmprj"));
+        project.replace("<spd>1</spd>", "<spd>35</spd>"); // a step a third of a second
+        const QString path = KxTestWrite(dir.filePath("slow.gsmprj"), project);
+        const QString gif = dir.filePath(QStringLiteral("round.gif"));
+        const Run r = Tool({"render", "--project", path, "--out", gif});
+        QCOMPARE(r.nExit, 0);
+        QVERIFY2(r.err.contains("was cut to the first 300 s"), r.err.constData());
+        QImageReader reader(gif, "gif");
+        QCOMPARE(reader.imageCount(), 3000);
     }
 
     void renderUsageErrors_data()
@@ -426,6 +485,11 @@ private slots:
                                  << "--scale";
         QTest::newRow("negative moment")
             << QStringList{"render", "--at", "-1", "--out", "x.png"} << "--at";
+        QTest::newRow("moment not a number")
+            << QStringList{"render", "--project", project, "--at", "nan", "--out", "x.png"}
+            << "--at";
+        QTest::newRow("picture neither png nor gif")
+            << QStringList{"render", "--project", project, "--out", "x.jpg"} << "--out x.jpg";
         QTest::newRow("no such message")
             << QStringList{"render", "--project", project, "--message", "9", "--out", "x.png"}
             << "--message 9";
@@ -441,7 +505,7 @@ private slots:
         const Run r = Tool(args, dir.path());
         QCOMPARE(r.nExit, 2);
         QVERIFY2(QString::fromUtf8(r.err).contains(mentions), r.err.constData());
-        QVERIFY(!QFileInfo::exists(dir.filePath("x.png")));
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 
     // A system without the sign's fonts (a font configuration of the

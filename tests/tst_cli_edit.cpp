@@ -15,7 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -34,6 +38,27 @@ QString CopyOfTestProject(const QTemporaryDir& dir)
     QFile::copy(Data("cli-project.gsmprj"), project);
     QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
     return project;
+}
+
+// The tool run as the unprivileged user "nobody", for whom file rights hold
+// (the tests run as root, who may write anything); a null Run when the
+// machine cannot switch users.
+Run ToolAsNobody(const QStringList& args)
+{
+    const QString strSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (strSetpriv.isEmpty())
+        return Run();
+    QProcess p;
+    p.start(strSetpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                    QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet} +
+                            args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
 }
 
 QJsonObject CardOf(const QJsonObject& project, int nCard)
@@ -366,6 +391,53 @@ private slots:
         QCOMPARE(Tool({"show", "--project", project}).nExit, 0);
         lock.Unlock();
         QCOMPARE(Tool({"set", "--card", "0", "nm=x", "--project", project}).nExit, 0);
+    }
+
+    // A project file the user may not write is a project-file error (exit
+    // 2) like one that cannot be read, and says whether the file or its
+    // folder is in the way; the file stays as it was.
+    void projectTheUserCannotWrite_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("fileWritable");
+        // {P} is the project, {O} a new file beside it.
+        const QStringList set{"set", "--card", "0", "nm=x", "--project", "{P}"};
+        QTest::newRow("set, file read-only") << set << true << false;
+        QTest::newRow("set, folder read-only") << set << false << true;
+        QTest::newRow("save --out, folder read-only")
+            << QStringList{"save", "--project", "{P}", "--out", "{O}"} << false << true;
+    }
+    void projectTheUserCannotWrite()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        QTemporaryDir dir;
+        const QString project = CopyOfTestProject(dir);
+        const QString out = dir.filePath("copy.gsmprj");
+        const QByteArray before = KxTestRead(project);
+        QFile::setPermissions(project, fileWritable ? QFile::Permissions(0x6666)
+                                                    : QFile::Permissions(0x4444));
+        QFile::setPermissions(dir.path(), folderWritable ? QFile::Permissions(0x7777)
+                                                         : QFile::Permissions(0x7755));
+        args.replaceInStrings("{P}", project).replaceInStrings("{O}", out);
+
+        const Run r = ToolAsNobody(args);
+        if (r.nExit < 0 || r.err.contains("setpriv"))
+            QSKIP("cannot run the tool as the user nobody here");
+        QCOMPARE(r.nExit, 2);
+        const QString err = QString::fromUtf8(r.err);
+        const QString target = args.contains("--out") ? out : project;
+        QVERIFY2(err.contains("cannot save " + target), qPrintable(err));
+        if (folderWritable)
+            QVERIFY2(err.contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(err));
+        else
+            QVERIFY2(err.contains("the folder " + dir.path() + " cannot be written"),
+                     qPrintable(err));
+        QCOMPARE(KxTestRead(project), before);
+        QVERIFY(!QFileInfo::exists(out));
+        QFile::setPermissions(dir.path(), QFile::Permissions(0x7700));
     }
 
     void applyCreatesAMissingProject()

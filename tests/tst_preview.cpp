@@ -322,6 +322,9 @@ private slots:
         QCOMPARE(At(big, 7, 4), QRgb(0));         // and between two LEDs
         QCOMPARE(At(big, 12, 4), QRgb(0x282828)); // a dark LED, dimly seen
         QCOMPARE(EnlargeLeds(frame, 1), frame);
+        // A picture past what an image can hold is a null image for the
+        // caller to report, never a crash or a wrapped size.
+        QVERIFY(EnlargeLeds(QImage(2048, 1, QImage::Format_RGB32), 1 << 19).isNull());
     }
 
     void damagedInputDrawsWithoutHarm()

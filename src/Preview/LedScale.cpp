@@ -2,12 +2,20 @@
 
 #include <QList>
 
+#include <climits>
+
 QImage EnlargeLeds(const QImage& frame, int nScale)
 {
     if (nScale <= 1 || frame.isNull())
         return frame;
+    if (qint64(frame.width()) * nScale * 4 > INT_MAX || qint64(frame.height()) * nScale > INT_MAX)
+        return QImage();
     const QImage in = frame.convertToFormat(QImage::Format_RGB32);
+    if (in.isNull())
+        return QImage();
     QImage out(in.width() * nScale, in.height() * nScale, QImage::Format_RGB32);
+    if (out.isNull())
+        return QImage();
     out.fill(0xff000000u);
 
     // One dot, worked out once: a disc a little smaller than the cell.

@@ -14,6 +14,8 @@ const int kClockFontHeight = 16; // clocks are drawn in the 16-dot font
 QImage Colored(const QImage& mask, QRgb color)
 {
     QImage out(mask.size(), QImage::Format_ARGB32);
+    if (out.isNull())
+        return out; // no memory: nothing lit rather than a crash
     for (int y = 0; y < mask.height(); ++y)
     {
         const uchar* pIn = mask.constScanLine(y);
@@ -29,6 +31,8 @@ QImage Colored(const QImage& mask, QRgb color)
 QImage Page(const CLedFont& font, const QStringList& lines, QSize area, QRgb color)
 {
     QImage page(area, QImage::Format_ARGB32);
+    if (page.isNull())
+        return page;
     page.fill(0);
     QPainter painter(&page);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -114,6 +118,8 @@ void CSignRenderer::Prepare(Item* pItem)
             line.replace(u'\r', u' ');
             const QImage art = Colored(font.Line(line), pItem->color);
             QImage content(art.width(), area.height(), QImage::Format_ARGB32);
+            if (content.isNull())
+                content = QImage(1, area.height(), QImage::Format_ARGB32);
             content.fill(0);
             QPainter painter(&content);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -172,6 +178,8 @@ const QImage& CSignRenderer::Content(Item* pItem, int nPage, const QDateTime& cl
     }
 
     QImage content(area, QImage::Format_ARGB32);
+    if (content.isNull())
+        return pItem->content; // no memory: the face drawn last, if any
     content.fill(0);
     QPainter painter(&content);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -273,16 +281,18 @@ void CSignRenderer::DrawItem(QImage* pFrame, Item* pItem, qint64 nMs, const QDat
     DrawBorder(pFrame, *pItem, nMs);
 }
 
-void CSignRenderer::StartFrame(QImage* pFrame, QSize size)
+bool CSignRenderer::StartFrame(QImage* pFrame, QSize size)
 {
     if (pFrame->size() != size || pFrame->format() != QImage::Format_RGB32)
         *pFrame = QImage(size, QImage::Format_RGB32);
     pFrame->fill(0xff000000u);
+    return !pFrame->isNull();
 }
 
 void CSignRenderer::Render(QImage* pFrame, qint64 nMs, const QDateTime& clock)
 {
-    StartFrame(pFrame, Size());
+    if (!StartFrame(pFrame, Size()))
+        return;
     nMs = qMax<qint64>(0, nMs);
     for (int z = 0; z < m_zoneItems.size(); ++z)
     {
@@ -305,7 +315,8 @@ void CSignRenderer::Render(QImage* pFrame, qint64 nMs, const QDateTime& clock)
 
 void CSignRenderer::RenderShown(QImage* pFrame, const QDateTime& clock)
 {
-    StartFrame(pFrame, Size());
+    if (!StartFrame(pFrame, Size()))
+        return;
     for (const QList<int>& items : std::as_const(m_zoneItems))
         if (!items.isEmpty())
             DrawItem(pFrame, m_items[size_t(items.first())].get(), ShownAtMs(items.first()), clock);

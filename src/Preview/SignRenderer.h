@@ -32,7 +32,7 @@ public:
 
     // The frame nMs after the sign started, its clocks at clock (the sign's
     // clock at that moment). pFrame is made the screen's size (RGB32) if it
-    // is not.
+    // is not; it is left null when the memory for it cannot be had.
     void Render(QImage* pFrame, qint64 nMs, const QDateTime& clock);
     // Every zone with its first message shown whole: the picture a person
     // sees once the messages have come in.
@@ -71,7 +71,8 @@ private:
     void DrawItem(QImage* pFrame, Item* pItem, qint64 nMs, const QDateTime& clock);
     void DrawBorder(QImage* pFrame, const Item& item, qint64 nMs) const;
     const CLedFont& Font(int nHeight, bool bSans);
-    static void StartFrame(QImage* pFrame, QSize size);
+    // False when the memory for the frame cannot be had.
+    static bool StartFrame(QImage* pFrame, QSize size);
 
     CSignScreen m_screen;
     std::vector<std::unique_ptr<Item>> m_items;

@@ -1,9 +1,12 @@
 #include "Pub/KxFileWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,7 +95,10 @@ bool KeepModeAndOwner(int nFd, const QString& strPath, QString* pstrReason)
     if (::stat(QFile::encodeName(strPath).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return true; // a new file: the usual mode
     if (::fchown(nFd, st.st_uid, st.st_gid) != 0)
-        (void)::fchown(nFd, uid_t(-1), st.st_gid); // at least the group, if we are in it
+    {
+        // At least the group, if we are in it; when not, the file is ours.
+        [[maybe_unused]] const int nGroup = ::fchown(nFd, uid_t(-1), st.st_gid);
+    }
     if (::fchmod(nFd, st.st_mode & 07777) != 0)
     {
         *pstrReason = qt_error_string(errno);
@@ -122,7 +128,12 @@ bool CKxFileWriter::Write(const Content& content)
     // then puts the short temporary file in place all the same.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     {
-        m_strReason = ReasonOf(file.errorString(), errno);
+        // Qt says "Existing file ... is not writable" or only "Permission
+        // denied"; which of file and folder is in the way is what helps.
+        const int nErrno = errno;
+        m_strReason = WhyNotWritable(m_strPath);
+        if (m_strReason.isEmpty())
+            m_strReason = ReasonOf(file.errorString(), nErrno);
         return false;
     }
     const auto fail = [&](const QString& strReason, int nErrno)
@@ -170,6 +181,22 @@ bool CKxFileWriter::Write(const Content& content)
         return false;
     }
     return true;
+}
+
+QString CKxFileWriter::WhyNotWritable(const QString& strPath)
+{
+    // The rights of the user the program runs as (root passes every check
+    // but a read-only file system).
+    const QFileInfo info(strPath);
+    if (info.exists() &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(info.absoluteFilePath()).constData(), W_OK,
+                    AT_EACCESS) != 0)
+        return qt_error_string(errno);
+    const QString strDir = info.absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(strDir).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("the folder %1 cannot be written (%2)")
+            .arg(QDir::toNativeSeparators(strDir), qt_error_string(errno));
+    return QString();
 }
 
 bool CKxFileWriter::WriteFile(const QString& strPath, const QByteArray& bytes, QString* pstrReason)

@@ -42,6 +42,11 @@ public:
     const QString& Reason() const { return m_strReason; }
     const QString& Path() const { return m_strPath; }
 
+    // Why this user may not write strPath: the file's own rights, or the
+    // folder named as the folder (a save puts a new file in its place, so
+    // the folder must take one). Empty when nothing stands in the way.
+    static QString WhyNotWritable(const QString& strPath);
+
     // The usual case in one call: *pstrReason (when given) says why it failed.
     static bool WriteFile(const QString& strPath, const QByteArray& bytes,
                           QString* pstrReason = nullptr);

@@ -4,6 +4,7 @@
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectFileKind.h"
 #include "ObjectData/ProjectLock.h"
+#include "Pub/KxFileWriter.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendProgress.h"
 #include "Pub/Settings.h"
@@ -25,6 +26,12 @@ int CCliContext::Failed(const QString& strWhy)
     m_err << "kxgsm: " << strWhy << "\n";
     m_err.flush();
     return kExitFailed;
+}
+
+int CCliContext::CannotSave(const QString& strPath, const QString& strWhy)
+{
+    Failed(QStringLiteral("cannot save %1: %2").arg(strPath, strWhy));
+    return CKxFileWriter::WhyNotWritable(strPath).isEmpty() ? kExitFailed : kExitUsage;
 }
 
 void CCliContext::Warn(const QString& strWhat)

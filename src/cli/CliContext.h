@@ -33,6 +33,10 @@ public:
     int Usage(const QString& strWhy);
     // "kxgsm: why" on stderr; returns kExitFailed.
     int Failed(const QString& strWhy);
+    // "cannot save FILE: why" on stderr. A project file the user may not
+    // write (the file or its folder) is a project-file error, kExitUsage;
+    // anything else (a full disk) is kExitFailed.
+    int CannotSave(const QString& strPath, const QString& strWhy);
     // "kxgsm: warning: what" on stderr: the call goes on.
     void Warn(const QString& strWhat);
 

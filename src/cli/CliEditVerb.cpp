@@ -50,7 +50,7 @@ int CCliEditVerb::Save()
     const QString strPath = m_context.ProjectPath();
     QString strError;
     if (!SaveProject(strPath, &strError))
-        return m_context.Failed(QStringLiteral("cannot save %1: %2").arg(strPath, strError));
+        return m_context.CannotSave(strPath, strError);
     return CCliContext::kExitOk;
 }
 

@@ -62,7 +62,8 @@ int CCliRender::Run(const QCommandLineParser& parser)
     {
         bool bOk = false;
         dAt = parser.value(QStringLiteral("at")).toDouble(&bOk);
-        if (!bOk || dAt < 0 || dAt > 1e6)
+        // Written so that nan, which compares false with everything, fails.
+        if (!bOk || !(dAt >= 0 && dAt <= 1e6))
             return m_context.Usage(QStringLiteral("--at takes seconds from 0, not %1")
                                        .arg(parser.value(QStringLiteral("at"))));
     }
@@ -72,6 +73,13 @@ int CCliRender::Run(const QCommandLineParser& parser)
     const QString strOut = parser.value(QStringLiteral("out"));
     if (strOut.isEmpty())
         return m_context.Usage(QStringLiteral("render needs --out FILE.png or FILE.gif"));
+    // The name says what the file holds; a picture under another name would
+    // only mislead whoever opens it.
+    const bool bGif = strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+    if (!bGif && !strOut.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return m_context.Usage(
+            QStringLiteral("--out %1: the picture is FILE.png, or FILE.gif for the animation")
+                .arg(strOut));
     TakeProject(parser);
     if (!m_context.CheckOutputFile(strOut, &nExit))
         return nExit;
@@ -117,39 +125,78 @@ int CCliRender::Run(const QCommandLineParser& parser)
                         << font.strPackage << "\n";
 
     CSignRenderer renderer(SignScreenOf(*pCard), messages);
-    if (strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
-    {
-        // The whole round of the card's messages, one frame a step.
-        const qint64 nCycle = qMax<qint64>(renderer.LongestCycleMs(), kGifStepMs);
-        QList<QImage> frames;
-        QImage frame;
-        for (qint64 t = 0; t < nCycle && frames.size() < kMaxGifFrames; t += kGifStepMs)
-        {
-            renderer.Render(&frame, t, clock.addMSecs(t));
-            frames.append(EnlargeLeds(frame, nScale));
-        }
-        return WriteGif(strOut, frames, kGifStepMs) ? CCliContext::kExitOk
-                                                    : CCliContext::kExitFailed;
-    }
+    if (bGif)
+        return WriteGif(strOut, renderer, clock, nScale);
     QImage frame;
     if (dAt < 0)
         renderer.RenderShown(&frame, clock);
     else
         renderer.Render(&frame, qint64(dAt * 1000 + 0.5), clock);
-    return WritePng(strOut, EnlargeLeds(frame, nScale)) ? CCliContext::kExitOk
-                                                        : CCliContext::kExitFailed;
+    QString strWhy;
+    const QImage picture = Picture(frame, renderer.Size(), nScale, &strWhy);
+    if (picture.isNull())
+        return m_context.Failed(QStringLiteral("cannot draw %1: %2").arg(strOut, strWhy));
+    return WritePng(strOut, picture) ? CCliContext::kExitOk : CCliContext::kExitFailed;
 }
 
-bool CCliRender::WriteGif(const QString& strOut, const QList<QImage>& frames, int nStepMs)
+QImage CCliRender::Picture(const QImage& frame, QSize size, int nScale, QString* pstrWhy)
 {
+    const QImage picture = frame.isNull() ? frame : EnlargeLeds(frame, nScale);
+    if (picture.isNull())
+        *pstrWhy = QStringLiteral("not enough memory for a %1x%2 picture")
+                       .arg(qint64(size.width()) * nScale)
+                       .arg(qint64(size.height()) * nScale);
+    return picture;
+}
+
+int CCliRender::WriteGif(const QString& strOut, CSignRenderer& renderer, const QDateTime& clock,
+                         int nScale)
+{
+    // The whole round of the card's messages, one frame a step, each drawn
+    // and written before the next: a long round of a large sign costs no
+    // more memory than a short one. The clock runs on from its start.
+    const qint64 nRound = qMax<qint64>(renderer.LongestCycleMs(), kGifStepMs);
+    const qint64 nLength = qMin<qint64>(nRound, qint64(kMaxGifFrames) * kGifStepMs);
+    QString strWhy;
+    bool bDrawn = true;
     CKxFileWriter writer(strOut);
-    if (!writer.Write([&](QIODevice& device, QString* pstrReason)
-                      { return CGifWriter::Write(&device, frames, nStepMs, pstrReason); }))
+    const bool bWritten = writer.Write(
+        [&](QIODevice& device, QString* pstrReason)
+        {
+            CGifWriter gif(&device, kGifStepMs);
+            QImage frame;
+            for (qint64 t = 0; t < nLength; t += kGifStepMs)
+            {
+                renderer.Render(&frame, t, clock.addMSecs(t));
+                const QImage picture = Picture(frame, renderer.Size(), nScale, &strWhy);
+                if (picture.isNull())
+                {
+                    bDrawn = false;
+                    return false;
+                }
+                if (!gif.AddFrame(picture))
+                    break;
+            }
+            if (gif.Finish())
+                return true;
+            *pstrReason = gif.Error();
+            return false;
+        });
+    if (!bDrawn)
+        return m_context.Failed(QStringLiteral("cannot draw %1: %2").arg(strOut, strWhy));
+    if (!bWritten)
     {
         m_context.Err() << "kxgsm: cannot write " << strOut << ": " << writer.Reason() << "\n";
-        return false;
+        return CCliContext::kExitFailed;
     }
-    return true;
+    if (nLength < nRound)
+        m_context.Warn(QStringLiteral("%1 was cut to the first %2 s of the round of %3 s "
+                                      "(at most %4 frames)")
+                           .arg(strOut)
+                           .arg(nLength / 1000)
+                           .arg(double(nRound) / 1000)
+                           .arg(kMaxGifFrames));
+    return CCliContext::kExitOk;
 }
 
 bool CCliRender::WritePng(const QString& strOut, const QImage& picture)

@@ -2,7 +2,10 @@
 
 #include "cli/CliVerb.h"
 
+#include <QDateTime>
 #include <QImage>
+
+class CSignRenderer;
 
 // render: the sign as it will look, drawn into a PNG file, or the whole
 // round of its messages into an animated GIF.
@@ -17,5 +20,9 @@ public:
 
 private:
     bool WritePng(const QString& strOut, const QImage& picture);
-    bool WriteGif(const QString& strOut, const QList<QImage>& frames, int nStepMs);
+    int WriteGif(const QString& strOut, CSignRenderer& renderer, const QDateTime& clock,
+                 int nScale);
+    // The frame enlarged; a null image when it or the enlarged one could not
+    // be had, *pstrWhy saying why.
+    static QImage Picture(const QImage& frame, QSize size, int nScale, QString* pstrWhy);
 };

@@ -36,6 +36,6 @@ int CCliSave::Run(const QCommandLineParser& parser)
     }
     QString strError;
     if (!SaveProject(strOut, &strError))
-        return m_context.Failed(QStringLiteral("cannot save %1: %2").arg(strOut, strError));
+        return m_context.CannotSave(strOut, strError);
     return CCliContext::kExitOk;
 }

@@ -100,6 +100,10 @@ private slots:
             "share/mime/packages/kxgsm.xml",
             "share/metainfo/org.kxgsm.KX_GSM.metainfo.xml",
             "share/man/man1/" + Tool() + ".1.gz",
+            "share/man/man1/" + Gui() + ".1.gz",
+            "share/man/man1/kxgsm-sim.1.gz",
+            "share/doc/kxgsm/copyright",
+            "share/doc/kxgsm/changelog.gz",
             "share/bash-completion/completions/" + Tool(),
         };
         for (const QString& f : files)
@@ -147,6 +151,9 @@ private slots:
     void desktopEntryOpensProjects()
     {
         QCOMPARE(DesktopValue("Exec"), Gui() + " %f");
+        // A dock pairs the window with its launcher by the instance part of
+        // the window's class (Qt makes it the program's name).
+        QCOMPARE(DesktopValue("StartupWMClass"), Gui());
         QVERIFY(!DesktopValue("Name").isEmpty());
         QVERIFY(!DesktopValue("Name[zh_CN]").isEmpty());
         QVERIFY(!DesktopValue("Comment[zh_CN]").isEmpty());

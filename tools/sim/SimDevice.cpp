@@ -305,6 +305,12 @@ void CSimDevice::WriteRender()
     QImage frame;
     renderer.RenderShown(&frame, clock);
     const QImage picture = EnlargeLeds(frame, m_options.nRenderScale);
+    if (picture.isNull())
+    {
+        qWarning("kxgsm-sim: cannot draw %s: not enough memory for the picture",
+                 qUtf8Printable(m_options.strRender));
+        return;
+    }
     CKxFileWriter writer(m_options.strRender);
     if (!writer.Write([&](QIODevice& device, QString*) { return picture.save(&device, "PNG"); }))
         qWarning("kxgsm-sim: cannot write %s: %s", qUtf8Printable(m_options.strRender),
