@@ -429,7 +429,10 @@ private slots:
         QCOMPARE(r.nExit, 2);
         const QString err = QString::fromUtf8(r.err);
         const QString target = args.contains("--out") ? out : project;
-        QVERIFY2(err.contains("cannot save " + target), qPrintable(err));
+        // A folder that cannot be written takes no lock file either.
+        QVERIFY2(err.contains("cannot save " + target) ||
+                     err.contains("cannot lock the project " + target),
+                 qPrintable(err));
         if (folderWritable)
             QVERIFY2(err.contains(QString::fromLocal8Bit(std::strerror(EACCES))), qPrintable(err));
         else

@@ -140,8 +140,8 @@ private slots:
         QTest::newRow("export over an old listing")
             << QStringList{"export", "--all", "--project", "P", "--out", "X.txt"}
             << QByteArray("old listing") << 0;
-        QTest::newRow("render over a build file named project")
-            << QStringList{"render", "--project", "P", "--out", "X.xml"}
+        QTest::newRow("render over a picture that reads as a build file")
+            << QStringList{"render", "--project", "P", "--out", "X.png"}
             << QByteArray("<project name=\"x\" default=\"build\"/>") << 0;
     }
     void listingOrPictureNeverReplacesAProject()
@@ -235,13 +235,14 @@ private slots:
     }
 
     // No lock file can be made where the project is to go: nothing is
-    // written, and the reason is given.
+    // written, and the reason is given (a folder that is not there is a
+    // project-file error, as one that cannot be written).
     void noLockNoWrite()
     {
         QTemporaryDir dir;
         const QString strOut = dir.filePath("gone/copy.gsmprj");
         const Run r = Tool({"save", "--project", Data("cli-project.gsmprj"), "--out", strOut});
-        QCOMPARE(r.nExit, 1);
+        QCOMPARE(r.nExit, 2);
         QVERIFY2(r.err.contains("does not exist"), r.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath("gone")));
     }

@@ -30,7 +30,12 @@ int CCliContext::Failed(const QString& strWhy)
 
 int CCliContext::CannotSave(const QString& strPath, const QString& strWhy)
 {
-    Failed(QStringLiteral("cannot save %1: %2").arg(strPath, strWhy));
+    return NotWritable(QStringLiteral("cannot save %1: %2").arg(strPath, strWhy), strPath);
+}
+
+int CCliContext::NotWritable(const QString& strText, const QString& strPath)
+{
+    Failed(strText);
     return CKxFileWriter::WhyNotWritable(strPath).isEmpty() ? kExitFailed : kExitUsage;
 }
 

@@ -37,6 +37,9 @@ public:
     // write (the file or its folder) is a project-file error, kExitUsage;
     // anything else (a full disk) is kExitFailed.
     int CannotSave(const QString& strPath, const QString& strWhy);
+    // strText said as a failure; a file the user may not write (its folder
+    // or the file itself) is a project-file error, anything else a failure.
+    int NotWritable(const QString& strText, const QString& strPath);
     // "kxgsm: warning: what" on stderr: the call goes on.
     void Warn(const QString& strWhat);
 

@@ -31,8 +31,8 @@ int CCliEditVerb::Run(const QCommandLineParser& parser)
     case CProjectLock::HeldByOther:
         return m_context.HeldByOther(strPath, lock.Holder());
     case CProjectLock::NotPossible:
-        return m_context.Failed(
-            QStringLiteral("cannot lock the project %1: %2").arg(strPath, lock.Reason()));
+        return m_context.NotWritable(
+            QStringLiteral("cannot lock the project %1: %2").arg(strPath, lock.Reason()), strPath);
     case CProjectLock::Locked:
         break;
     }
