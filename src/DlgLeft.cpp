@@ -10,6 +10,7 @@
 #include "Pub/KxStr.h"
 #include "Pub/KxTextChars.h"
 #include "TreeCommands.h"
+#include "TreeRowDelegate.h"
 #include "TreeUndo.h"
 #include "ui_DlgLeft.h"
 
@@ -89,6 +90,7 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     ApplyDialogTexts(this, kTreeGroup);
     QTreeWidget* pTree = m_pUi->treeProject;
     pTree->setAccessibleName(KxUiText(u"项目", "Project"));
+    pTree->setItemDelegate(new CTreeRowDelegate(pTree));
     connect(pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* pCurrent) { OnCurrentItemChanged(pCurrent); });
     connect(pTree, &QTreeWidget::itemChanged, this,
@@ -150,6 +152,12 @@ bool CDlgLeft::eventFilter(QObject* pWatched, QEvent* pEvent)
             ShowContextMenu(true, QPoint());
             return true;
         }
+        // Ctrl+Up and Ctrl+Down move a message. Where it cannot move (the
+        // first or last message, or a card), their actions are off and the
+        // keys would reach the tree, which moves the selection instead.
+        if ((pKey->key() == Qt::Key_Up || pKey->key() == Qt::Key_Down) &&
+            pKey->modifiers() == Qt::ControlModifier)
+            return true;
     }
     // The tree selects the pressed row in the middle of handling the press
     // and then goes on with the row it finds at the pointer. Closing cards
