@@ -32,7 +32,7 @@ enum KxLinkTextId : int
     KX_STR_RECENT = 42118,          // "最近打开的项目"
     KX_STR_UNTITLED = 42119,        // "未命名": a new project without a file
     // The project tree's own actions and the names of its undo steps.
-    KX_STR_DUPLICATE = 42160,       // "复制"
+    KX_STR_DUPLICATE = 42160,       // "创建副本"
     KX_STR_UNDO = 42161,            // "撤销"
     KX_STR_REDO = 42162,            // "重做"
     KX_STR_UNDO_STEP = 42163,       // "撤销“%1”" (the step's name)
@@ -48,6 +48,7 @@ enum KxLinkTextId : int
     KX_STR_RESTORE = 42175,         // a newer recovery copy %2 of project %1: restore?
     KX_STR_PROJECT_MISSING = 42176, // project file %1 not found; the default one opens
     KX_STR_SAVE_FAILED = 42177,     // project file %1 could not be saved: %2
+    KX_STR_LOCK_HOLDER = 42178,     // who holds a project: program %1, process %2, host %3
     KX_STR_PREVIEW = 42180,         // "预览": the sign preview window's title and key
     KX_STR_PREVIEW_OF = 42181,      // what the preview shows: card %1, its %2 x %3 screen
     KX_STR_PLAY = 42182,            // "播放"

@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(CardItem(2)->text(0), pCopy->GetName());
         QCOMPARE(m_pLeft->GetSelectedCard(), pCopy);
         QCOMPARE(m_pLeft->GetSelectionKind(), int(CDlgLeft::CardItem));
-        QCOMPARE(Stack()->undoText(), QStringLiteral("复制"));
+        QCOMPARE(Stack()->undoText(), QStringLiteral("创建副本"));
 
         // Undone, the original is selected again.
         Undo();
@@ -527,12 +527,12 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{QStringLiteral("添加卡"), QStringLiteral("添加文本"),
                                      QStringLiteral("删除"), QStringLiteral("上移"),
-                                     QStringLiteral("下移"), QStringLiteral("复制"),
+                                     QStringLiteral("下移"), QStringLiteral("创建副本"),
                                      QStringLiteral("撤销"), QStringLiteral("重做")}));
         // The last message cannot move down; nothing to undo or redo yet.
         QCOMPARE(enabled, (QStringList{QStringLiteral("添加卡"), QStringLiteral("添加文本"),
                                        QStringLiteral("删除"), QStringLiteral("上移"),
-                                       QStringLiteral("复制")}));
+                                       QStringLiteral("创建副本")}));
 
         // Chosen from the keyboard: "上移" is the fourth entry.
         for (int i = 0; i < 4; ++i)
