@@ -31,6 +31,8 @@ CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMore);
+    // Named here, not in the template, so the name speaks the user's language.
+    m_pUi->lblReply->setAccessibleName(KxUiText(u"版本回复", "Version reply"));
 
     m_pUi->radBrightAuto->setToolTip(NarrowTip(CKxStr(42043).GetText()));
     m_pUi->radPowerAuto->setToolTip(NarrowTip(CKxStr(42044).GetText()));

@@ -59,6 +59,8 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMsg);
+    // Named here, not in the template, so the name speaks the user's language.
+    m_pUi->edtPreview->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
 
     FillComboFromList(m_pUi->cboSpeed, SpeedOptionList());
     FillComboFromList(m_pUi->cboColor, CKxStr(42002).GetText());
