@@ -240,6 +240,19 @@ void CProjectDocument::Replaced()
 
 bool CProjectDocument::SaveBeforeReplacing(QWidget* pParent)
 {
+    const CKxProject& project = CKxProject::Instance();
+    if (project.GetPath().isEmpty() && project.IsModified() && !project.IsReadOnly())
+    {
+        // A file dialog out of the blue on New or Open would puzzle: say why
+        // first. Cancelled, nothing is replaced and the work stays open as
+        // it is; there is nothing to report.
+        KxMessageBox(KxUiText(u"当前的新项目有尚未保存的更改。请先选择保存它的文件，"
+                              u"然后再打开其他项目。",
+                              "The new project has changes that were never saved. Choose a "
+                              "file to save it in first; then the other project opens."),
+                     KxMsgIcon::Information);
+        return SaveAs(pParent);
+    }
     const QString strReport = SaveAtExit(pParent, true);
     if (strReport.isEmpty())
         return true;
