@@ -9,6 +9,7 @@
 #include "SignView.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,11 +80,31 @@ void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
     const CSignScreen screen = SignScreenOf(card);
     m_pView->SetSign(screen, SignMessagesOf(card, true), bKeepTime);
     m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
-    setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + card.GetName());
+    m_strCardName = card.GetName();
+    m_screenSize = QSize(screen.nWidth, screen.nHeight);
+    UpdateCardTexts();
+}
+
+void CDlgPreview::UpdateCardTexts()
+{
+    setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + m_strCardName);
     m_pView->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
-    m_pView->setAccessibleDescription(
-        KxLinkString(KX_STR_PREVIEW_OF).arg(card.GetName()).arg(screen.nWidth).arg(screen.nHeight));
+    m_pView->setAccessibleDescription(KxLinkString(KX_STR_PREVIEW_OF)
+                                          .arg(m_strCardName)
+                                          .arg(m_screenSize.width())
+                                          .arg(m_screenSize.height()));
     OnTimeChanged(m_pView->TimeMs());
+}
+
+void CDlgPreview::changeEvent(QEvent* pEvent)
+{
+    // The user switched the language while the window is open.
+    if (pEvent->type() == QEvent::LanguageChange)
+    {
+        UpdateTexts();
+        UpdateCardTexts();
+    }
+    QDialog::changeEvent(pEvent);
 }
 
 void CDlgPreview::UpdateTexts()

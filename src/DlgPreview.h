@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
+#include <QString>
 
 class CGsmCard;
 class QAction;
@@ -31,17 +33,24 @@ public:
     // message box when it cannot be written.
     bool SaveFrame(const QString& strPath);
 
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
 private:
     void OnPlayPause();
     void OnTimeChanged(qint64 nMs);
     void OnSave();
     void UpdateTexts();
+    // The title and the view's names, which name the card shown.
+    void UpdateCardTexts();
 
     CSignView* m_pView = nullptr;
     QPushButton* m_pPlay = nullptr;
     QSlider* m_pSlider = nullptr;
     QLabel* m_pTime = nullptr;
     QPushButton* m_pSave = nullptr;
+    QString m_strCardName;
+    QSize m_screenSize;
 };
 
 // Gives a window the preview key F5: it opens the preview of the current

@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -51,6 +52,8 @@ namespace
 // The maker's address in the title; a placeholder under the reserved domain.
 const char kTitle[] = "VI-DAR V5.5 - www.vi-dar.example";
 const char kExportFile[] = "gsm_inst.txt";
+// The settings' language on a first run: no language asked for.
+const int kFirstRunLanguageId = 2;
 
 // The panel table's order: the order in which all panels are hidden.
 const int kPanelTableOrder[CKX_GSMDlg::kPanelCount] = {
@@ -106,7 +109,8 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
-    setAccessibleName(QString::fromLatin1(kTitle));
+    // No accessible name of its own: a window's name is its title, so a
+    // screen reader names the open project as the title bar does.
 
     // The settings view hides the tree; this line says which card its
     // commands go to.
@@ -117,7 +121,7 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     font.setBold(true);
     m_pCardLabel->setFont(font);
     m_pCardLabel->hide();
-    AddPreviewAction(this);
+    m_pPreviewAction = AddPreviewAction(this);
 
     OnInitDialog();
 }
@@ -162,6 +166,7 @@ void CKX_GSMDlg::OnInitDialog()
     }
 
     m_pLangMenu.reset();
+    const int nAsked = g_nLang;
     const int nLanguages = int(g_langMap.size());
     GetMenu()->ShowLanguageButton(nLanguages > 1);
     if (nLanguages <= 1)
@@ -169,9 +174,33 @@ void CKX_GSMDlg::OnInitDialog()
         g_nLang = kBuiltinLanguageId;
         KxLoadQtTranslations(g_nLang);
         PostRebuildTree();
-        return;
     }
-    CreateLanguageMenu();
+    else
+    {
+        CreateLanguageMenu();
+    }
+    // The settings asked for a language whose file is missing or could not
+    // be read: the user is told, once the window is up, rather than left
+    // wondering why the program speaks Chinese. (LANG 2 is the first run's
+    // value and asks for nothing.)
+    if (nAsked != kFirstRunLanguageId && nAsked != kBuiltinLanguageId && nAsked != 0 &&
+        g_nLang != nAsked)
+    {
+        QTimer::singleShot(
+            0, this,
+            [nAsked]()
+            {
+                // The built-in texts show, but the user asked for
+                // another language: said in both.
+                KxMessageBox(QStringLiteral("找不到设置所选语言（%1）的语言文件，或该文件已损坏，"
+                                            "界面以中文显示。\n"
+                                            "The language file of the language the settings "
+                                            "ask for (%1) is missing or damaged; the program "
+                                            "shows Chinese.")
+                                 .arg(nAsked),
+                             KxMsgIcon::Warning);
+            });
+    }
 }
 
 void CKX_GSMDlg::CreateLanguageMenu()
@@ -607,10 +636,43 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
     // Qt's own buttons and dialogs follow (the built-in language when the
     // file could not be loaded).
     KxLoadQtTranslations(g_nLang);
+    // The new tree selects what the old one had selected.
+    const CDlgLeft* pOldLeft = GetLeft();
+    const void* pSelected = pOldLeft->GetSelectedPage();
+    if (!pSelected)
+        pSelected = pOldLeft->GetSelectedCard();
     // Every panel is made anew, so each shows the new language's texts; the
     // new tree is filled once this handler is done.
     CreatePanels();
     PostRebuildTree();
+    if (pSelected)
+    {
+        // After the rebuild, which selects the last message; a record gone
+        // by then is simply not found.
+        QMetaObject::invokeMethod(
+            this,
+            [this, pSelected]()
+            {
+                if (QTreeWidgetItem* pItem = GetLeft()->FindItem(pSelected))
+                    GetLeft()->GetTree()->setCurrentItem(pItem);
+            },
+            Qt::QueuedConnection);
+    }
+    // What lives beside the panels: the project menu, the preview key, and
+    // the windows open over this one (each rewords itself on the event).
+    if (m_pProjectMenu)
+        m_pProjectMenu->Retranslate();
+    if (m_pPreviewAction)
+        m_pPreviewAction->setText(KxLinkString(KX_STR_PREVIEW));
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* pWindow : windows)
+    {
+        if (pWindow != this && pWindow->parentWidget() && pWindow->parentWidget()->window() == this)
+        {
+            QEvent event(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(pWindow, &event);
+        }
+    }
 }
 
 void CKX_GSMDlg::SendProject()

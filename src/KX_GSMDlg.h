@@ -14,6 +14,7 @@ class CGsmCard;
 class CGsmPage;
 class CProjectDocument;
 class CProjectMenu;
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -71,6 +72,8 @@ public:
     CDlgLeft* GetLeft() const;
     CDlgButton* GetButtonBar() const;
     QMenu* GetLanguageMenu() const { return m_pLangMenu.get(); }
+    // F5: the sign preview of the current card.
+    QAction* GetPreviewAction() const { return m_pPreviewAction; }
     // The line over the settings view that names the card it edits.
     QLabel* GetCardLabel() const { return m_pCardLabel; }
     int GetView() const { return m_nView; }
@@ -131,5 +134,6 @@ private:
     QLabel* m_pCardLabel = nullptr;
     CProjectDocument* m_pDocument = nullptr;
     CProjectMenu* m_pProjectMenu = nullptr;
+    QAction* m_pPreviewAction = nullptr;
     QSize m_templateSize; // the smallest size: the panels' own layout
 };

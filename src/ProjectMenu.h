@@ -20,6 +20,8 @@ public:
     // the keys), shown here too. A new tree (another language, another
     // project) brings new ones.
     void SetUndoActions(QAction* pUndo, QAction* pRedo);
+    // Sets the entries' texts in the language now active.
+    void Retranslate();
 
     QAction* GetNewAction() const { return m_pNew; }
     QAction* GetOpenAction() const { return m_pOpen; }

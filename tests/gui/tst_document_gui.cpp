@@ -24,6 +24,7 @@
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -460,6 +461,8 @@ private slots:
                      QStringLiteral("100"));
         }
         QApplication::setActiveWindow(m_pDlg.get());
+        CGsmPage* pSelectedPage = pLeft->GetSelectedPage();
+        CGsmCard* pSelectedCard = pLeft->GetSelectedCard();
 
         // Another project takes its place.
         if (strReplace == QStringLiteral("new"))
@@ -518,12 +521,20 @@ private slots:
         for (CGsmCard* p : std::as_const(g_cardList))
             if (p->GetPageCount() > 0)
                 pLastPage = p->GetPageList().last();
+        CGsmCard* pExpectedCard = pLastPage ? pLastPage->GetCard() : g_cardList.last();
+        // A language switch keeps the project, and what was selected in it.
+        if (strReplace == QStringLiteral("language switch") && pSelectedCard)
+        {
+            pLastPage = pSelectedPage;
+            pExpectedCard = pSelectedCard;
+        }
         auto* pMsg = qobject_cast<CDlgMsg*>(m_pDlg->GetPanel(CKX_GSMDlg::kMsg));
         QCOMPARE(pLeft->GetSelectedPage(), pLastPage);
+        QCOMPARE(pLeft->GetSelectedCard(), pExpectedCard);
         QCOMPARE(pMsg->isVisible(), pLastPage != nullptr);
         if (pLastPage)
             QCOMPARE(pMsg->GetPage(), pLastPage);
-        QCOMPARE(g_pCurCard, pLastPage ? pLastPage->GetCard() : g_cardList.last());
+        QCOMPARE(g_pCurCard, pExpectedCard);
         // and edited as any other.
         m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
         m_pDlg->ShowView(CKX_GSMDlg::kViewMain);
@@ -646,6 +657,118 @@ private slots:
         QCOMPARE(m_project.GetPath(), Path("c.gsmprj"));
         QVERIFY(KxTestRead(Path("c.gsmprj")).contains("<nm>丙</nm>"));
         QVERIFY(!QFile::exists(strRecovery));
+    }
+
+    // Ctrl+N over a changed project that has no file says why a file dialog
+    // comes; cancelled, the work stays open and nothing speaks of a session
+    // that ended.
+    void newOverAChangedUntitledProject()
+    {
+        Open(Path("shop.gsmprj"));
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        g_cardList.first()->SetName(QStringLiteral("未存"));
+        QVERIFY(m_project.IsModified());
+        m_pFix->Boxes().clear();
+
+        WhenModal<QFileDialog>([](QFileDialog* pDlg) { pDlg->reject(); });
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Information);
+        QVERIFY2(m_pFix->Boxes().first().strText.contains(QStringLiteral("选择保存它的文件")),
+                 qUtf8Printable(m_pFix->Boxes().first().strText));
+        QCOMPARE(CardNames(), QStringList{"未存"});
+        QVERIFY(m_project.GetPath().isEmpty() && m_project.IsModified());
+
+        // Given a file, the work is saved there and the new project starts.
+        m_pFix->Boxes().clear();
+        AnswerFileDialog(Path("kept"));
+        QApplication::setActiveWindow(m_pDlg.get());
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY(KxTestRead(Path("kept.gsmprj")).contains("<nm>未存</nm>"));
+        QVERIFY(m_project.GetPath().isEmpty() && !m_project.IsModified());
+        QVERIFY(!CardNames().contains(QStringLiteral("未存")));
+    }
+
+    // A screen reader names the window as its title bar does: the open
+    // project, not the program's fixed title.
+    void accessibleNameFollowsTheTitle()
+    {
+        Open(Path("shop.gsmprj"));
+        QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(m_pDlg.get());
+        QVERIFY(pAcc->text(QAccessible::Name).startsWith(QStringLiteral("shop.gsmprj - VI-DAR")));
+        AnswerFileDialog(Path("east"));
+        m_pDlg->GetProjectMenu()->GetSaveAsAction()->trigger();
+        QVERIFY2(pAcc->text(QAccessible::Name).startsWith(QStringLiteral("east.gsmprj - VI-DAR")),
+                 qUtf8Printable(pAcc->text(QAccessible::Name)));
+    }
+
+    // The project menu speaks the language chosen last, without a restart,
+    // and the selected message stays selected through the switch.
+    void projectMenuFollowsTheLanguage()
+    {
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open(Path("shop.gsmprj"));
+        auto texts = [this]()
+        {
+            CProjectMenu* pMenu = m_pDlg->GetProjectMenu();
+            QStringList list{pMenu->accessibleName()};
+            for (QAction* pAction :
+                 {pMenu->GetNewAction(), pMenu->GetOpenAction(), pMenu->GetSaveAction(),
+                  pMenu->GetSaveAsAction(), pMenu->GetLastReportAction()})
+                list << pAction->text();
+            list << pMenu->GetRecentMenu()->title();
+            return list;
+        };
+        const QStringList chinese{"项目",    "新建",          "打开…",         "保存",
+                                  "另存为…", "上次发送报告…", "最近打开的项目"};
+        const QStringList english{
+            "Project", "New", "Open…", "Save", "Save As…", "Last send report…", "Recent projects"};
+        QCOMPARE(texts(), chinese);
+        QTreeWidget* pTree = m_pDlg->GetLeft()->GetTree();
+        g_cardList.append(new CGsmCard);
+        m_pDlg->GetLeft()->Rebuild();
+        pTree->setCurrentItem(pTree->topLevelItem(0));
+        const CGsmCard* pFirst = g_cardList.first();
+
+        const QList<QAction*> languages = m_pDlg->GetLanguageMenu()->actions();
+        languages[0]->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(texts(), english);
+        QCOMPARE(m_pDlg->GetPreviewAction()->text(), QStringLiteral("Preview"));
+        pTree = m_pDlg->GetLeft()->GetTree();
+        QCOMPARE(m_pDlg->GetLeft()->GetSelectedCard(), pFirst);
+        QCOMPARE(g_pCurCard, pFirst);
+
+        languages[1]->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(texts(), chinese);
+        QCOMPARE(m_pDlg->GetLeft()->GetSelectedCard(), pFirst);
+    }
+
+    // Two recent projects of one name show their folders after it.
+    void recentProjectsOfTheSameName()
+    {
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("east/shop")));
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("west/shop")));
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("north")));
+        g_lstRecentProjects = QStringList{Path("east/shop/a.gsmprj"), Path("west/shop/a.gsmprj"),
+                                          Path("north/a.gsmprj"), Path("north/b&c.gsmprj")};
+        Open(Path("shop.gsmprj"));
+        QMenu* pRecent = m_pDlg->GetProjectMenu()->GetRecentMenu();
+        emit m_pDlg->GetProjectMenu()->aboutToShow();
+        QStringList labels;
+        QStringList tips;
+        for (QAction* pAction : pRecent->actions())
+        {
+            labels << pAction->text();
+            tips << pAction->toolTip();
+        }
+        QCOMPARE(labels, (QStringList{"&1 a.gsmprj (" + Path("east/shop") + ")",
+                                      "&2 a.gsmprj (" + Path("west/shop") + ")",
+                                      "&3 a.gsmprj (north)", "&4 b&&c.gsmprj"}));
+        QCOMPARE(tips, g_lstRecentProjects);
+        QVERIFY(pRecent->toolTipsVisible());
     }
 
     void windowGrowsAndRemembersItsSize()

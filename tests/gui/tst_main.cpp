@@ -13,6 +13,7 @@
 #include "DlgInst.h"
 #include "DlgLeft.h"
 #include "DlgMenu.h"
+#include "DlgPreview.h"
 #include "DlgPwd.h"
 #include "DlgScreen.h"
 #include "KX_GSMDlg.h"
@@ -779,6 +780,22 @@ private slots:
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
 
+        // The preview window open over the main window speaks English too.
+        m_pDlg->GetPreviewAction()->trigger();
+        auto* pPreview = m_pDlg->findChild<CDlgPreview*>();
+        QVERIFY(pPreview && pPreview->isVisible());
+        QVERIFY2(pPreview->windowTitle().startsWith(QStringLiteral("Preview - ")),
+                 qUtf8Printable(pPreview->windowTitle()));
+        actions[1]->trigger();
+        QCOMPARE(pPreview->windowTitle(), QStringLiteral("预览 - ") + m_pFix->Card()->GetName());
+        QCOMPARE(pPreview->findChild<QPushButton*>(QStringLiteral("btnSaveFrame"))->text(),
+                 QStringLiteral("保存画面为 PNG..."));
+        actions[0]->trigger();
+        QVERIFY(pPreview->windowTitle().startsWith(QStringLiteral("Preview - ")));
+        QCOMPARE(pPreview->findChild<QPushButton*>(QStringLiteral("btnSaveFrame"))->text(),
+                 QStringLiteral("Save frame as PNG..."));
+        QCoreApplication::processEvents();
+
         // The checked entry again: nothing is made anew, and the menu still
         // ticks the active language.
         QWidget* pEnglishMenu = Menu();
@@ -913,6 +930,45 @@ private slots:
         }
         unnamed.removeDuplicates();
         QVERIFY2(unnamed.isEmpty(), qUtf8Printable(unnamed.join(u", ")));
+    }
+
+    // A language the settings ask for but that no file brings (missing, or
+    // left out as damaged) is told once the window is up, in both languages
+    // since the built-in texts show; the first run's LANG asks for nothing.
+    void askedLanguageMissingIsTold_data()
+    {
+        QTest::addColumn<bool>("bFiles");
+        QTest::addColumn<int>("nLang");
+        QTest::addColumn<bool>("bTold");
+        QTest::newRow("no files, English asked") << false << 1033 << true;
+        QTest::newRow("files, German asked") << true << 1031 << true;
+        QTest::newRow("files, English asked") << true << 1033 << false;
+        QTest::newRow("no files, first run") << false << 2 << false;
+        QTest::newRow("files, built-in asked") << true << 2052 << false;
+    }
+    void askedLanguageMissingIsTold()
+    {
+        QFETCH(bool, bFiles);
+        QFETCH(int, nLang);
+        QFETCH(bool, bTold);
+        if (bFiles)
+            ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        g_nLang = nLang;
+        Open();
+        QCoreApplication::processEvents();
+        const QStringList boxes = Boxes();
+        if (!bTold)
+        {
+            QCOMPARE(boxes, QStringList());
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QString::number(nLang)) &&
+                     boxes[0].contains(QStringLiteral("missing or damaged")) &&
+                     boxes[0].contains(QStringLiteral("语言文件")),
+                 qUtf8Printable(boxes[0]));
+        QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Warning);
+        QCOMPARE(g_nLang, 2052);
     }
 
     void startsInTheSavedLanguage()
