@@ -12,6 +12,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/Settings.h"
 #include "SendProgress.h"
+#include "WindowPlacer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -234,6 +235,8 @@ bool CKX_GSMApp::InitInstance()
 
     InstallMessageSink();
     InstallSignalHandlers();
+    // Every box and dialog opens over the window it belongs to.
+    installEventFilter(new CWindowPlacer(this));
 
     LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);

@@ -22,6 +22,8 @@
 #include "ObjectData/KxProject.h"
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
+#include "SendProgress.h"
+#include "WindowPlacer.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -969,6 +972,57 @@ private slots:
                  qUtf8Printable(boxes[0]));
         QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Warning);
         QCOMPARE(g_nLang, 2052);
+    }
+
+    // Boxes, the send's progress and the report open centred over the
+    // window they belong to, wherever that window is; a window the user
+    // moved and shows again stays where they put it.
+    void boxesOpenOverTheirWindow()
+    {
+        CWindowPlacer placer;
+        qApp->installEventFilter(&placer);
+        Open();
+        // The offscreen screen is 800 x 600, about the window's size.
+        m_pDlg->move(0, 20);
+        QCoreApplication::processEvents();
+        const QPoint centre = m_pDlg->frameGeometry().center();
+        auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 4; };
+
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
+                        QStringLiteral("一段较长的失败说明\n第二行"), QMessageBox::Ok,
+                        m_pDlg.get());
+        box.open();
+        QCoreApplication::processEvents();
+        QVERIFY2(near(box.frameGeometry().center(), centre),
+                 qPrintable(QStringLiteral("%1,%2").arg(box.x()).arg(box.y())));
+        box.close();
+        {
+            CSendProgress progress(Menu());
+            auto* pProgress = m_pDlg->findChild<QProgressDialog*>();
+            QVERIFY(pProgress);
+            QCoreApplication::processEvents();
+            QVERIFY2(near(pProgress->frameGeometry().center(), centre),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 over %5,%6")
+                                    .arg(pProgress->x())
+                                    .arg(pProgress->y())
+                                    .arg(pProgress->width())
+                                    .arg(pProgress->height())
+                                    .arg(centre.x())
+                                    .arg(centre.y())));
+        }
+
+        // Moved by the user, hidden and shown again: left where it was.
+        QDialog child(m_pDlg.get());
+        child.resize(200, 100);
+        child.show();
+        QCoreApplication::processEvents();
+        QVERIFY(near(child.frameGeometry().center(), centre));
+        child.move(10, 20);
+        child.hide();
+        child.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(child.pos(), QPoint(10, 20));
+        qApp->removeEventFilter(&placer);
     }
 
     void startsInTheSavedLanguage()
