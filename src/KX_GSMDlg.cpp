@@ -365,6 +365,9 @@ void CKX_GSMDlg::resizeEvent(QResizeEvent* pEvent)
     GetPanel(kMenu)->resize(W, T);
     QWidget* pLeft = GetPanel(kLeft);
     pLeft->resize(pLeft->width(), H - T);
+    // The message editor takes the rest; the settings panels and the
+    // information panel keep their template size at the top left.
+    GetPanel(kMsg)->resize(W - pLeft->width(), H - T);
     QWidget* pButton = GetPanel(kButton);
     pButton->move(0, H - T);
     pButton->resize(W, T);

@@ -23,6 +23,7 @@
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
 #include "SendProgress.h"
+#include "SignView.h"
 #include "WindowPlacer.h"
 
 #include <QAccessible>
@@ -972,6 +973,58 @@ private slots:
                  qUtf8Printable(boxes[0]));
         QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Warning);
         QCOMPARE(g_nLang, 2052);
+    }
+
+    // A window that grows gives the room to the tree (its height) and to
+    // the message editor's preview and text box; the settings stay where
+    // the template puts them.
+    void editorTakesTheRoom_data()
+    {
+        QTest::addColumn<QSize>("extra");
+        QTest::newRow("template size") << QSize(0, 0);
+        QTest::newRow("maximised") << QSize(500, 360);
+    }
+    void editorTakesTheRoom()
+    {
+        QFETCH(QSize, extra);
+        AddPage(m_pFix->Card(), QStringLiteral("一"));
+        Open();
+        QWidget* pMsg = m_pDlg->GetPanel(CKX_GSMDlg::kMsg);
+        QVERIFY(pMsg->isVisible());
+        auto child = [pMsg](const char* pszName)
+        { return pMsg->findChild<QWidget*>(QLatin1String(pszName)); };
+        auto* pPreview = static_cast<CSignView*>(child("edtPreview"));
+        const QRect rcPreview = pPreview->geometry();
+        const QRect rcContent = child("edtContent")->geometry();
+        const QRect rcFont = child("cboFont")->geometry();
+        const QRect rcCommand = child("edtCommand")->geometry();
+        const QSize msgSize = pMsg->size();
+        const int nScale = pPreview->Scale();
+        const QSize infoSize = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo)->size();
+
+        m_pDlg->resize(m_pDlg->minimumSize() + extra);
+        QCoreApplication::processEvents();
+        const int T = CKX_GSMDlg::kBandHeight;
+        QWidget* pLeft = m_pDlg->GetPanel(CKX_GSMDlg::kLeft);
+        QCOMPARE(pLeft->height(), m_pDlg->height() - T);
+        QCOMPARE(pMsg->geometry(),
+                 QRect(pLeft->width(), T, m_pDlg->width() - pLeft->width(), m_pDlg->height() - T));
+        QCOMPARE(pMsg->size(), msgSize + extra);
+        const int dyPreview = extra.height() / 2;
+        QCOMPARE(pPreview->geometry(), rcPreview.adjusted(0, 0, extra.width(), dyPreview));
+        QCOMPARE(child("edtContent")->geometry(),
+                 rcContent.translated(0, dyPreview)
+                     .adjusted(0, 0, extra.width(), extra.height() - dyPreview));
+        QCOMPARE(child("cboFont")->geometry(), rcFont.translated(0, dyPreview));
+        QCOMPARE(child("edtCommand")->geometry(),
+                 rcCommand.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
+        QCOMPARE(m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo)->size(), infoSize);
+        // The LEDs grow by whole pixels with the room.
+        if (extra.isEmpty())
+            QCOMPARE(pPreview->Scale(), nScale);
+        else
+            QVERIFY2(pPreview->Scale() > nScale,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(nScale).arg(pPreview->Scale())));
     }
 
     // Boxes, the send's progress and the report open centred over the
