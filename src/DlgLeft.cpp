@@ -91,6 +91,7 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     QTreeWidget* pTree = m_pUi->treeProject;
     pTree->setAccessibleName(KxUiText(u"项目", "Project"));
     pTree->setItemDelegate(new CTreeRowDelegate(pTree));
+    m_nTreeMargin = height() - (pTree->y() + pTree->height());
     connect(pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* pCurrent) { OnCurrentItemChanged(pCurrent); });
     connect(pTree, &QTreeWidget::itemChanged, this,
@@ -115,6 +116,14 @@ CDlgLeft::~CDlgLeft() = default;
 QTreeWidget* CDlgLeft::GetTree() const
 {
     return m_pUi->treeProject;
+}
+
+void CDlgLeft::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    // The margin under the tree stays the template's.
+    QTreeWidget* pTree = m_pUi->treeProject;
+    pTree->resize(pTree->width(), qMax(0, height() - pTree->y() - m_nTreeMargin));
 }
 
 void CDlgLeft::keyPressEvent(QKeyEvent* pEvent)

@@ -981,14 +981,24 @@ private slots:
     void editorTakesTheRoom_data()
     {
         QTest::addColumn<QSize>("extra");
-        QTest::newRow("template size") << QSize(0, 0);
-        QTest::newRow("maximised") << QSize(500, 360);
+        QTest::addColumn<bool>("bEnglish");
+        QTest::newRow("template size") << QSize(0, 0) << false;
+        QTest::newRow("maximised") << QSize(500, 360) << false;
+        QTest::newRow("maximised, English") << QSize(500, 360) << true;
     }
     void editorTakesTheRoom()
     {
         QFETCH(QSize, extra);
-        AddPage(m_pFix->Card(), QStringLiteral("一"));
+        QFETCH(bool, bEnglish);
+        AddPage(m_pFix->Card(), QStringLiteral("欢迎光临"));
+        if (bEnglish)
+            ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
         Open();
+        if (bEnglish)
+        {
+            m_pDlg->GetLanguageMenu()->actions().first()->trigger();
+            QCoreApplication::processEvents();
+        }
         QWidget* pMsg = m_pDlg->GetPanel(CKX_GSMDlg::kMsg);
         QVERIFY(pMsg->isVisible());
         auto child = [pMsg](const char* pszName)
@@ -1001,12 +1011,14 @@ private slots:
         const QSize msgSize = pMsg->size();
         const int nScale = pPreview->Scale();
         const QSize infoSize = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo)->size();
+        const int treeHeight = Tree()->height();
 
         m_pDlg->resize(m_pDlg->minimumSize() + extra);
         QCoreApplication::processEvents();
         const int T = CKX_GSMDlg::kBandHeight;
         QWidget* pLeft = m_pDlg->GetPanel(CKX_GSMDlg::kLeft);
         QCOMPARE(pLeft->height(), m_pDlg->height() - T);
+        QCOMPARE(Tree()->height(), treeHeight + extra.height());
         QCOMPARE(pMsg->geometry(),
                  QRect(pLeft->width(), T, m_pDlg->width() - pLeft->width(), m_pDlg->height() - T));
         QCOMPARE(pMsg->size(), msgSize + extra);
@@ -1019,6 +1031,12 @@ private slots:
         QCOMPARE(child("edtCommand")->geometry(),
                  rcCommand.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
         QCOMPARE(m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo)->size(), infoSize);
+        // The README's pictures, when asked for (KX_SHOT_DIR=docs <this test>).
+        const QString strShotDir = qEnvironmentVariable("KX_SHOT_DIR");
+        if (!strShotDir.isEmpty() && !extra.isEmpty())
+            QVERIFY(m_pDlg->grab().save(strShotDir +
+                                        (bEnglish ? QStringLiteral("/main-window-en.png")
+                                                  : QStringLiteral("/main-window-zh.png"))));
         // The LEDs grow by whole pixels with the room.
         if (extra.isEmpty())
             QCOMPARE(pPreview->Scale(), nScale);
