@@ -434,3 +434,37 @@ void CProjectDocument::AddRecent(const QString& strPath)
     while (g_lstRecentProjects.size() > kMaxRecentProjects)
         g_lstRecentProjects.removeLast();
 }
+
+bool CProjectDocument::OpenCopy(const QString& strCopy, QWidget* pParent)
+{
+    QString strError;
+    if (!IsReadableProject(strCopy, &strError))
+    {
+        KxMessageBox(KxUiText(u"副本 %1 无法读取（%2）。", "The copy %1 could not be read (%2).")
+                         .arg(Native(strCopy), strError),
+                     KxMsgIcon::Warning);
+        return false;
+    }
+    if (!SaveBeforeReplacing(pParent))
+        return false;
+    m_pAutosave->Discard();
+    // The new project's work will go to the untitled copy: one there now
+    // (perhaps the very copy chosen) is kept aside first, not written over.
+    QString strRead = strCopy;
+    const QString strUntitled = RecoveryPathFor(QString());
+    if (QFileInfo::exists(strUntitled))
+    {
+        const QString strAside = SetAside(strUntitled, QStringLiteral("kept"));
+        if (QFileInfo(strCopy) == QFileInfo(strUntitled) && !strAside.isEmpty())
+            strRead = strAside;
+    }
+    m_lock.Unlock();
+    CKxProject& project = CKxProject::Instance();
+    project.SetReadOnly(false);
+    project.SetPath(QString());
+    emit projectAboutToBeReplaced();
+    LoadProject(strRead, false);
+    project.MarkChanged();
+    Replaced();
+    return true;
+}

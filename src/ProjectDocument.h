@@ -37,6 +37,10 @@ public:
     bool New(QWidget* pParent);
     bool OpenWithDialog(QWidget* pParent);
     bool Open(const QString& strPath, QWidget* pParent);
+    // A recovery copy or a copy kept aside, opened as a new project without
+    // a file (marked changed, so it is saved somewhere of the user's
+    // choosing); the copy stays as it is. False when nothing was replaced.
+    bool OpenCopy(const QString& strCopy, QWidget* pParent);
     bool Save(QWidget* pParent);
     bool SaveAs(QWidget* pParent);
 

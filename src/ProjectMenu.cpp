@@ -1,6 +1,9 @@
 #include "ProjectMenu.h"
 
+#include "DlgKeptCopies.h"
 #include "DlgSendReport.h"
+#include "ObjectData/ProjectRecovery.h"
+#include "Pub/KxMsgBox.h"
 
 #include "ProjectDocument.h"
 #include "Pub/KxLinkText.h"
@@ -28,6 +31,8 @@ CProjectMenu::CProjectMenu(CProjectDocument* pDocument, QWidget* pWindow)
     m_pSave = add(QKeySequence::Save, [this]() { m_pDocument->Save(m_pWindow); });
     m_pSaveAs = add(QKeySequence(QStringLiteral("Ctrl+Shift+S")),
                     [this]() { m_pDocument->SaveAs(m_pWindow); });
+    m_pOpenKept = addAction(QString());
+    connect(m_pOpenKept, &QAction::triggered, this, &CProjectMenu::OpenKeptCopy);
     addSeparator();
     m_pLastReport = addAction(QString());
     connect(m_pLastReport, &QAction::triggered, this,
@@ -45,6 +50,7 @@ void CProjectMenu::Retranslate()
     m_pOpen->setText(KxLinkString(KX_STR_OPEN));
     m_pSave->setText(CKxStr(41042).GetText());
     m_pSaveAs->setText(KxLinkString(KX_STR_SAVE_AS));
+    m_pOpenKept->setText(KxLinkString(KX_STR_OPEN_KEPT));
     m_pLastReport->setText(KxLinkString(KX_STR_LAST_REPORT));
     m_pRecent->setTitle(KxLinkString(KX_STR_RECENT));
     m_pRecent->setAccessibleName(m_pRecent->title());
@@ -86,6 +92,19 @@ void CProjectMenu::FillRecent()
     m_pRecent->setEnabled(n > 0);
     // Menus show no tooltips unless asked to.
     m_pRecent->setToolTipsVisible(true);
+}
+
+void CProjectMenu::OpenKeptCopy()
+{
+    const QStringList copies = KeptCopies();
+    if (copies.isEmpty())
+    {
+        KxMessageBox(KxLinkString(KX_STR_KEPT_NONE), KxMsgIcon::Information);
+        return;
+    }
+    CDlgKeptCopies dlg(copies, m_pWindow);
+    if (dlg.exec() == QDialog::Accepted && !dlg.GetChosen().isEmpty())
+        m_pDocument->OpenCopy(dlg.GetChosen(), m_pWindow);
 }
 
 void CProjectMenu::SetUndoActions(QAction* pUndo, QAction* pRedo)

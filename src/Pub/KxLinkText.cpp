@@ -45,7 +45,7 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_TICK, u"勾选"},
     {KX_STR_UNTICK, u"取消勾选"},
     {KX_STR_READ_ONLY, u"只读"},
-    {KX_STR_PROJECT_FILTER, u"项目文件 (*.gsmprj)"},
+    {KX_STR_PROJECT_FILTER, u"项目文件 (*.gsmprj);;所有文件 (*)"},
     {KX_STR_PROJECT_LOCKED, u"项目 %1 已被 %2 打开。\n要以只读方式打开它，还是退出？"},
     {KX_STR_OPEN_READ_ONLY, u"只读打开"},
     {KX_STR_QUIT, u"退出"},
@@ -54,6 +54,7 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_PROJECT_MISSING, u"找不到项目文件 %1，将打开默认项目。"},
     {KX_STR_SAVE_FAILED, u"无法保存项目文件 %1：%2"},
     {KX_STR_LOCK_HOLDER, u"主机 %3 上的 %1（进程 %2）"},
+    {KX_STR_OPEN_KEPT, u"打开保留的副本…"},
     {KX_STR_PREVIEW, u"预览"},
     {KX_STR_PREVIEW_OF, u"控制卡“%1”的 %2×%3 屏幕上播放的已勾选消息，以 LED 点显示"},
     {KX_STR_PLAY, u"播放"},
@@ -84,6 +85,11 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_CSV_FILTER, u"CSV 文件 (*.csv)"},
     {KX_STR_JSON_FILTER, u"JSON 文件 (*.json)"},
     {KX_STR_REPORT_KINDS, u"项目发送|消息发送|指令发送"},
+    {KX_STR_KEPT_INTRO,
+     u"程序保存的恢复文件和被保留在一旁的副本。所选副本将作为未命名的新项目打开，"
+     u"副本本身保持不变。"},
+    {KX_STR_KEPT_COLUMNS, u"项目|保存时间|大小"},
+    {KX_STR_KEPT_NONE, u"没有保留的副本。"},
 };
 } // namespace
 

@@ -49,6 +49,7 @@ enum KxLinkTextId : int
     KX_STR_PROJECT_MISSING = 42176, // project file %1 not found; the default one opens
     KX_STR_SAVE_FAILED = 42177,     // project file %1 could not be saved: %2
     KX_STR_LOCK_HOLDER = 42178,     // who holds a project: program %1, process %2, host %3
+    KX_STR_OPEN_KEPT = 42179,       // "打开保留的副本…" (the project menu's entry)
     KX_STR_PREVIEW = 42180,         // "预览": the sign preview window's title and key
     KX_STR_PREVIEW_OF = 42181,      // what the preview shows: card %1, its %2 x %3 screen
     KX_STR_PLAY = 42182,            // "播放"
@@ -81,6 +82,10 @@ enum KxLinkTextId : int
     KX_STR_CSV_FILTER = 42207,         // "CSV 文件 (*.csv)"
     KX_STR_JSON_FILTER = 42208,        // "JSON 文件 (*.json)"
     KX_STR_REPORT_KINDS = 42209, // "项目发送|消息发送|指令发送" (the kinds of send, split at |)
+    // The kept copies' window.
+    KX_STR_KEPT_INTRO = 42260,   // what the copies are and how one opens
+    KX_STR_KEPT_COLUMNS = 42261, // "项目|保存时间|大小" (split at |)
+    KX_STR_KEPT_NONE = 42262,    // there is no kept copy
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -7,6 +7,7 @@
 
 #include "../tst_files.h"
 #include "../tst_tmpfs.h"
+#include "DlgKeptCopies.h"
 #include "DlgLeft.h"
 #include "DlgMsg.h"
 #include "DlgPwd.h"
@@ -713,17 +714,24 @@ private slots:
         {
             CProjectMenu* pMenu = m_pDlg->GetProjectMenu();
             QStringList list{pMenu->accessibleName()};
-            for (QAction* pAction :
-                 {pMenu->GetNewAction(), pMenu->GetOpenAction(), pMenu->GetSaveAction(),
-                  pMenu->GetSaveAsAction(), pMenu->GetLastReportAction()})
+            for (QAction* pAction : {pMenu->GetNewAction(), pMenu->GetOpenAction(),
+                                     pMenu->GetSaveAction(), pMenu->GetSaveAsAction(),
+                                     pMenu->GetOpenKeptAction(), pMenu->GetLastReportAction()})
                 list << pAction->text();
             list << pMenu->GetRecentMenu()->title();
             return list;
         };
-        const QStringList chinese{"项目",    "新建",          "打开…",         "保存",
-                                  "另存为…", "上次发送报告…", "最近打开的项目"};
-        const QStringList english{
-            "Project", "New", "Open…", "Save", "Save As…", "Last send report…", "Recent projects"};
+        const QStringList chinese{"项目",          "新建",          "打开…",
+                                  "保存",          "另存为…",       "打开保留的副本…",
+                                  "上次发送报告…", "最近打开的项目"};
+        const QStringList english{"Project",
+                                  "New",
+                                  "Open…",
+                                  "Save",
+                                  "Save As…",
+                                  "Open a kept copy…",
+                                  "Last send report…",
+                                  "Recent projects"};
         QCOMPARE(texts(), chinese);
         QTreeWidget* pTree = m_pDlg->GetLeft()->GetTree();
         g_cardList.append(new CGsmCard);
@@ -744,6 +752,71 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(texts(), chinese);
         QCOMPARE(m_pDlg->GetLeft()->GetSelectedCard(), pFirst);
+    }
+
+    // The recovery copies and the copies kept aside are listed with their
+    // project, date and size; the one chosen opens as a new project and
+    // stays as it was. The Open dialog offers every file too.
+    void keptCopiesAreReachable()
+    {
+        Open(Path("shop.gsmprj"));
+        // None yet: said so.
+        m_pDlg->GetProjectMenu()->GetOpenKeptAction()->trigger();
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QCOMPARE(m_pFix->Boxes().first().strText, QStringLiteral("没有保留的副本。"));
+
+        const QString strDir = QFileInfo(RecoveryPathFor(QString())).absolutePath();
+        QVERIFY(QDir().mkpath(strDir));
+        const QString strKept =
+            strDir + QStringLiteral("/east-1a2b3c4d.gsmprj.kept-20260101-101010");
+        KxTestWrite(strKept, kProjectB);
+        KxTestWrite(strDir + QStringLiteral("/untitled.gsmprj"), kRecoveredA);
+        KxTestWrite(strDir + QStringLiteral("/west-00aa11bb.gsmprj.unreadable-20260101-101010"),
+                    "x");
+        QFile file(strKept);
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+
+        QStringList rows;
+        WhenModal<CDlgKeptCopies>(
+            [&rows](CDlgKeptCopies* pDlg)
+            {
+                QTreeWidget* pList = pDlg->GetList();
+                for (int i = 0; i < pList->topLevelItemCount(); ++i)
+                {
+                    const QTreeWidgetItem* pItem = pList->topLevelItem(i);
+                    rows << pItem->text(0) + u'|' + pItem->text(2) + u'|' + pItem->toolTip(0);
+                }
+                // The older one, the copy kept aside.
+                pList->setCurrentItem(pList->topLevelItem(1));
+                pDlg->accept();
+            });
+        m_pDlg->GetProjectMenu()->GetOpenKeptAction()->trigger();
+        const QLocale locale;
+        QCOMPARE(rows, (QStringList{"未命名|" + locale.formattedDataSize(qstrlen(kRecoveredA)) +
+                                        u'|' + strDir + "/untitled.gsmprj",
+                                    "east|" + locale.formattedDataSize(qstrlen(kProjectB)) + u'|' +
+                                        strKept}));
+        QCOMPARE(CardNames(), QStringList{"丙"});
+        QVERIFY(m_project.GetPath().isEmpty());
+        QVERIFY(m_project.IsModified());
+        QCOMPARE(KxTestRead(strKept), QByteArray(kProjectB));
+        // The untitled copy there was kept aside, not left for the new
+        // project's work to be written over.
+        QVERIFY(!QFile::exists(strDir + QStringLiteral("/untitled.gsmprj")));
+        QCOMPARE(QDir(strDir).entryList({QStringLiteral("untitled.gsmprj.kept-*")}).size(), 1);
+
+        QStringList filters;
+        WhenModal<QFileDialog>(
+            [&filters](QFileDialog* pDlg)
+            {
+                filters = pDlg->nameFilters();
+                pDlg->reject();
+            });
+        m_pDlg->GetProjectMenu()->GetOpenAction()->trigger();
+        QCOMPARE(filters, (QStringList{"项目文件 (*.gsmprj)", "所有文件 (*)"}));
     }
 
     // Two recent projects of one name show their folders after it.

@@ -415,7 +415,7 @@ private slots:
             if (strText.isEmpty() || HasHan(strText) == bEnglish)
                 wrong << strText;
         QVERIFY2(wrong.isEmpty(), qUtf8Printable(wrong.join(u", ")));
-        QCOMPARE(texts.size(), 7);
+        QCOMPARE(texts.size(), 8);
     }
 };
 
