@@ -265,8 +265,10 @@ bool CKX_GSMApp::InitInstance()
 
 void CKX_GSMApp::ShowLoadReport()
 {
-    // Once, over the open main window.
-    const QString strReport = std::exchange(m_strLoadReport, QString());
+    // Once, over the open main window, worded in the language now on.
+    QString strReport = std::exchange(m_strLoadReport, QString());
+    if (!strReport.isEmpty() && m_pDocument && !m_pDocument->StartReport().isEmpty())
+        strReport = m_pDocument->StartReport();
     if (!strReport.isEmpty())
         KxMessageBox(strReport, KxMsgIcon::Warning);
     if (m_pDocument && m_pMainWnd && !m_bClosingFromOutside)

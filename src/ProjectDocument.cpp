@@ -31,6 +31,51 @@ QString Native(const QString& strPath)
     return QDir::toNativeSeparators(strPath);
 }
 
+// Why a project file could not be read, in the user's words; the system's
+// or the parser's own words follow in brackets.
+QString UnreadableText(const QString& strPath, const KxProjectLoad& load)
+{
+    QString strWhy;
+    switch (load.eReason)
+    {
+    case KxProjectLoad::Empty:
+        strWhy = KxUiText(u"文件是空的", "the file is empty");
+        break;
+    case KxProjectLoad::TooLarge:
+        strWhy = KxUiText(u"文件太大", "the file is too large");
+        break;
+    case KxProjectLoad::NotXml:
+        strWhy = KxUiText(u"文件已损坏，不是有效的 XML 文档（%1）",
+                          "the file is damaged: it is no valid XML document (%1)")
+                     .arg(load.strDetail);
+        break;
+    case KxProjectLoad::NotProject:
+        strWhy = KxUiText(u"文件中没有项目", "the file holds no project");
+        break;
+    default:
+        strWhy = KxUiText(u"文件无法打开（%1）", "the file could not be opened (%1)")
+                     .arg(load.strDetail);
+        break;
+    }
+    QString strText;
+    if (!load.strKeptAs.isEmpty())
+        strText =
+            KxUiText(u"项目文件 %1 无法读取：%2。\n原文件已保留为 %3，程序以一张新的控制卡开始。",
+                     "The project file %1 could not be read: %2.\nIt was kept as %3; the "
+                     "program starts with one new card.")
+                .arg(Native(strPath), strWhy, Native(load.strKeptAs));
+    else
+        strText = KxUiText(u"项目文件 %1 无法读取：%2。程序以一张新的控制卡开始。",
+                           "The project file %1 could not be read: %2. The program starts with "
+                           "one new card.")
+                      .arg(Native(strPath), strWhy);
+    if (!load.strAsideError.isEmpty())
+        strText += u'\n' + KxUiText(u"原文件也无法保留在一旁（%1）。",
+                                    "It could not be kept aside either (%1).")
+                               .arg(load.strAsideError);
+    return strText;
+}
+
 QString AbsolutePath(const QString& strPath)
 {
     return QFileInfo(strPath).absoluteFilePath();
@@ -96,7 +141,10 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
         if (QFileInfo::exists(strRequested))
             strPath = AbsolutePath(strRequested);
         else
+        {
+            m_strMissingAtStart = strRequested;
             *pReport += KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(strRequested));
+        }
     }
     const Lock lock = TakeLock(strPath, true, nullptr);
     if (lock == Lock::Refused)
@@ -137,19 +185,21 @@ void CProjectDocument::Load(const QString& strPath, QString* pReport)
     const KxProjectLoad load = LoadProject(strPath, !project.IsReadOnly());
     if (load.eStatus != KxProjectLoad::Unreadable)
         return;
+    m_strUnreadablePath = strPath;
+    m_unreadable = load;
     if (!pReport->isEmpty())
         *pReport += u'\n';
-    if (!load.strKeptAs.isEmpty())
-        *pReport +=
-            KxUiText(u"项目文件 %1 无法读取（%2）。\n原文件已保留为 %3，程序以一张新的控制卡开始。",
-                     "The project file %1 could not be read (%2).\nIt was kept as %3; the "
-                     "program starts with one new card.")
-                .arg(Native(strPath), load.strError, Native(load.strKeptAs));
-    else
-        *pReport += KxUiText(u"项目文件 %1 无法读取（%2），程序以一张新的控制卡开始。",
-                             "The project file %1 could not be read (%2); the program starts "
-                             "with one new card.")
-                        .arg(Native(strPath), load.strError);
+    *pReport += UnreadableText(strPath, load);
+}
+
+QString CProjectDocument::StartReport() const
+{
+    QStringList lines;
+    if (!m_strMissingAtStart.isEmpty())
+        lines << KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(m_strMissingAtStart));
+    if (!m_strUnreadablePath.isEmpty())
+        lines << UnreadableText(m_strUnreadablePath, m_unreadable);
+    return lines.join(u'\n');
 }
 
 void CProjectDocument::OfferRecovery(QWidget* pParent)

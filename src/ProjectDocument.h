@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectLock.h"
 
 #include <QObject>
@@ -31,6 +32,10 @@ public:
     // rather than open a project another program holds. *pReport collects
     // what the user must be told once the window is up.
     bool OpenAtStart(const QString& strRequested, const QString& strDefault, QString* pReport);
+    // The same report worded anew in the language now active: at start the
+    // project is read before the user's language is switched on, and the
+    // box is shown once it is.
+    QString StartReport() const;
 
     // The project menu. Each saves the current project first, as the exit
     // would, then replaces it; false when nothing was replaced.
@@ -104,4 +109,8 @@ private:
     // The user was told that the recovery copy cannot be written; told
     // again only after it could be written once more.
     bool m_bRecoveryFailureTold = false;
+    // What the start had to report, kept for wording it later.
+    QString m_strMissingAtStart;
+    QString m_strUnreadablePath;
+    KxProjectLoad m_unreadable;
 };

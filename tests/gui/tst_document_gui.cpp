@@ -691,6 +691,48 @@ private slots:
         QVERIFY(!CardNames().contains(QStringLiteral("未存")));
     }
 
+    // A project that cannot be read is told in the user's words, the
+    // parser's at most in brackets; at start the report is worded again
+    // once the language is on (the project is read before it).
+    void unreadableProjectInTheUsersWords_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("strChinese");
+        QTest::addColumn<QString>("strEnglish");
+        QTest::newRow("damaged") << QByteArray("<project><gsmcard><nm>half")
+                                 << QStringLiteral("无法读取：文件已损坏，不是有效的 XML 文档（")
+                                 << QStringLiteral("could not be read: the file is damaged: it is "
+                                                   "no valid XML document (");
+        QTest::newRow("no project") << QByteArray("<?xml version=\"1.0\"?><other/>")
+                                    << QStringLiteral("无法读取：文件中没有项目。")
+                                    << QStringLiteral("could not be read: the file holds no "
+                                                      "project.");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("无法读取：文件是空的。")
+                               << QStringLiteral("could not be read: the file is empty.");
+    }
+    void unreadableProjectInTheUsersWords()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, strChinese);
+        QFETCH(QString, strEnglish);
+        KxTestWrite(Path("shop.gsmprj"), content);
+        QString strReport;
+        QVERIFY(m_pDoc->OpenAtStart(Path("gone.gsmprj"), Path("shop.gsmprj"), &strReport));
+        QVERIFY2(strReport.contains(strChinese), qUtf8Printable(strReport));
+        QCOMPARE(m_pDoc->StartReport(), strReport);
+
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        const QString strEnglishReport = m_pDoc->StartReport();
+        QVERIFY2(strEnglishReport.contains(strEnglish) &&
+                     strEnglishReport.contains(QStringLiteral("gone.gsmprj does not exist")) &&
+                     strEnglishReport.contains(QStringLiteral("It was kept as")),
+                 qUtf8Printable(strEnglishReport));
+        // Nothing Chinese is left in it (the file names are Latin here).
+        QVERIFY2(!strEnglishReport.contains(QRegularExpression(QStringLiteral("\\p{Han}"))),
+                 qUtf8Printable(strEnglishReport));
+    }
+
     // A screen reader names the window as its title bar does: the open
     // project, not the program's fixed title.
     void accessibleNameFollowsTheTitle()
