@@ -92,6 +92,7 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     pTree->setAccessibleName(KxUiText(u"项目", "Project"));
     pTree->setItemDelegate(new CTreeRowDelegate(pTree));
     m_nTreeMargin = height() - (pTree->y() + pTree->height());
+    m_nTreeTemplateHeight = pTree->height();
     connect(pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* pCurrent) { OnCurrentItemChanged(pCurrent); });
     connect(pTree, &QTreeWidget::itemChanged, this,
@@ -123,7 +124,9 @@ void CDlgLeft::resizeEvent(QResizeEvent* pEvent)
     QWidget::resizeEvent(pEvent);
     // The margin under the tree stays the template's.
     QTreeWidget* pTree = m_pUi->treeProject;
-    pTree->resize(pTree->width(), qMax(0, height() - pTree->y() - m_nTreeMargin));
+    // Never smaller than the template's tree.
+    pTree->resize(pTree->width(),
+                  qMax(m_nTreeTemplateHeight, height() - pTree->y() - m_nTreeMargin));
 }
 
 void CDlgLeft::keyPressEvent(QKeyEvent* pEvent)
@@ -684,4 +687,16 @@ void CDlgLeft::ShowContextMenu(bool bAtItem, const QPoint& ptGlobal)
     }
     UpdateActions();
     m_pMenu->popup(pt);
+    // From the keyboard the first entry is highlighted, so the arrow keys
+    // and Enter work at once and a screen reader names where the user is.
+    if (bAtItem)
+    {
+        const QList<QAction*> actions = m_pMenu->actions();
+        for (QAction* pAction : actions)
+            if (pAction->isEnabled() && !pAction->isSeparator())
+            {
+                m_pMenu->setActiveAction(pAction);
+                break;
+            }
+    }
 }

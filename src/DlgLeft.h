@@ -130,6 +130,7 @@ private:
     // A mouse button is held on the tree; cards open and close on release.
     bool m_bMouseHeld = false;
     int m_nTreeMargin = 0; // under the tree, as the template has it
+    int m_nTreeTemplateHeight = 0;
 
     QAction* m_pActAddCard = nullptr;
     QAction* m_pActAddText = nullptr;
