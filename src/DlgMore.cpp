@@ -59,11 +59,14 @@ CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
     m_pUi->cboEcho->view()->setMinimumWidth(330);
 
     // The "..." buttons, radios and result fields carry no label of their
-    // own: name them after the row they belong to.
-    m_pUi->btnBrightAuto->setAccessibleName(m_pUi->lblBright->text() + u' ' +
-                                            m_pUi->radBrightAuto->text());
-    m_pUi->btnPowerAuto->setAccessibleName(m_pUi->lblPower->text() + u' ' +
-                                           m_pUi->radPowerAuto->text());
+    // own: the buttons say what they set, the rest are named after their row.
+    for (const auto& button :
+         {std::pair{m_pUi->btnBrightAuto, 42043}, std::pair{m_pUi->btnPowerAuto, 42044}})
+    {
+        const QString strName = CKxStr(button.second).GetText() + QStringLiteral("…");
+        button.first->setAccessibleName(strName);
+        button.first->setToolTip(strName);
+    }
     const struct
     {
         QLineEdit* pField;

@@ -65,6 +65,8 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
         m_templateRects.insert(pControl, pControl->geometry());
     // Named here, not in the template, so the name speaks the user's language.
     m_pUi->edtPreview->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
+    // The preview does nothing with the keyboard: no Tab stop.
+    m_pUi->edtPreview->setFocusPolicy(Qt::NoFocus);
 
     FillComboFromList(m_pUi->cboSpeed, SpeedOptionList());
     FillComboFromList(m_pUi->cboColor, CKxStr(42002).GetText());

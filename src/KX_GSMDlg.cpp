@@ -38,7 +38,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -607,7 +606,11 @@ void CKX_GSMDlg::OnToolbarCommand(int wParam, int)
         break;
     case 1010:
         if (m_pLangMenu)
-            m_pLangMenu->exec(QCursor::pos() + QPoint(0, 12));
+        {
+            // Under its button, as the project menu, wherever the pointer is.
+            const QWidget* pButton = GetMenu()->GetButton(1010);
+            m_pLangMenu->exec(pButton->mapToGlobal(QPoint(0, pButton->height())));
+        }
         break;
     case 1011:
         if (g_pCurCard)

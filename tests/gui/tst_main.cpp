@@ -27,6 +27,7 @@
 #include "WindowPlacer.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -904,6 +905,8 @@ private slots:
         // The message editor comes next.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(m_pDlg->GetPanel(CKX_GSMDlg::kMsg)->isAncestorOf(QApplication::focusWidget()));
+        // Not the preview, which does nothing with the keyboard.
+        QVERIFY(QApplication::focusWidget()->objectName() != QStringLiteral("edtPreview"));
     }
 
     void everyControlHasAName()
@@ -1094,6 +1097,27 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(child.pos(), QPoint(10, 20));
         qApp->removeEventFilter(&placer);
+    }
+
+    // The language menu opens under its button, wherever the pointer is.
+    void languageMenuUnderItsButton()
+    {
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        QCursor::setPos(m_pDlg->mapToGlobal(QPoint(700, 400)));
+        QPoint shownAt;
+        QTimer::singleShot(0, this,
+                           [&shownAt]()
+                           {
+                               QWidget* pPopup = QApplication::activePopupWidget();
+                               if (!pPopup)
+                                   return;
+                               shownAt = pPopup->pos();
+                               pPopup->close();
+                           });
+        Menu()->GetButton(1010)->click();
+        const QWidget* pButton = Menu()->GetButton(1010);
+        QCOMPARE(shownAt, pButton->mapToGlobal(QPoint(0, pButton->height())));
     }
 
     void startsInTheSavedLanguage()

@@ -534,8 +534,10 @@ private slots:
                                        QStringLiteral("删除"), QStringLiteral("上移"),
                                        QStringLiteral("创建副本")}));
 
-        // Chosen from the keyboard: "上移" is the fourth entry.
-        for (int i = 0; i < 4; ++i)
+        // Opened from the keyboard, the first entry is highlighted at once;
+        // "上移" is the fourth.
+        QCOMPARE(pMenu->activeAction(), pMenu->actions().first());
+        for (int i = 0; i < 3; ++i)
             QTest::keyClick(pMenu, Qt::Key_Down);
         QTest::keyClick(pMenu, Qt::Key_Return);
         QTRY_VERIFY(!pMenu->isVisible());
