@@ -32,7 +32,10 @@ CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMore);
     // Named here, not in the template, so the name speaks the user's language.
-    m_pUi->lblReply->setAccessibleName(KxUiText(u"版本回复", "Version reply"));
+    // A read-only field rather than a label: a screen reader reads it
+    // through its text interface, and the reply can be selected and copied.
+    m_pUi->edtReply->setAccessibleName(KxUiText(u"版本回复", "Version reply"));
+    m_pUi->edtReply->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
 
     m_pUi->radBrightAuto->setToolTip(NarrowTip(CKxStr(42043).GetText()));
     m_pUi->radPowerAuto->setToolTip(NarrowTip(CKxStr(42044).GetText()));
@@ -293,7 +296,7 @@ void CDlgMore::QueryVersion()
     char reply[kReplySize];
     std::memset(reply, 0, sizeof(reply));
     SendShownCommand(m_pUi->edtVersion->text(), reply, kReplySize - 1);
-    m_pUi->lblReply->setText(KxFromAnsi(QByteArrayView(reply, qstrlen(reply))));
+    m_pUi->edtReply->setText(KxFromAnsi(QByteArrayView(reply, qstrlen(reply))));
 }
 
 void CDlgMore::timerEvent(QTimerEvent* pEvent)
