@@ -36,6 +36,7 @@
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
@@ -417,6 +418,10 @@ void CKX_GSMDlg::UpdateTitle()
         strTitle = m_pDocument->GetTitle() + QStringLiteral(" - ") + strTitle;
     setWindowTitle(strTitle);
     setWindowModified(CKxProject::Instance().IsModified());
+    // The window's accessible name is its title: a screen reader is told
+    // it changed, as it is not by the title alone.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CKX_GSMDlg::HideAllPanels()
