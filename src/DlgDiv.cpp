@@ -23,6 +23,8 @@ CDlgDiv::CDlgDiv(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupDiv);
+    // Named here, not in the template, so the name speaks the user's language.
+    m_pUi->canvas->setAccessibleName(KxUiText(u"分区画布", "Zone canvas"));
 
     m_pUi->radClock->setToolTip(NarrowTip(CKxStr(42040).GetText()));
     m_pUi->radTime->setToolTip(NarrowTip(CKxStr(42041).GetText()));

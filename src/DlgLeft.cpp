@@ -10,6 +10,7 @@
 #include "Pub/KxStr.h"
 #include "Pub/KxTextChars.h"
 #include "TreeCommands.h"
+#include "TreeRowDelegate.h"
 #include "TreeUndo.h"
 #include "ui_DlgLeft.h"
 
@@ -89,6 +90,9 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     ApplyDialogTexts(this, kTreeGroup);
     QTreeWidget* pTree = m_pUi->treeProject;
     pTree->setAccessibleName(KxUiText(u"项目", "Project"));
+    pTree->setItemDelegate(new CTreeRowDelegate(pTree));
+    m_nTreeMargin = height() - (pTree->y() + pTree->height());
+    m_nTreeTemplateHeight = pTree->height();
     connect(pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* pCurrent) { OnCurrentItemChanged(pCurrent); });
     connect(pTree, &QTreeWidget::itemChanged, this,
@@ -113,6 +117,16 @@ CDlgLeft::~CDlgLeft() = default;
 QTreeWidget* CDlgLeft::GetTree() const
 {
     return m_pUi->treeProject;
+}
+
+void CDlgLeft::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    // The margin under the tree stays the template's.
+    QTreeWidget* pTree = m_pUi->treeProject;
+    // Never smaller than the template's tree.
+    pTree->resize(pTree->width(),
+                  qMax(m_nTreeTemplateHeight, height() - pTree->y() - m_nTreeMargin));
 }
 
 void CDlgLeft::keyPressEvent(QKeyEvent* pEvent)
@@ -150,6 +164,12 @@ bool CDlgLeft::eventFilter(QObject* pWatched, QEvent* pEvent)
             ShowContextMenu(true, QPoint());
             return true;
         }
+        // Ctrl+Up and Ctrl+Down move a message. Where it cannot move (the
+        // first or last message, or a card), their actions are off and the
+        // keys would reach the tree, which moves the selection instead.
+        if ((pKey->key() == Qt::Key_Up || pKey->key() == Qt::Key_Down) &&
+            pKey->modifiers() == Qt::ControlModifier)
+            return true;
     }
     // The tree selects the pressed row in the middle of handling the press
     // and then goes on with the row it finds at the pointer. Closing cards
@@ -667,4 +687,16 @@ void CDlgLeft::ShowContextMenu(bool bAtItem, const QPoint& ptGlobal)
     }
     UpdateActions();
     m_pMenu->popup(pt);
+    // From the keyboard the first entry is highlighted, so the arrow keys
+    // and Enter work at once and a screen reader names where the user is.
+    if (bAtItem)
+    {
+        const QList<QAction*> actions = m_pMenu->actions();
+        for (QAction* pAction : actions)
+            if (pAction->isEnabled() && !pAction->isSeparator())
+            {
+                m_pMenu->setActiveAction(pAction);
+                break;
+            }
+    }
 }

@@ -99,6 +99,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
+    // A taller panel (a grown window) gives the tree the height.
+    void resizeEvent(QResizeEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
@@ -127,6 +129,8 @@ private:
     int m_nUpdating = 0;
     // A mouse button is held on the tree; cards open and close on release.
     bool m_bMouseHeld = false;
+    int m_nTreeMargin = 0; // under the tree, as the template has it
+    int m_nTreeTemplateHeight = 0;
 
     QAction* m_pActAddCard = nullptr;
     QAction* m_pActAddText = nullptr;

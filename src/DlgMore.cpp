@@ -31,6 +31,11 @@ CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMore);
+    // Named here, not in the template, so the name speaks the user's language.
+    // A read-only field rather than a label: a screen reader reads it
+    // through its text interface, and the reply can be selected and copied.
+    m_pUi->edtReply->setAccessibleName(KxUiText(u"版本回复", "Version reply"));
+    m_pUi->edtReply->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
 
     m_pUi->radBrightAuto->setToolTip(NarrowTip(CKxStr(42043).GetText()));
     m_pUi->radPowerAuto->setToolTip(NarrowTip(CKxStr(42044).GetText()));
@@ -57,11 +62,14 @@ CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
     m_pUi->cboEcho->view()->setMinimumWidth(330);
 
     // The "..." buttons, radios and result fields carry no label of their
-    // own: name them after the row they belong to.
-    m_pUi->btnBrightAuto->setAccessibleName(m_pUi->lblBright->text() + u' ' +
-                                            m_pUi->radBrightAuto->text());
-    m_pUi->btnPowerAuto->setAccessibleName(m_pUi->lblPower->text() + u' ' +
-                                           m_pUi->radPowerAuto->text());
+    // own: the buttons say what they set, the rest are named after their row.
+    for (const auto& button :
+         {std::pair{m_pUi->btnBrightAuto, 42043}, std::pair{m_pUi->btnPowerAuto, 42044}})
+    {
+        const QString strName = CKxStr(button.second).GetText() + QStringLiteral("…");
+        button.first->setAccessibleName(strName);
+        button.first->setToolTip(strName);
+    }
     const struct
     {
         QLineEdit* pField;
@@ -288,7 +296,7 @@ void CDlgMore::QueryVersion()
     char reply[kReplySize];
     std::memset(reply, 0, sizeof(reply));
     SendShownCommand(m_pUi->edtVersion->text(), reply, kReplySize - 1);
-    m_pUi->lblReply->setText(KxFromAnsi(QByteArrayView(reply, qstrlen(reply))));
+    m_pUi->edtReply->setText(KxFromAnsi(QByteArrayView(reply, qstrlen(reply))));
 }
 
 void CDlgMore::timerEvent(QTimerEvent* pEvent)

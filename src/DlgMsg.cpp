@@ -59,6 +59,14 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMsg);
+    m_templateSize = size();
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* pControl : controls)
+        m_templateRects.insert(pControl, pControl->geometry());
+    // Named here, not in the template, so the name speaks the user's language.
+    m_pUi->edtPreview->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
+    // The preview does nothing with the keyboard: no Tab stop.
+    m_pUi->edtPreview->setFocusPolicy(Qt::NoFocus);
 
     FillComboFromList(m_pUi->cboSpeed, SpeedOptionList());
     FillComboFromList(m_pUi->cboColor, CKxStr(42002).GetText());
@@ -302,6 +310,52 @@ void CDlgMsg::ShowNote()
     m_pUi->edtContent->setGeometry(rcContent);
     m_pUi->lblTimeHelp->setGeometry(rcHelp);
     m_pNote->setVisible(bShow);
+}
+
+void CDlgMsg::resizeEvent(QResizeEvent* pEvent)
+{
+    CKxPanel::resizeEvent(pEvent);
+    if (m_templateRects.isEmpty())
+        return;
+    // The extra width goes to the preview, the text box, the clock format
+    // and the command listing; the extra height half to the preview, half
+    // to the text box (the clock help with it), the listing moving down.
+    const int dx = qMax(0, width() - m_templateSize.width());
+    const int dy = qMax(0, height() - m_templateSize.height());
+    const int dyPreview = dy / 2;
+    const int dyText = dy - dyPreview;
+    const int yBelowPreview = m_templateRects.value(m_pUi->edtPreview).bottom();
+    const int yBelowText = m_templateRects.value(m_pUi->edtContent).bottom();
+    for (auto it = m_templateRects.cbegin(); it != m_templateRects.cend(); ++it)
+    {
+        QWidget* pControl = it.key();
+        QRect rc = it.value();
+        if (pControl == m_pUi->edtPreview)
+        {
+            rc.adjust(0, 0, dx, dyPreview);
+        }
+        else
+        {
+            const int nTop = it.value().top();
+            if (nTop > yBelowPreview)
+                rc.translate(0, dyPreview);
+            if (nTop > yBelowText)
+                rc.translate(0, dyText);
+            if (pControl == m_pUi->edtContent || pControl == m_pUi->lblTimeHelp)
+                rc.adjust(0, 0, dx, dyText);
+            if (pControl == m_pUi->cboTimeFormat || pControl == m_pUi->edtCommand)
+                rc.adjust(0, 0, dx, 0);
+        }
+        if (pControl == m_pUi->edtContent)
+            m_rcContent = rc;
+        else if (pControl == m_pUi->lblTimeHelp)
+            m_rcTimeHelp = rc;
+        else
+            pControl->setGeometry(rc);
+    }
+    // The text box and the clock help, with the note under them if any.
+    if (m_pNote)
+        ShowNote();
 }
 
 void CDlgMsg::UpdateSignPreview()

@@ -2,7 +2,9 @@
 
 #include "KxPanel.h"
 
+#include <QHash>
 #include <QRect>
+#include <QSize>
 
 #include <memory>
 
@@ -32,6 +34,11 @@ public:
     // Forgets the message (its project is about to be freed); the panel
     // edits nothing until it is given another one.
     void Release() { m_pPage = nullptr; }
+
+protected:
+    // Given more room than the template's, the preview and the text box
+    // take it; the settings keep their places under the preview.
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 public slots:
     // The main window shows the panel: the card's zone count may have
@@ -72,4 +79,7 @@ private:
     int m_nMarkedMode = -1; // the send mode the marks were made for
     QRect m_rcContent;      // the text box and the clock help as the
     QRect m_rcTimeHelp;     // template places them, without a note
+    // Every control's place in the template, for growing from it.
+    QHash<QWidget*, QRect> m_templateRects;
+    QSize m_templateSize;
 };

@@ -13,6 +13,7 @@
 #include "SuggestedFileName.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,17 +138,36 @@ QString CDlgPreview::NotesOf(const CGsmCard& card, const CSignScreen& screen)
 void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
 {
     const CSignScreen screen = SignScreenOf(card);
-    m_strCard = card.GetName();
     m_pView->SetSign(screen, SignMessagesOf(card, true), bKeepTime);
     m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
-    setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + card.GetName());
-    m_pView->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
-    m_pView->setAccessibleDescription(
-        KxLinkString(KX_STR_PREVIEW_OF).arg(card.GetName()).arg(screen.nWidth).arg(screen.nHeight));
-    OnTimeChanged(m_pView->TimeMs());
+    m_strCardName = card.GetName();
+    m_screenSize = QSize(screen.nWidth, screen.nHeight);
+    UpdateCardTexts();
     m_pNotes->setText(NotesOf(card, screen));
     m_pNotes->setVisible(!m_pNotes->text().isEmpty());
     m_pNotes->setAccessibleName(m_pNotes->text());
+}
+
+void CDlgPreview::UpdateCardTexts()
+{
+    setWindowTitle(KxLinkString(KX_STR_PREVIEW) + QStringLiteral(" - ") + m_strCardName);
+    m_pView->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
+    m_pView->setAccessibleDescription(KxLinkString(KX_STR_PREVIEW_OF)
+                                          .arg(m_strCardName)
+                                          .arg(m_screenSize.width())
+                                          .arg(m_screenSize.height()));
+    OnTimeChanged(m_pView->TimeMs());
+}
+
+void CDlgPreview::changeEvent(QEvent* pEvent)
+{
+    // The user switched the language while the window is open.
+    if (pEvent->type() == QEvent::LanguageChange)
+    {
+        UpdateTexts();
+        UpdateCardTexts();
+    }
+    QDialog::changeEvent(pEvent);
 }
 
 void CDlgPreview::UpdateTexts()
@@ -202,7 +222,7 @@ bool CDlgPreview::SaveFrame(const QString& strPath)
 
 QString CDlgPreview::SuggestedFramePath() const
 {
-    return KxSuggestedFileName(CKxProject::Instance().GetPath(), m_strCard,
+    return KxSuggestedFileName(CKxProject::Instance().GetPath(), m_strCardName,
                                QDateTime::currentDateTime(), QStringLiteral("png"));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
+#include <QString>
 
 struct CSignScreen;
 class CGsmCard;
@@ -42,19 +44,25 @@ public:
     // message the sign cannot show as set, then each missing font.
     static QString NotesOf(const CGsmCard& card, const CSignScreen& screen);
 
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
 private:
     void OnPlayPause();
     void OnTimeChanged(qint64 nMs);
     void OnSave();
     void UpdateTexts();
+    // The title and the view's names, which name the card shown.
+    void UpdateCardTexts();
 
     CSignView* m_pView = nullptr;
     QPushButton* m_pPlay = nullptr;
     QSlider* m_pSlider = nullptr;
     QLabel* m_pTime = nullptr;
     QLabel* m_pNotes = nullptr;
-    QString m_strCard; // the card shown, for the name a saved frame is offered
     QPushButton* m_pSave = nullptr;
+    QString m_strCardName;
+    QSize m_screenSize;
 };
 
 // Gives a window the preview key F5: it opens the preview of the current

@@ -12,6 +12,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/Settings.h"
 #include "SendProgress.h"
+#include "WindowPlacer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,6 +241,8 @@ bool CKX_GSMApp::InitInstance()
 
     InstallMessageSink();
     InstallSignalHandlers();
+    // Every box and dialog opens over the window it belongs to.
+    installEventFilter(new CWindowPlacer(this));
 
     LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);
@@ -268,8 +271,10 @@ bool CKX_GSMApp::InitInstance()
 
 void CKX_GSMApp::ShowLoadReport()
 {
-    // Once, over the open main window.
-    const QString strReport = std::exchange(m_strLoadReport, QString());
+    // Once, over the open main window, worded in the language now on.
+    QString strReport = std::exchange(m_strLoadReport, QString());
+    if (!strReport.isEmpty() && m_pDocument && !m_pDocument->StartReport().isEmpty())
+        strReport = m_pDocument->StartReport();
     if (!strReport.isEmpty())
         KxMessageBox(strReport, KxMsgIcon::Warning);
     if (m_pDocument && m_pMainWnd && !m_bClosingFromOutside)

@@ -36,13 +36,14 @@
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -51,6 +52,8 @@ namespace
 // The maker's address in the title; a placeholder under the reserved domain.
 const char kTitle[] = "VI-DAR V5.5 - www.vi-dar.example";
 const char kExportFile[] = "gsm_inst.txt";
+// The settings' language on a first run: no language asked for.
+const int kFirstRunLanguageId = 2;
 
 // The panel table's order: the order in which all panels are hidden.
 const int kPanelTableOrder[CKX_GSMDlg::kPanelCount] = {
@@ -106,7 +109,8 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/128.svg")));
-    setAccessibleName(QString::fromLatin1(kTitle));
+    // No accessible name of its own: a window's name is its title, so a
+    // screen reader names the open project as the title bar does.
 
     // The settings view hides the tree; this line says which card its
     // commands go to.
@@ -131,7 +135,7 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     barPalette.setColor(QPalette::WindowText, Qt::black);
     m_pReadOnlyBar->setPalette(barPalette);
     m_pReadOnlyBar->hide();
-    AddPreviewAction(this);
+    m_pPreviewAction = AddPreviewAction(this);
 
     OnInitDialog();
 }
@@ -176,6 +180,7 @@ void CKX_GSMDlg::OnInitDialog()
     }
 
     m_pLangMenu.reset();
+    const int nAsked = g_nLang;
     const int nLanguages = int(g_langMap.size());
     GetMenu()->ShowLanguageButton(nLanguages > 1);
     if (nLanguages <= 1)
@@ -183,9 +188,33 @@ void CKX_GSMDlg::OnInitDialog()
         g_nLang = kBuiltinLanguageId;
         KxLoadQtTranslations(g_nLang);
         PostRebuildTree();
-        return;
     }
-    CreateLanguageMenu();
+    else
+    {
+        CreateLanguageMenu();
+    }
+    // The settings asked for a language whose file is missing or could not
+    // be read: the user is told, once the window is up, rather than left
+    // wondering why the program speaks Chinese. (LANG 2 is the first run's
+    // value and asks for nothing.)
+    if (nAsked != kFirstRunLanguageId && nAsked != kBuiltinLanguageId && nAsked != 0 &&
+        g_nLang != nAsked)
+    {
+        QTimer::singleShot(
+            0, this,
+            [nAsked]()
+            {
+                // The built-in texts show, but the user asked for
+                // another language: said in both.
+                KxMessageBox(QStringLiteral("找不到设置所选语言（%1）的语言文件，或该文件已损坏，"
+                                            "界面以中文显示。\n"
+                                            "The language file of the language the settings "
+                                            "ask for (%1) is missing or damaged; the program "
+                                            "shows Chinese.")
+                                 .arg(nAsked),
+                             KxMsgIcon::Warning);
+            });
+    }
 }
 
 void CKX_GSMDlg::CreateLanguageMenu()
@@ -354,6 +383,9 @@ void CKX_GSMDlg::resizeEvent(QResizeEvent* pEvent)
     GetPanel(kMenu)->resize(W, T);
     QWidget* pLeft = GetPanel(kLeft);
     pLeft->resize(pLeft->width(), H - T);
+    // The message editor takes the rest; the settings panels and the
+    // information panel keep their template size at the top left.
+    GetPanel(kMsg)->resize(W - pLeft->width(), H - T);
     QWidget* pButton = GetPanel(kButton);
     pButton->move(0, H - T);
     pButton->resize(W, T);
@@ -413,6 +445,10 @@ void CKX_GSMDlg::UpdateTitle()
         strTitle = m_pDocument->GetTitle() + QStringLiteral(" - ") + strTitle;
     setWindowTitle(strTitle);
     setWindowModified(CKxProject::Instance().IsModified());
+    // The window's accessible name is its title: a screen reader is told
+    // it changed, as it is not by the title alone.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
     UpdateReadOnlyBar();
 }
 
@@ -620,7 +656,11 @@ void CKX_GSMDlg::OnToolbarCommand(int wParam, int)
         break;
     case 1010:
         if (m_pLangMenu)
-            m_pLangMenu->exec(QCursor::pos() + QPoint(0, 12));
+        {
+            // Under its button, as the project menu, wherever the pointer is.
+            const QWidget* pButton = GetMenu()->GetButton(1010);
+            m_pLangMenu->exec(pButton->mapToGlobal(QPoint(0, pButton->height())));
+        }
         break;
     case 1011:
         if (g_pCurCard)
@@ -652,10 +692,43 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
     // Qt's own buttons and dialogs follow (the built-in language when the
     // file could not be loaded).
     KxLoadQtTranslations(g_nLang);
+    // The new tree selects what the old one had selected.
+    const CDlgLeft* pOldLeft = GetLeft();
+    const void* pSelected = pOldLeft->GetSelectedPage();
+    if (!pSelected)
+        pSelected = pOldLeft->GetSelectedCard();
     // Every panel is made anew, so each shows the new language's texts; the
     // new tree is filled once this handler is done.
     CreatePanels();
     PostRebuildTree();
+    if (pSelected)
+    {
+        // After the rebuild, which selects the last message; a record gone
+        // by then is simply not found.
+        QMetaObject::invokeMethod(
+            this,
+            [this, pSelected]()
+            {
+                if (QTreeWidgetItem* pItem = GetLeft()->FindItem(pSelected))
+                    GetLeft()->GetTree()->setCurrentItem(pItem);
+            },
+            Qt::QueuedConnection);
+    }
+    // What lives beside the panels: the project menu, the preview key, and
+    // the windows open over this one (each rewords itself on the event).
+    if (m_pProjectMenu)
+        m_pProjectMenu->Retranslate();
+    if (m_pPreviewAction)
+        m_pPreviewAction->setText(KxLinkString(KX_STR_PREVIEW));
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* pWindow : windows)
+    {
+        if (pWindow != this && pWindow->parentWidget() && pWindow->parentWidget()->window() == this)
+        {
+            QEvent event(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(pWindow, &event);
+        }
+    }
 }
 
 void CKX_GSMDlg::SendProject()

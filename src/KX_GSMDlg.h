@@ -14,6 +14,7 @@ class CGsmCard;
 class CGsmPage;
 class CProjectDocument;
 class CProjectMenu;
+class QAction;
 class QLabel;
 class QMenu;
 
@@ -71,6 +72,8 @@ public:
     CDlgLeft* GetLeft() const;
     CDlgButton* GetButtonBar() const;
     QMenu* GetLanguageMenu() const { return m_pLangMenu.get(); }
+    // F5: the sign preview of the current card.
+    QAction* GetPreviewAction() const { return m_pPreviewAction; }
     // The line over the settings view that names the card it edits.
     QLabel* GetCardLabel() const { return m_pCardLabel; }
     // The bar along the bottom that says the project is read-only and how
@@ -142,5 +145,6 @@ private:
     bool m_bAskBeforeClosing = true;
     CProjectDocument* m_pDocument = nullptr;
     CProjectMenu* m_pProjectMenu = nullptr;
+    QAction* m_pPreviewAction = nullptr;
     QSize m_templateSize; // the smallest size: the panels' own layout
 };

@@ -32,6 +32,51 @@ QString Native(const QString& strPath)
     return QDir::toNativeSeparators(strPath);
 }
 
+// Why a project file could not be read, in the user's words; the system's
+// or the parser's own words follow in brackets.
+QString UnreadableText(const QString& strPath, const KxProjectLoad& load)
+{
+    QString strWhy;
+    switch (load.eReason)
+    {
+    case KxProjectLoad::Empty:
+        strWhy = KxUiText(u"文件是空的", "the file is empty");
+        break;
+    case KxProjectLoad::TooLarge:
+        strWhy = KxUiText(u"文件太大", "the file is too large");
+        break;
+    case KxProjectLoad::NotXml:
+        strWhy = KxUiText(u"文件已损坏，不是有效的 XML 文档（%1）",
+                          "the file is damaged: it is no valid XML document (%1)")
+                     .arg(load.strDetail);
+        break;
+    case KxProjectLoad::NotProject:
+        strWhy = KxUiText(u"文件中没有项目", "the file holds no project");
+        break;
+    default:
+        strWhy = KxUiText(u"文件无法打开（%1）", "the file could not be opened (%1)")
+                     .arg(load.strDetail);
+        break;
+    }
+    QString strText;
+    if (!load.strKeptAs.isEmpty())
+        strText =
+            KxUiText(u"项目文件 %1 无法读取：%2。\n原文件已保留为 %3，程序以一张新的控制卡开始。",
+                     "The project file %1 could not be read: %2.\nIt was kept as %3; the "
+                     "program starts with one new card.")
+                .arg(Native(strPath), strWhy, Native(load.strKeptAs));
+    else
+        strText = KxUiText(u"项目文件 %1 无法读取：%2。程序以一张新的控制卡开始。",
+                           "The project file %1 could not be read: %2. The program starts with "
+                           "one new card.")
+                      .arg(Native(strPath), strWhy);
+    if (!load.strAsideError.isEmpty())
+        strText += u'\n' + KxUiText(u"原文件也无法保留在一旁（%1）。",
+                                    "It could not be kept aside either (%1).")
+                               .arg(load.strAsideError);
+    return strText;
+}
+
 QString AbsolutePath(const QString& strPath)
 {
     return QFileInfo(strPath).absoluteFilePath();
@@ -118,19 +163,28 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
         if (kind == KxProjectFileKind::Project)
             strPath = AbsolutePath(strRequested);
         else if (kind == KxProjectFileKind::Missing)
-            AddLine(pReport, KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(strRequested)));
+            TellAtStart(pReport, [strRequested]
+                        { return KxLinkString(KX_STR_PROJECT_MISSING).arg(Native(strRequested)); });
         else
-            AddLine(pReport, NotAProjectText(strRequested, kind) + u' ' +
-                                 KxUiText(u"将打开默认项目。", "The default project opens."));
+            TellAtStart(pReport,
+                        [strRequested, kind]
+                        {
+                            return NotAProjectText(strRequested, kind) + u' ' +
+                                   KxUiText(u"将打开默认项目。", "The default project opens.");
+                        });
     }
     const KxProjectFileKind kind = ExamineProjectFile(strPath);
     if (kind == KxProjectFileKind::NotAFile || kind == KxProjectFileKind::NotAProject)
     {
         // Not even the default project is one: a new project without a file,
         // so nothing is ever written over what is there.
-        AddLine(pReport, NotAProjectText(strPath, kind) + u' ' +
-                             KxUiText(u"程序以一个未命名的新项目开始。",
-                                      "The program starts with a new project without a file."));
+        TellAtStart(pReport,
+                    [strPath, kind]
+                    {
+                        return NotAProjectText(strPath, kind) + u' ' +
+                               KxUiText(u"程序以一个未命名的新项目开始。",
+                                        "The program starts with a new project without a file.");
+                    });
         m_lock.Unlock();
         CKxProject::Instance().SetReadOnly(false);
         Load(QString(), pReport);
@@ -233,19 +287,27 @@ void CProjectDocument::Load(const QString& strPath, QString* pReport)
     }
     if (load.eStatus != KxProjectLoad::Unreadable)
         return;
+    m_strUnreadablePath = strPath;
+    m_unreadable = load;
     if (!pReport->isEmpty())
         *pReport += u'\n';
-    if (!load.strKeptAs.isEmpty())
-        *pReport +=
-            KxUiText(u"项目文件 %1 无法读取（%2）。\n原文件已保留为 %3，程序以一张新的控制卡开始。",
-                     "The project file %1 could not be read (%2).\nIt was kept as %3; the "
-                     "program starts with one new card.")
-                .arg(Native(strPath), load.strError, Native(load.strKeptAs));
-    else
-        *pReport += KxUiText(u"项目文件 %1 无法读取（%2），程序以一张新的控制卡开始。",
-                             "The project file %1 could not be read (%2); the program starts "
-                             "with one new card.")
-                        .arg(Native(strPath), load.strError);
+    *pReport += UnreadableText(strPath, load);
+}
+
+void CProjectDocument::TellAtStart(QString* pReport, std::function<QString()> fnLine)
+{
+    AddLine(pReport, fnLine());
+    m_lstStartLines.append(std::move(fnLine));
+}
+
+QString CProjectDocument::StartReport() const
+{
+    QStringList lines;
+    for (const auto& fnLine : m_lstStartLines)
+        lines << fnLine();
+    if (!m_strUnreadablePath.isEmpty())
+        lines << UnreadableText(m_strUnreadablePath, m_unreadable);
+    return lines.join(u'\n');
 }
 
 void CProjectDocument::OfferRecovery(QWidget* pParent)
@@ -338,6 +400,19 @@ bool CProjectDocument::SaveBeforeReplacing(QWidget* pParent)
 {
     if (!KeepReadOnlyChanges(pParent))
         return false;
+    const CKxProject& project = CKxProject::Instance();
+    if (project.GetPath().isEmpty() && project.IsModified() && !project.IsReadOnly())
+    {
+        // A file dialog out of the blue on New or Open would puzzle: say why
+        // first. Cancelled, nothing is replaced and the work stays open as
+        // it is; there is nothing to report.
+        KxMessageBox(KxUiText(u"当前的新项目有尚未保存的更改。请先选择保存它的文件，"
+                              u"然后再打开其他项目。",
+                              "The new project has changes that were never saved. Choose a "
+                              "file to save it in first; then the other project opens."),
+                     KxMsgIcon::Information);
+        return SaveAs(pParent);
+    }
     const QString strReport = SaveAtExit(pParent, true);
     if (strReport.isEmpty())
         return true;
@@ -570,4 +645,38 @@ void CProjectDocument::AddRecent(const QString& strPath)
     g_lstRecentProjects.prepend(strPath);
     while (g_lstRecentProjects.size() > kMaxRecentProjects)
         g_lstRecentProjects.removeLast();
+}
+
+bool CProjectDocument::OpenCopy(const QString& strCopy, QWidget* pParent)
+{
+    QString strError;
+    if (!IsReadableProject(strCopy, &strError))
+    {
+        KxMessageBox(KxUiText(u"副本 %1 无法读取（%2）。", "The copy %1 could not be read (%2).")
+                         .arg(Native(strCopy), strError),
+                     KxMsgIcon::Warning);
+        return false;
+    }
+    if (!SaveBeforeReplacing(pParent))
+        return false;
+    m_pAutosave->Discard();
+    // The new project's work will go to the untitled copy: one there now
+    // (perhaps the very copy chosen) is kept aside first, not written over.
+    QString strRead = strCopy;
+    const QString strUntitled = RecoveryPathFor(QString());
+    if (QFileInfo::exists(strUntitled))
+    {
+        const QString strAside = SetAside(strUntitled, QStringLiteral("kept"));
+        if (QFileInfo(strCopy) == QFileInfo(strUntitled) && !strAside.isEmpty())
+            strRead = strAside;
+    }
+    m_lock.Unlock();
+    CKxProject& project = CKxProject::Instance();
+    project.SetReadOnly(false);
+    project.SetPath(QString());
+    emit projectAboutToBeReplaced();
+    LoadProject(strRead, false);
+    project.MarkChanged();
+    Replaced();
+    return true;
 }

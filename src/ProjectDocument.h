@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectLock.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CProjectAutosave;
@@ -32,12 +35,20 @@ public:
     // a project another program holds. *pReport collects what the user must
     // be told once the window is up.
     bool OpenAtStart(const QString& strRequested, const QString& strDefault, QString* pReport);
+    // The same report worded anew in the language now active: at start the
+    // project is read before the user's language is switched on, and the
+    // box is shown once it is.
+    QString StartReport() const;
 
     // The project menu. Each saves the current project first, as the exit
     // would, then replaces it; false when nothing was replaced.
     bool New(QWidget* pParent);
     bool OpenWithDialog(QWidget* pParent);
     bool Open(const QString& strPath, QWidget* pParent);
+    // A recovery copy or a copy kept aside, opened as a new project without
+    // a file (marked changed, so it is saved somewhere of the user's
+    // choosing); the copy stays as it is. False when nothing was replaced.
+    bool OpenCopy(const QString& strCopy, QWidget* pParent);
     bool Save(QWidget* pParent);
     bool SaveAs(QWidget* pParent);
 
@@ -109,6 +120,8 @@ private:
     bool WriteTo(const QString& strPath);
     void AddRecent(const QString& strPath);
     void Replaced();
+    // A line of the start's report, kept to be worded again (StartReport).
+    void TellAtStart(QString* pReport, std::function<QString()> fnLine);
 
     CProjectLock m_lock;
     QString m_strHolder; // who holds the project opened read-only
@@ -116,4 +129,9 @@ private:
     // The user was told that the recovery copy cannot be written; told
     // again only after it could be written once more.
     bool m_bRecoveryFailureTold = false;
+    // What the start had to report, kept for wording it later.
+    // What the start had to tell, made again in the language then on.
+    QList<std::function<QString()>> m_lstStartLines;
+    QString m_strUnreadablePath;
+    KxProjectLoad m_unreadable;
 };

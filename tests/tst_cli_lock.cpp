@@ -107,8 +107,7 @@ private slots:
         const Run r = ToolIn(layout, args);
         QCOMPARE(r.nExit, 1);
         QVERIFY2(r.err.contains("is open in"), r.err.constData());
-        QVERIFY2(r.err.contains(QStringLiteral("pid %1").arg(holder.Pid()).toUtf8()),
-                 r.err.constData());
+        QVERIFY2(r.err.contains(QString::number(holder.Pid()).toUtf8()), r.err.constData());
         QCOMPARE(KxTestRead(layout.strDefaultProject), before);
         QCOMPARE(Entries(strFolder), entries);
 

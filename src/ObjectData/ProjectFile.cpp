@@ -120,16 +120,38 @@ namespace
 {
 // Reads the file as XML and finds its project element; false and *pError
 // when the file cannot be used as a project.
-bool ReadProjectDocument(CMarkupMSXML& xml, const QString& strPath, QString* pError)
+bool ReadProjectDocument(CMarkupMSXML& xml, const QString& strPath, QString* pError,
+                         KxProjectLoad* pLoad = nullptr)
 {
     if (!xml.LoadFile(strPath))
     {
         *pError = xml.m_strError.trimmed();
+        if (pLoad)
+        {
+            pLoad->strDetail = *pError;
+            switch (xml.m_eLoadError)
+            {
+            case CMarkupMSXML::TooLarge:
+                pLoad->eReason = KxProjectLoad::TooLarge;
+                break;
+            case CMarkupMSXML::Empty:
+                pLoad->eReason = KxProjectLoad::Empty;
+                break;
+            case CMarkupMSXML::NotXml:
+                pLoad->eReason = KxProjectLoad::NotXml;
+                break;
+            default:
+                pLoad->eReason = KxProjectLoad::CannotRead;
+                break;
+            }
+        }
         return false;
     }
     if (!xml.FindNext(QStringLiteral("project")))
     {
         *pError = QStringLiteral("The file has no \"project\" element.");
+        if (pLoad)
+            pLoad->eReason = KxProjectLoad::NotProject;
         return false;
     }
     return true;
@@ -170,14 +192,17 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
     }
 
     CMarkupMSXML xml;
-    if (!ReadProjectDocument(xml, strPath, &result.strError))
+    if (!ReadProjectDocument(xml, strPath, &result.strError, &result))
     {
         result.eStatus = KxProjectLoad::Unreadable;
         QString strWhy;
         if (bKeepAside)
             result.strKeptAs = KeepAside(strPath, &strWhy);
         if (bKeepAside && result.strKeptAs.isEmpty())
+        {
+            result.strAsideError = strWhy;
             result.strError += QStringLiteral(" It could not be kept aside: %1").arg(strWhy);
+        }
         StartWithDefaultCard();
         return result;
     }

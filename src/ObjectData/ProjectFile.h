@@ -28,6 +28,21 @@ struct KxProjectLoad
     // Unreadable: the path the file was moved to, so the next save cannot
     // destroy it; empty when it could not be moved.
     QString strKeptAs;
+    // Unreadable, for wording it in the user's language: the kind of
+    // failure, the system's or the parser's own words about it, and why
+    // keeping the file aside failed (empty when it did not).
+    enum Reason
+    {
+        NoReason,
+        CannotRead,
+        TooLarge,
+        Empty,
+        NotXml,
+        NotProject // well-formed, but no project in it
+    };
+    Reason eReason = NoReason;
+    QString strDetail;
+    QString strAsideError;
 };
 
 // Replaces the contents of g_cardList with the cards of the project file, or

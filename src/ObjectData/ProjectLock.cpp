@@ -1,5 +1,7 @@
 #include "ObjectData/ProjectLock.h"
 
+#include "Pub/KxLinkText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -67,7 +69,7 @@ CProjectLock::Result CProjectLock::Lock(const QString& strProjectPath)
     qint64 nPid = 0;
     QString strHost, strApp;
     if (pLock->getLockInfo(&nPid, &strHost, &strApp))
-        m_strHolder = QStringLiteral("%1 (pid %2) on %3")
+        m_strHolder = KxLinkString(KX_STR_LOCK_HOLDER)
                           .arg(QFileInfo(strApp).fileName())
                           .arg(nPid)
                           .arg(strHost);

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 QString RecoveryPathFor(const QString& strProjectPath)
@@ -47,4 +48,27 @@ QString PendingRecovery(const QString& strProjectPath)
     if (project.isFile() && project.lastModified() >= recovery.lastModified())
         return QString();
     return strPath;
+}
+
+QStringList KeptCopies()
+{
+    const QDir dir(QFileInfo(RecoveryPathFor(QString())).absolutePath());
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("*.gsmprj"), QStringLiteral("*.gsmprj.kept-*")}, QDir::Files, QDir::Time);
+    QStringList paths;
+    for (const QFileInfo& info : files)
+        paths << info.absoluteFilePath();
+    return paths;
+}
+
+QString KeptCopyProjectName(const QString& strCopy)
+{
+    QString strName = QFileInfo(strCopy).fileName();
+    strName.truncate(strName.indexOf(QStringLiteral(".gsmprj")));
+    if (strName == QLatin1String("untitled"))
+        return QString();
+    // "<name>-<8 hex digits of the path's hash>"
+    static const QRegularExpression s_hash(QStringLiteral("-[0-9a-f]{8}$"));
+    strName.remove(s_hash);
+    return strName;
 }

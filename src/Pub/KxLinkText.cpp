@@ -36,7 +36,7 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_SAVE_AS, u"另存为…"},
     {KX_STR_RECENT, u"最近打开的项目"},
     {KX_STR_UNTITLED, u"未命名"},
-    {KX_STR_DUPLICATE, u"复制"},
+    {KX_STR_DUPLICATE, u"创建副本"},
     {KX_STR_UNDO, u"撤销"},
     {KX_STR_REDO, u"重做"},
     {KX_STR_UNDO_STEP, u"撤销“%1”"},
@@ -45,7 +45,7 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_TICK, u"勾选"},
     {KX_STR_UNTICK, u"取消勾选"},
     {KX_STR_READ_ONLY, u"只读"},
-    {KX_STR_PROJECT_FILTER, u"项目文件 (*.gsmprj)"},
+    {KX_STR_PROJECT_FILTER, u"项目文件 (*.gsmprj);;所有文件 (*)"},
     {KX_STR_PROJECT_LOCKED, u"项目 %1 已被 %2 打开。\n要以只读方式打开它，还是退出？"},
     {KX_STR_OPEN_READ_ONLY, u"只读打开"},
     {KX_STR_QUIT, u"退出"},
@@ -53,6 +53,8 @@ const KxLinkEntry s_linkTexts[] = {
      u"项目 %1 有一份比它更新的恢复文件：\n%2\n要恢复吗？选择“否”时，恢复文件将被保留在一旁。"},
     {KX_STR_PROJECT_MISSING, u"找不到项目文件 %1，将打开默认项目。"},
     {KX_STR_SAVE_FAILED, u"无法保存项目文件 %1：%2"},
+    {KX_STR_LOCK_HOLDER, u"主机 %3 上的 %1（进程 %2）"},
+    {KX_STR_OPEN_KEPT, u"打开保留的副本…"},
     {KX_STR_PREVIEW, u"预览"},
     {KX_STR_PREVIEW_OF, u"控制卡“%1”的 %2×%3 屏幕上播放的已勾选消息，以 LED 点显示"},
     {KX_STR_PLAY, u"播放"},
@@ -87,6 +89,11 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_FONT_TOO_TALL, u"“%1”的 %2 点字体高于它所在分区的 %3 行，屏上只显示每个字的一部分。"},
     {KX_STR_COLOR_NOT_SHOWN, u"“%1”的颜色在单色屏上显示为红色。"},
     {KX_STR_FONT_MISSING, u"未安装字体 %1，文字会显示为空框。请安装软件包 %2。"},
+    {KX_STR_KEPT_INTRO,
+     u"程序保存的恢复文件和被保留在一旁的副本。所选副本将作为未命名的新项目打开，"
+     u"副本本身保持不变。"},
+    {KX_STR_KEPT_COLUMNS, u"项目|保存时间|大小"},
+    {KX_STR_KEPT_NONE, u"没有保留的副本。"},
 };
 } // namespace
 

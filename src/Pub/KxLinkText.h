@@ -32,7 +32,7 @@ enum KxLinkTextId : int
     KX_STR_RECENT = 42118,          // "最近打开的项目"
     KX_STR_UNTITLED = 42119,        // "未命名": a new project without a file
     // The project tree's own actions and the names of its undo steps.
-    KX_STR_DUPLICATE = 42160,       // "复制"
+    KX_STR_DUPLICATE = 42160,       // "创建副本"
     KX_STR_UNDO = 42161,            // "撤销"
     KX_STR_REDO = 42162,            // "重做"
     KX_STR_UNDO_STEP = 42163,       // "撤销“%1”" (the step's name)
@@ -48,6 +48,8 @@ enum KxLinkTextId : int
     KX_STR_RESTORE = 42175,         // a newer recovery copy %2 of project %1: restore?
     KX_STR_PROJECT_MISSING = 42176, // project file %1 not found; the default one opens
     KX_STR_SAVE_FAILED = 42177,     // project file %1 could not be saved: %2
+    KX_STR_LOCK_HOLDER = 42178,     // who holds a project: program %1, process %2, host %3
+    KX_STR_OPEN_KEPT = 42179,       // "打开保留的副本…" (the project menu's entry)
     KX_STR_PREVIEW = 42180,         // "预览": the sign preview window's title and key
     KX_STR_PREVIEW_OF = 42181,      // what the preview shows: card %1, its %2 x %3 screen
     KX_STR_PLAY = 42182,            // "播放"
@@ -85,6 +87,10 @@ enum KxLinkTextId : int
     KX_STR_FONT_TOO_TALL = 42241,   // message %1's %2-dot font is taller than its %3-row zone
     KX_STR_COLOR_NOT_SHOWN = 42242, // message %1's colour shows red on a single-colour screen
     KX_STR_FONT_MISSING = 42243,    // font %1 is not installed; package %2 brings it
+    // The kept copies' window.
+    KX_STR_KEPT_INTRO = 42260,   // what the copies are and how one opens
+    KX_STR_KEPT_COLUMNS = 42261, // "项目|保存时间|大小" (split at |)
+    KX_STR_KEPT_NONE = 42262,    // there is no kept copy
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -69,16 +69,19 @@ bool CMarkupMSXML::LoadFile(const QString& strPath, qint64 nMaxBytes)
     m_cur = pugi::xml_node();
     m_child = pugi::xml_node();
     m_strError.clear();
+    m_eLoadError = NoError;
 
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
     {
+        m_eLoadError = CannotRead;
         m_strError = WithLineEnd(file.errorString());
         return false;
     }
     const qint64 nSize = file.size();
     if (nSize > nMaxBytes)
     {
+        m_eLoadError = TooLarge;
         m_strError = WithLineEnd(QStringLiteral("The file is too large (%1 bytes, at most %2).")
                                      .arg(nSize)
                                      .arg(nMaxBytes));
@@ -86,6 +89,7 @@ bool CMarkupMSXML::LoadFile(const QString& strPath, qint64 nMaxBytes)
     }
     if (nSize == 0)
     {
+        m_eLoadError = Empty;
         m_strError = WithLineEnd(QStringLiteral("The file is empty."));
         return false;
     }
@@ -95,12 +99,14 @@ bool CMarkupMSXML::LoadFile(const QString& strPath, qint64 nMaxBytes)
     void* pBuffer = pugi::get_memory_allocation_function()(size_t(nSize));
     if (!pBuffer)
     {
+        m_eLoadError = OutOfMemory;
         m_strError = WithLineEnd(QStringLiteral("Out of memory."));
         return false;
     }
     if (file.read(static_cast<char*>(pBuffer), nSize) != nSize)
     {
         pugi::get_memory_deallocation_function()(pBuffer);
+        m_eLoadError = CannotRead;
         m_strError = WithLineEnd(file.errorString());
         return false;
     }
@@ -111,6 +117,7 @@ bool CMarkupMSXML::LoadFile(const QString& strPath, qint64 nMaxBytes)
     {
         m_doc.reset();
         m_parent = m_doc;
+        m_eLoadError = NotXml;
         m_strError = WithLineEnd(QStringLiteral("%1 (at byte %2)")
                                      .arg(QString::fromUtf8(result.description()))
                                      .arg(qint64(result.offset)));

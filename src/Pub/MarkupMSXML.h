@@ -88,6 +88,18 @@ public:
     bool AddDeclaration(const QString& strText);
 
     QString m_strError; // reason of the last failed load or save
+    // What kind of failure the last LoadFile had, for a caller that words
+    // it for the user (m_strError holds the system's or the parser's words).
+    enum LoadError
+    {
+        NoError,
+        CannotRead, // opening or reading the file failed
+        TooLarge,
+        Empty,
+        OutOfMemory,
+        NotXml // the parser refused it
+    };
+    LoadError m_eLoadError = NoError;
 
 private:
     static QString TextOf(const pugi::xml_node& node);

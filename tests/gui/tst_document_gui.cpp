@@ -8,6 +8,7 @@
 #include "../tst_files.h"
 #include "../tst_lock_holder.h"
 #include "../tst_tmpfs.h"
+#include "DlgKeptCopies.h"
 #include "DlgLeft.h"
 #include "DlgMsg.h"
 #include "DlgPwd.h"
@@ -25,6 +26,7 @@
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,7 +376,7 @@ private slots:
         QVERIFY(pBar->isVisible());
         QVERIFY2(pBar->accessibleName().contains(QStringLiteral("另存为")),
                  qPrintable(pBar->accessibleName()));
-        QVERIFY(pBar->accessibleName().contains(QStringLiteral("pid %1").arg(other.Pid())));
+        QVERIFY(pBar->accessibleName().contains(QString::number(other.Pid())));
         // It covers no panel: the window grew to make room for it.
         QCOMPARE(pBar->geometry().bottom(), m_pDlg->height() - 1);
         QVERIFY(m_pDlg->GetPanel(CKX_GSMDlg::kLeft)->geometry().bottom() < pBar->y());
@@ -387,9 +389,8 @@ private slots:
         QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
         QVERIFY(m_project.IsReadOnly());
         QCOMPARE(m_pFix->Boxes().size(), 1);
-        QVERIFY2(
-            m_pFix->Boxes().first().strText.contains(QStringLiteral("pid %1").arg(other.Pid())),
-            qPrintable(m_pFix->Boxes().first().strText));
+        QVERIFY2(m_pFix->Boxes().first().strText.contains(QString::number(other.Pid())),
+                 qPrintable(m_pFix->Boxes().first().strText));
         QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("held.gsmprj (只读)")));
 
         // Under another name the changes are kept, and that file is ours.
@@ -458,12 +459,10 @@ private slots:
             QVERIFY(other.Start(strProject));
             QVERIFY(!m_pDoc->Save(m_pDlg.get()));
             QVERIFY(!QFileInfo::exists(strProject));
-            QVERIFY(
-                m_pFix->Boxes().last().strText.contains(QStringLiteral("pid %1").arg(other.Pid())));
+            QVERIFY(m_pFix->Boxes().last().strText.contains(QString::number(other.Pid())));
             // At exit too the changes go to a recovery copy, not the project.
             const QString strExit = m_pDoc->SaveAtExit(nullptr, false);
-            QVERIFY2(strExit.contains(QStringLiteral("pid %1").arg(other.Pid())),
-                     qPrintable(strExit));
+            QVERIFY2(strExit.contains(QString::number(other.Pid())), qPrintable(strExit));
             QVERIFY(!QFileInfo::exists(strProject));
         }
         // Gone again: the lock is taken, then the project written.
@@ -673,6 +672,8 @@ private slots:
                      QStringLiteral("100"));
         }
         QApplication::setActiveWindow(m_pDlg.get());
+        CGsmPage* pSelectedPage = pLeft->GetSelectedPage();
+        CGsmCard* pSelectedCard = pLeft->GetSelectedCard();
 
         // Another project takes its place.
         if (strReplace == QStringLiteral("new"))
@@ -731,12 +732,20 @@ private slots:
         for (CGsmCard* p : std::as_const(g_cardList))
             if (p->GetPageCount() > 0)
                 pLastPage = p->GetPageList().last();
+        CGsmCard* pExpectedCard = pLastPage ? pLastPage->GetCard() : g_cardList.last();
+        // A language switch keeps the project, and what was selected in it.
+        if (strReplace == QStringLiteral("language switch") && pSelectedCard)
+        {
+            pLastPage = pSelectedPage;
+            pExpectedCard = pSelectedCard;
+        }
         auto* pMsg = qobject_cast<CDlgMsg*>(m_pDlg->GetPanel(CKX_GSMDlg::kMsg));
         QCOMPARE(pLeft->GetSelectedPage(), pLastPage);
+        QCOMPARE(pLeft->GetSelectedCard(), pExpectedCard);
         QCOMPARE(pMsg->isVisible(), pLastPage != nullptr);
         if (pLastPage)
             QCOMPARE(pMsg->GetPage(), pLastPage);
-        QCOMPARE(g_pCurCard, pLastPage ? pLastPage->GetCard() : g_cardList.last());
+        QCOMPARE(g_pCurCard, pExpectedCard);
         // and edited as any other.
         m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
         m_pDlg->ShowView(CKX_GSMDlg::kViewMain);
@@ -859,6 +868,232 @@ private slots:
         QCOMPARE(m_project.GetPath(), Path("c.gsmprj"));
         QVERIFY(KxTestRead(Path("c.gsmprj")).contains("<nm>丙</nm>"));
         QVERIFY(!QFile::exists(strRecovery));
+    }
+
+    // Ctrl+N over a changed project that has no file says why a file dialog
+    // comes; cancelled, the work stays open and nothing speaks of a session
+    // that ended.
+    void newOverAChangedUntitledProject()
+    {
+        Open(Path("shop.gsmprj"));
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        g_cardList.first()->SetName(QStringLiteral("未存"));
+        QVERIFY(m_project.IsModified());
+        m_pFix->Boxes().clear();
+
+        WhenModal<QFileDialog>([](QFileDialog* pDlg) { pDlg->reject(); });
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Information);
+        QVERIFY2(m_pFix->Boxes().first().strText.contains(QStringLiteral("选择保存它的文件")),
+                 qUtf8Printable(m_pFix->Boxes().first().strText));
+        QCOMPARE(CardNames(), QStringList{"未存"});
+        QVERIFY(m_project.GetPath().isEmpty() && m_project.IsModified());
+
+        // Given a file, the work is saved there and the new project starts.
+        m_pFix->Boxes().clear();
+        AnswerFileDialog(Path("kept"));
+        QApplication::setActiveWindow(m_pDlg.get());
+        QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QVERIFY(KxTestRead(Path("kept.gsmprj")).contains("<nm>未存</nm>"));
+        QVERIFY(m_project.GetPath().isEmpty() && !m_project.IsModified());
+        QVERIFY(!CardNames().contains(QStringLiteral("未存")));
+    }
+
+    // A project that cannot be read is told in the user's words, the
+    // parser's at most in brackets; at start the report is worded again
+    // once the language is on (the project is read before it).
+    void unreadableProjectInTheUsersWords_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("strChinese");
+        QTest::addColumn<QString>("strEnglish");
+        QTest::newRow("damaged") << QByteArray("<project><gsmcard><nm>half")
+                                 << QStringLiteral("无法读取：文件已损坏，不是有效的 XML 文档（")
+                                 << QStringLiteral("could not be read: the file is damaged: it is "
+                                                   "no valid XML document (");
+        QTest::newRow("no project") << QByteArray("<?xml version=\"1.0\"?><other/>")
+                                    << QStringLiteral("无法读取：文件中没有项目。")
+                                    << QStringLiteral("could not be read: the file holds no "
+                                                      "project.");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("无法读取：文件是空的。")
+                               << QStringLiteral("could not be read: the file is empty.");
+    }
+    void unreadableProjectInTheUsersWords()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, strChinese);
+        QFETCH(QString, strEnglish);
+        KxTestWrite(Path("shop.gsmprj"), content);
+        QString strReport;
+        QVERIFY(m_pDoc->OpenAtStart(Path("gone.gsmprj"), Path("shop.gsmprj"), &strReport));
+        QVERIFY2(strReport.contains(strChinese), qUtf8Printable(strReport));
+        QCOMPARE(m_pDoc->StartReport(), strReport);
+
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        const QString strEnglishReport = m_pDoc->StartReport();
+        QVERIFY2(strEnglishReport.contains(strEnglish) &&
+                     strEnglishReport.contains(QStringLiteral("gone.gsmprj does not exist")) &&
+                     strEnglishReport.contains(QStringLiteral("It was kept as")),
+                 qUtf8Printable(strEnglishReport));
+        // Nothing Chinese is left in it (the file names are Latin here).
+        QVERIFY2(!strEnglishReport.contains(QRegularExpression(QStringLiteral("\\p{Han}"))),
+                 qUtf8Printable(strEnglishReport));
+    }
+
+    // A screen reader names the window as its title bar does: the open
+    // project, not the program's fixed title.
+    void accessibleNameFollowsTheTitle()
+    {
+        Open(Path("shop.gsmprj"));
+        QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(m_pDlg.get());
+        QVERIFY(pAcc->text(QAccessible::Name).startsWith(QStringLiteral("shop.gsmprj - VI-DAR")));
+        AnswerFileDialog(Path("east"));
+        m_pDlg->GetProjectMenu()->GetSaveAsAction()->trigger();
+        QVERIFY2(pAcc->text(QAccessible::Name).startsWith(QStringLiteral("east.gsmprj - VI-DAR")),
+                 qUtf8Printable(pAcc->text(QAccessible::Name)));
+    }
+
+    // The project menu speaks the language chosen last, without a restart,
+    // and the selected message stays selected through the switch.
+    void projectMenuFollowsTheLanguage()
+    {
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open(Path("shop.gsmprj"));
+        auto texts = [this]()
+        {
+            CProjectMenu* pMenu = m_pDlg->GetProjectMenu();
+            QStringList list{pMenu->accessibleName()};
+            for (QAction* pAction : {pMenu->GetNewAction(), pMenu->GetOpenAction(),
+                                     pMenu->GetSaveAction(), pMenu->GetSaveAsAction(),
+                                     pMenu->GetOpenKeptAction(), pMenu->GetLastReportAction()})
+                list << pAction->text();
+            list << pMenu->GetRecentMenu()->title();
+            return list;
+        };
+        const QStringList chinese{"项目",          "新建",          "打开…",
+                                  "保存",          "另存为…",       "打开保留的副本…",
+                                  "上次发送报告…", "最近打开的项目"};
+        const QStringList english{"Project",
+                                  "New",
+                                  "Open…",
+                                  "Save",
+                                  "Save As…",
+                                  "Open a kept copy…",
+                                  "Last send report…",
+                                  "Recent projects"};
+        QCOMPARE(texts(), chinese);
+        QTreeWidget* pTree = m_pDlg->GetLeft()->GetTree();
+        g_cardList.append(new CGsmCard);
+        m_pDlg->GetLeft()->Rebuild();
+        pTree->setCurrentItem(pTree->topLevelItem(0));
+        const CGsmCard* pFirst = g_cardList.first();
+
+        const QList<QAction*> languages = m_pDlg->GetLanguageMenu()->actions();
+        languages[0]->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(texts(), english);
+        QCOMPARE(m_pDlg->GetPreviewAction()->text(), QStringLiteral("Preview"));
+        pTree = m_pDlg->GetLeft()->GetTree();
+        QCOMPARE(m_pDlg->GetLeft()->GetSelectedCard(), pFirst);
+        QCOMPARE(g_pCurCard, pFirst);
+
+        languages[1]->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(texts(), chinese);
+        QCOMPARE(m_pDlg->GetLeft()->GetSelectedCard(), pFirst);
+    }
+
+    // The recovery copies and the copies kept aside are listed with their
+    // project, date and size; the one chosen opens as a new project and
+    // stays as it was. The Open dialog offers every file too.
+    void keptCopiesAreReachable()
+    {
+        Open(Path("shop.gsmprj"));
+        // None yet: said so.
+        m_pDlg->GetProjectMenu()->GetOpenKeptAction()->trigger();
+        QCOMPARE(m_pFix->Boxes().size(), 1);
+        QCOMPARE(m_pFix->Boxes().first().strText, QStringLiteral("没有保留的副本。"));
+
+        const QString strDir = QFileInfo(RecoveryPathFor(QString())).absolutePath();
+        QVERIFY(QDir().mkpath(strDir));
+        const QString strKept =
+            strDir + QStringLiteral("/east-1a2b3c4d.gsmprj.kept-20260101-101010");
+        KxTestWrite(strKept, kProjectB);
+        KxTestWrite(strDir + QStringLiteral("/untitled.gsmprj"), kRecoveredA);
+        KxTestWrite(strDir + QStringLiteral("/west-00aa11bb.gsmprj.unreadable-20260101-101010"),
+                    "x");
+        QFile file(strKept);
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+
+        QStringList rows;
+        WhenModal<CDlgKeptCopies>(
+            [&rows](CDlgKeptCopies* pDlg)
+            {
+                QTreeWidget* pList = pDlg->GetList();
+                for (int i = 0; i < pList->topLevelItemCount(); ++i)
+                {
+                    const QTreeWidgetItem* pItem = pList->topLevelItem(i);
+                    rows << pItem->text(0) + u'|' + pItem->text(2) + u'|' + pItem->toolTip(0);
+                }
+                // The older one, the copy kept aside.
+                pList->setCurrentItem(pList->topLevelItem(1));
+                pDlg->accept();
+            });
+        m_pDlg->GetProjectMenu()->GetOpenKeptAction()->trigger();
+        const QLocale locale;
+        QCOMPARE(rows, (QStringList{"未命名|" + locale.formattedDataSize(qstrlen(kRecoveredA)) +
+                                        u'|' + strDir + "/untitled.gsmprj",
+                                    "east|" + locale.formattedDataSize(qstrlen(kProjectB)) + u'|' +
+                                        strKept}));
+        QCOMPARE(CardNames(), QStringList{"丙"});
+        QVERIFY(m_project.GetPath().isEmpty());
+        QVERIFY(m_project.IsModified());
+        QCOMPARE(KxTestRead(strKept), QByteArray(kProjectB));
+        // The untitled copy there was kept aside, not left for the new
+        // project's work to be written over.
+        QVERIFY(!QFile::exists(strDir + QStringLiteral("/untitled.gsmprj")));
+        QCOMPARE(QDir(strDir).entryList({QStringLiteral("untitled.gsmprj.kept-*")}).size(), 1);
+
+        QStringList filters;
+        WhenModal<QFileDialog>(
+            [&filters](QFileDialog* pDlg)
+            {
+                filters = pDlg->nameFilters();
+                pDlg->reject();
+            });
+        m_pDlg->GetProjectMenu()->GetOpenAction()->trigger();
+        QCOMPARE(filters, (QStringList{"项目文件 (*.gsmprj)", "所有文件 (*)"}));
+    }
+
+    // Two recent projects of one name show their folders after it.
+    void recentProjectsOfTheSameName()
+    {
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("east/shop")));
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("west/shop")));
+        QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("north")));
+        g_lstRecentProjects = QStringList{Path("east/shop/a.gsmprj"), Path("west/shop/a.gsmprj"),
+                                          Path("north/a.gsmprj"), Path("north/b&c.gsmprj")};
+        Open(Path("shop.gsmprj"));
+        QMenu* pRecent = m_pDlg->GetProjectMenu()->GetRecentMenu();
+        emit m_pDlg->GetProjectMenu()->aboutToShow();
+        QStringList labels;
+        QStringList tips;
+        for (QAction* pAction : pRecent->actions())
+        {
+            labels << pAction->text();
+            tips << pAction->toolTip();
+        }
+        QCOMPARE(labels, (QStringList{"&1 a.gsmprj (" + Path("east/shop") + ")",
+                                      "&2 a.gsmprj (" + Path("west/shop") + ")",
+                                      "&3 a.gsmprj (north)", "&4 b&&c.gsmprj"}));
+        QCOMPARE(tips, g_lstRecentProjects);
+        QVERIFY(pRecent->toolTipsVisible());
     }
 
     void windowGrowsAndRemembersItsSize()

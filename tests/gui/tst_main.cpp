@@ -13,6 +13,7 @@
 #include "DlgInst.h"
 #include "DlgLeft.h"
 #include "DlgMenu.h"
+#include "DlgPreview.h"
 #include "DlgPwd.h"
 #include "DlgScreen.h"
 #include "KX_GSMDlg.h"
@@ -21,14 +22,19 @@
 #include "ObjectData/KxProject.h"
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
+#include "SendProgress.h"
+#include "SignView.h"
+#include "WindowPlacer.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -779,6 +785,22 @@ private slots:
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
 
+        // The preview window open over the main window speaks English too.
+        m_pDlg->GetPreviewAction()->trigger();
+        auto* pPreview = m_pDlg->findChild<CDlgPreview*>();
+        QVERIFY(pPreview && pPreview->isVisible());
+        QVERIFY2(pPreview->windowTitle().startsWith(QStringLiteral("Preview - ")),
+                 qUtf8Printable(pPreview->windowTitle()));
+        actions[1]->trigger();
+        QCOMPARE(pPreview->windowTitle(), QStringLiteral("预览 - ") + m_pFix->Card()->GetName());
+        QCOMPARE(pPreview->findChild<QPushButton*>(QStringLiteral("btnSaveFrame"))->text(),
+                 QStringLiteral("保存画面为 PNG..."));
+        actions[0]->trigger();
+        QVERIFY(pPreview->windowTitle().startsWith(QStringLiteral("Preview - ")));
+        QCOMPARE(pPreview->findChild<QPushButton*>(QStringLiteral("btnSaveFrame"))->text(),
+                 QStringLiteral("Save frame as PNG..."));
+        QCoreApplication::processEvents();
+
         // The checked entry again: nothing is made anew, and the menu still
         // ticks the active language.
         QWidget* pEnglishMenu = Menu();
@@ -883,6 +905,8 @@ private slots:
         // The message editor comes next.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(m_pDlg->GetPanel(CKX_GSMDlg::kMsg)->isAncestorOf(QApplication::focusWidget()));
+        // Not the preview, which does nothing with the keyboard.
+        QVERIFY(QApplication::focusWidget()->objectName() != QStringLiteral("edtPreview"));
     }
 
     void everyControlHasAName()
@@ -913,6 +937,187 @@ private slots:
         }
         unnamed.removeDuplicates();
         QVERIFY2(unnamed.isEmpty(), qUtf8Printable(unnamed.join(u", ")));
+    }
+
+    // A language the settings ask for but that no file brings (missing, or
+    // left out as damaged) is told once the window is up, in both languages
+    // since the built-in texts show; the first run's LANG asks for nothing.
+    void askedLanguageMissingIsTold_data()
+    {
+        QTest::addColumn<bool>("bFiles");
+        QTest::addColumn<int>("nLang");
+        QTest::addColumn<bool>("bTold");
+        QTest::newRow("no files, English asked") << false << 1033 << true;
+        QTest::newRow("files, German asked") << true << 1031 << true;
+        QTest::newRow("files, English asked") << true << 1033 << false;
+        QTest::newRow("no files, first run") << false << 2 << false;
+        QTest::newRow("files, built-in asked") << true << 2052 << false;
+    }
+    void askedLanguageMissingIsTold()
+    {
+        QFETCH(bool, bFiles);
+        QFETCH(int, nLang);
+        QFETCH(bool, bTold);
+        if (bFiles)
+            ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        g_nLang = nLang;
+        Open();
+        QCoreApplication::processEvents();
+        const QStringList boxes = Boxes();
+        if (!bTold)
+        {
+            QCOMPARE(boxes, QStringList());
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QString::number(nLang)) &&
+                     boxes[0].contains(QStringLiteral("missing or damaged")) &&
+                     boxes[0].contains(QStringLiteral("语言文件")),
+                 qUtf8Printable(boxes[0]));
+        QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Warning);
+        QCOMPARE(g_nLang, 2052);
+    }
+
+    // A window that grows gives the room to the tree (its height) and to
+    // the message editor's preview and text box; the settings stay where
+    // the template puts them.
+    void editorTakesTheRoom_data()
+    {
+        QTest::addColumn<QSize>("extra");
+        QTest::addColumn<bool>("bEnglish");
+        QTest::newRow("template size") << QSize(0, 0) << false;
+        QTest::newRow("maximised") << QSize(500, 360) << false;
+        QTest::newRow("maximised, English") << QSize(500, 360) << true;
+    }
+    void editorTakesTheRoom()
+    {
+        QFETCH(QSize, extra);
+        QFETCH(bool, bEnglish);
+        AddPage(m_pFix->Card(), QStringLiteral("欢迎光临"));
+        if (bEnglish)
+            ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        if (bEnglish)
+        {
+            m_pDlg->GetLanguageMenu()->actions().first()->trigger();
+            QCoreApplication::processEvents();
+        }
+        QWidget* pMsg = m_pDlg->GetPanel(CKX_GSMDlg::kMsg);
+        QVERIFY(pMsg->isVisible());
+        auto child = [pMsg](const char* pszName)
+        { return pMsg->findChild<QWidget*>(QLatin1String(pszName)); };
+        auto* pPreview = static_cast<CSignView*>(child("edtPreview"));
+        const QRect rcPreview = pPreview->geometry();
+        const QRect rcContent = child("edtContent")->geometry();
+        const QRect rcFont = child("cboFont")->geometry();
+        const QRect rcCommand = child("edtCommand")->geometry();
+        const QSize msgSize = pMsg->size();
+        const int nScale = pPreview->Scale();
+        const QSize infoSize = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo)->size();
+        const int treeHeight = Tree()->height();
+
+        m_pDlg->resize(m_pDlg->minimumSize() + extra);
+        QCoreApplication::processEvents();
+        const int T = CKX_GSMDlg::kBandHeight;
+        QWidget* pLeft = m_pDlg->GetPanel(CKX_GSMDlg::kLeft);
+        QCOMPARE(pLeft->height(), m_pDlg->height() - T);
+        QCOMPARE(Tree()->height(), treeHeight + extra.height());
+        QCOMPARE(pMsg->geometry(),
+                 QRect(pLeft->width(), T, m_pDlg->width() - pLeft->width(), m_pDlg->height() - T));
+        QCOMPARE(pMsg->size(), msgSize + extra);
+        const int dyPreview = extra.height() / 2;
+        QCOMPARE(pPreview->geometry(), rcPreview.adjusted(0, 0, extra.width(), dyPreview));
+        QCOMPARE(child("edtContent")->geometry(),
+                 rcContent.translated(0, dyPreview)
+                     .adjusted(0, 0, extra.width(), extra.height() - dyPreview));
+        QCOMPARE(child("cboFont")->geometry(), rcFont.translated(0, dyPreview));
+        QCOMPARE(child("edtCommand")->geometry(),
+                 rcCommand.translated(0, extra.height()).adjusted(0, 0, extra.width(), 0));
+        QCOMPARE(m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo)->size(), infoSize);
+        // The README's pictures, when asked for (KX_SHOT_DIR=docs <this test>).
+        const QString strShotDir = qEnvironmentVariable("KX_SHOT_DIR");
+        if (!strShotDir.isEmpty() && !extra.isEmpty())
+            QVERIFY(m_pDlg->grab().save(strShotDir +
+                                        (bEnglish ? QStringLiteral("/main-window-en.png")
+                                                  : QStringLiteral("/main-window-zh.png"))));
+        // The LEDs grow by whole pixels with the room.
+        if (extra.isEmpty())
+            QCOMPARE(pPreview->Scale(), nScale);
+        else
+            QVERIFY2(pPreview->Scale() > nScale,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(nScale).arg(pPreview->Scale())));
+    }
+
+    // Boxes, the send's progress and the report open centred over the
+    // window they belong to, wherever that window is; a window the user
+    // moved and shows again stays where they put it.
+    void boxesOpenOverTheirWindow()
+    {
+        CWindowPlacer placer;
+        qApp->installEventFilter(&placer);
+        Open();
+        // The offscreen screen is 800 x 600, about the window's size.
+        m_pDlg->move(0, 20);
+        QCoreApplication::processEvents();
+        const QPoint centre = m_pDlg->frameGeometry().center();
+        auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 4; };
+
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
+                        QStringLiteral("一段较长的失败说明\n第二行"), QMessageBox::Ok,
+                        m_pDlg.get());
+        box.open();
+        QCoreApplication::processEvents();
+        QVERIFY2(near(box.frameGeometry().center(), centre),
+                 qPrintable(QStringLiteral("%1,%2").arg(box.x()).arg(box.y())));
+        box.close();
+        {
+            CSendProgress progress(Menu());
+            auto* pProgress = m_pDlg->findChild<QProgressDialog*>();
+            QVERIFY(pProgress);
+            QCoreApplication::processEvents();
+            QVERIFY2(near(pProgress->frameGeometry().center(), centre),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 over %5,%6")
+                                    .arg(pProgress->x())
+                                    .arg(pProgress->y())
+                                    .arg(pProgress->width())
+                                    .arg(pProgress->height())
+                                    .arg(centre.x())
+                                    .arg(centre.y())));
+        }
+
+        // Moved by the user, hidden and shown again: left where it was.
+        QDialog child(m_pDlg.get());
+        child.resize(200, 100);
+        child.show();
+        QCoreApplication::processEvents();
+        QVERIFY(near(child.frameGeometry().center(), centre));
+        child.move(10, 20);
+        child.hide();
+        child.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(child.pos(), QPoint(10, 20));
+        qApp->removeEventFilter(&placer);
+    }
+
+    // The language menu opens under its button, wherever the pointer is.
+    void languageMenuUnderItsButton()
+    {
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        QCursor::setPos(m_pDlg->mapToGlobal(QPoint(700, 400)));
+        QPoint shownAt;
+        QTimer::singleShot(0, this,
+                           [&shownAt]()
+                           {
+                               QWidget* pPopup = QApplication::activePopupWidget();
+                               if (!pPopup)
+                                   return;
+                               shownAt = pPopup->pos();
+                               pPopup->close();
+                           });
+        Menu()->GetButton(1010)->click();
+        const QWidget* pButton = Menu()->GetButton(1010);
+        QCOMPARE(shownAt, pButton->mapToGlobal(QPoint(0, pButton->height())));
     }
 
     void startsInTheSavedLanguage()

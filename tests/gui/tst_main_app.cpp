@@ -250,8 +250,10 @@ private slots:
             QVERIFY(tool.waitForFinished(30000));
             const QString strErr = QString::fromUtf8(tool.readAllStandardError());
             QVERIFY2(tool.exitCode() == 1, qUtf8Printable(args.first() + u' ' + strErr));
-            QVERIFY2(strErr.contains(
-                         QStringLiteral("is open in KX_GSM_CN (pid %1)").arg(gui.processId())),
+            // The holder is named in the tool's language: program and process.
+            QVERIFY2(strErr.contains(QStringLiteral("is open in ")) &&
+                         strErr.contains(QStringLiteral("KX_GSM_CN")) &&
+                         strErr.contains(QString::number(gui.processId())),
                      qUtf8Printable(strErr));
         }
         Stop(gui, SIGTERM);

@@ -8,10 +8,12 @@
 #include "DlgMore.h"
 #include "SpinButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -357,7 +359,13 @@ private slots:
     {
         Click(W(1092));
         QCOMPARE(m_pFix->LastSent(), Cmd(CMD_VERSION));
-        QCOMPARE(Ctrl<QLabel>(m_pDlg.get(), 1137)->text(),
+        QCOMPARE(Ctrl<QLineEdit>(m_pDlg.get(), 1137)->text(),
+                 QStringLiteral("VER:VI-DAR RI-ZOR-O21 V1.0"));
+        // A screen reader reads it as text, not only as a name.
+        QAccessibleInterface* pAcc =
+            QAccessible::queryAccessibleInterface(Ctrl<QLineEdit>(m_pDlg.get(), 1137));
+        QVERIFY(pAcc && pAcc->textInterface());
+        QCOMPARE(pAcc->textInterface()->text(0, pAcc->textInterface()->characterCount()),
                  QStringLiteral("VER:VI-DAR RI-ZOR-O21 V1.0"));
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Information);
@@ -365,7 +373,7 @@ private slots:
         // A silent card: the reply field empties.
         m_pFix->Device().fnAnswer = [](const QByteArray&) { return CFakeAnswer{}; };
         Click(W(1092));
-        QCOMPARE(Ctrl<QLabel>(m_pDlg.get(), 1137)->text(), QString());
+        QCOMPARE(Ctrl<QLineEdit>(m_pDlg.get(), 1137)->text(), QString());
     }
 
     void withoutACardNothingIsSent()

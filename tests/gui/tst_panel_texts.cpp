@@ -22,9 +22,12 @@
 #include "ElideCombo.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ProjectDocument.h"
+#include "ProjectMenu.h"
 #include "Pub/KxLinkText.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -284,6 +287,14 @@ bool Show(QWidget* pPanel)
         QMetaObject::invokeMethod(pPanel, "OnShowPanel", Qt::DirectConnection);
     return QTest::qWaitForWindowExposed(pPanel);
 }
+// A Chinese (Han) character: none belongs in an English text of ours.
+bool HasHan(const QString& strText)
+{
+    for (QChar ch : strText)
+        if (ch.script() == QChar::Script_Han)
+            return true;
+    return false;
+}
 } // namespace
 
 class TestPanelTexts : public QObject
@@ -418,6 +429,56 @@ private slots:
 
         const QStringList problems = CutTexts(pPanel.get());
         QVERIFY2(problems.isEmpty(), qUtf8Printable(problems.join(u"\n  ")));
+
+        // What a screen reader says speaks the language shown too.
+        if (strLanguage == QLatin1String("en"))
+        {
+            // Names the user gave (cards, messages) stay as they were given.
+            QStringList userNames{QStringLiteral("门店"), QStringLiteral("仓库"),
+                                  m_pFix->Card()->GetName()};
+            for (const CGsmPage* pPage : m_pFix->Card()->GetPageList())
+                userNames << pPage->GetCaption() << pPage->GetName();
+            QStringList chinese;
+            const QList<QWidget*> widgets = pPanel->findChildren<QWidget*>();
+            for (QWidget* pWidget : widgets)
+            {
+                QString strName = pWidget->accessibleName();
+                for (const QString& strUser : std::as_const(userNames))
+                    if (!strUser.isEmpty())
+                        strName.remove(strUser);
+                if (HasHan(strName))
+                    chinese << Describe(pWidget) + QStringLiteral(": ") + pWidget->accessibleName();
+            }
+            QVERIFY2(chinese.isEmpty(), qUtf8Printable(chinese.join(u"\n  ")));
+        }
+    }
+
+    // The project menu's entries, in each language.
+    void projectMenu_data()
+    {
+        QTest::addColumn<QString>("strLanguage");
+        QTest::newRow("zh") << QStringLiteral("zh");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void projectMenu()
+    {
+        QFETCH(QString, strLanguage);
+        const bool bEnglish = strLanguage == QLatin1String("en");
+        if (bEnglish)
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        QWidget window;
+        CProjectDocument document;
+        CProjectMenu menu(&document, &window);
+        QStringList texts{menu.accessibleName()};
+        for (QAction* pAction : menu.actions())
+            if (!pAction->isSeparator())
+                texts << pAction->text();
+        QStringList wrong;
+        for (const QString& strText : std::as_const(texts))
+            if (strText.isEmpty() || HasHan(strText) == bEnglish)
+                wrong << strText;
+        QVERIFY2(wrong.isEmpty(), qUtf8Printable(wrong.join(u", ")));
+        QCOMPARE(texts.size(), 8);
     }
 };
 

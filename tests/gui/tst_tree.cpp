@@ -221,6 +221,48 @@ private slots:
         QCOMPARE(pCard->GetPageList(), before);
     }
 
+    // Ctrl+Up and Ctrl+Down where nothing can move leave the selection where
+    // it is: the tree must not take the keys as a move of the cursor.
+    void moveKeysAtTheEnds_data()
+    {
+        QTest::addColumn<int>("nKey");
+        QTest::addColumn<int>("nSelected"); // a message of the card, or -1 for the card
+        QTest::newRow("up on the first message") << int(Qt::Key_Up) << 0;
+        QTest::newRow("down on the last message") << int(Qt::Key_Down) << 1;
+        QTest::newRow("up on a card") << int(Qt::Key_Up) << -1;
+        QTest::newRow("down on a card") << int(Qt::Key_Down) << -1;
+    }
+    void moveKeysAtTheEnds()
+    {
+        QFETCH(int, nKey);
+        QFETCH(int, nSelected);
+        AddCard(2);
+        CGsmCard* pCard = AddCard(2);
+        Open();
+        const QList<CGsmPage*> before = pCard->GetPageList();
+        QTreeWidgetItem* pItem = nSelected < 0 ? CardItem(1) : CardItem(1)->child(nSelected);
+        Tree()->setCurrentItem(pItem);
+        Tree()->setFocus();
+        QApplication::setActiveWindow(m_pLeft.get());
+        QTest::keyClick(Tree(), Qt::Key(nKey), Qt::ControlModifier);
+        QCOMPARE(Tree()->currentItem(), pItem);
+        QCOMPARE(pCard->GetPageList(), before);
+    }
+
+    // Rows of Latin and of Chinese text stand equally tall.
+    void rowsOfOneHeight()
+    {
+        CGsmCard* pCard = AddCard(1);
+        pCard->SetName(QStringLiteral("Ax"));
+        AddCard(1)->SetName(QStringLiteral("东门"));
+        Open();
+        Tree()->expandAll();
+        QList<int> heights;
+        for (QTreeWidgetItem* pItem : {CardItem(0), CardItem(0)->child(0), CardItem(1)})
+            heights << Tree()->visualItemRect(pItem).height();
+        QCOMPARE(heights, QList<int>(3, heights.first()));
+    }
+
     void cardBoxCarriesItsMessages_data()
     {
         QTest::addColumn<bool>("keyboard");

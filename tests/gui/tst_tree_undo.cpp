@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(CardItem(2)->text(0), pCopy->GetName());
         QCOMPARE(m_pLeft->GetSelectedCard(), pCopy);
         QCOMPARE(m_pLeft->GetSelectionKind(), int(CDlgLeft::CardItem));
-        QCOMPARE(Stack()->undoText(), QStringLiteral("复制"));
+        QCOMPARE(Stack()->undoText(), QStringLiteral("创建副本"));
 
         // Undone, the original is selected again.
         Undo();
@@ -527,15 +527,17 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{QStringLiteral("添加卡"), QStringLiteral("添加文本"),
                                      QStringLiteral("删除"), QStringLiteral("上移"),
-                                     QStringLiteral("下移"), QStringLiteral("复制"),
+                                     QStringLiteral("下移"), QStringLiteral("创建副本"),
                                      QStringLiteral("撤销"), QStringLiteral("重做")}));
         // The last message cannot move down; nothing to undo or redo yet.
         QCOMPARE(enabled, (QStringList{QStringLiteral("添加卡"), QStringLiteral("添加文本"),
                                        QStringLiteral("删除"), QStringLiteral("上移"),
-                                       QStringLiteral("复制")}));
+                                       QStringLiteral("创建副本")}));
 
-        // Chosen from the keyboard: "上移" is the fourth entry.
-        for (int i = 0; i < 4; ++i)
+        // Opened from the keyboard, the first entry is highlighted at once;
+        // "上移" is the fourth.
+        QCOMPARE(pMenu->activeAction(), pMenu->actions().first());
+        for (int i = 0; i < 3; ++i)
             QTest::keyClick(pMenu, Qt::Key_Down);
         QTest::keyClick(pMenu, Qt::Key_Return);
         QTRY_VERIFY(!pMenu->isVisible());

@@ -336,7 +336,7 @@ void TestInstall::installedProgramKeepsFilesInTheUserFolders()
     // on its first run too (no data folder before it started).
     const QString strProject = strData + "/KX_GSM/default.gsmprj";
     const Run held = Exec(Usr("bin/" + Tool()), {"set", "--card", "0", "nm=x"}, env);
-    QVERIFY2(held.nExit == 1 && held.err.contains("is open in " + Gui()),
+    QVERIFY2(held.nExit == 1 && held.err.contains("is open in ") && held.err.contains(Gui()),
              qPrintable(held.out + held.err));
     const Run over = Exec(Usr("bin/" + Tool()),
                           {"export", "--all", "--project", KX_TEST_DATA_DIR "/cli-project.gsmprj",
