@@ -387,7 +387,8 @@ private slots:
         const Run r = Tool(args + QStringList{"--project", project}, QString(), json);
         QVERIFY2(r.nExit == 0, r.err.constData());
         const QString err = QString::fromUtf8(r.err);
-        QVERIFY2(err.contains(QStringLiteral("kxgsm: warning: ") + warning), r.err.constData());
+        QVERIFY2(err.contains(QStringLiteral("kxgsm-%1: warning: ").arg(kSet) + warning),
+                 r.err.constData());
         const QByteArray file = KxTestRead(project);
         QVERIFY2(!file.contains("&#"), file.constData());
         const QJsonObject shown = ShowJson(project);
