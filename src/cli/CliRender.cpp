@@ -73,6 +73,11 @@ int CCliRender::Run(const QCommandLineParser& parser)
     const QString strOut = parser.value(QStringLiteral("out"));
     if (strOut.isEmpty())
         return m_context.Usage(QStringLiteral("render needs --out FILE.png or FILE.gif"));
+    // A project named as --out is said to be one first (held by the GUI, or
+    // a project at all), which says more than its name not ending in .png.
+    TakeProject(parser);
+    if (!m_context.CheckOutputFile(strOut, &nExit))
+        return nExit;
     // The name says what the file holds; a picture under another name would
     // only mislead whoever opens it.
     const bool bGif = strOut.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
@@ -80,9 +85,6 @@ int CCliRender::Run(const QCommandLineParser& parser)
         return m_context.Usage(
             QStringLiteral("--out %1: the picture is FILE.png, or FILE.gif for the animation")
                 .arg(strOut));
-    TakeProject(parser);
-    if (!m_context.CheckOutputFile(strOut, &nExit))
-        return nExit;
 
     if (!m_context.LoadProjectOrSay(&nExit))
         return nExit;
