@@ -141,7 +141,7 @@ private slots:
             << QStringList{"export", "--all", "--project", "P", "--out", "X.txt"}
             << QByteArray("old listing") << 0;
         QTest::newRow("render over a build file named project")
-            << QStringList{"render", "--project", "P", "--out", "X.xml"}
+            << QStringList{"render", "--project", "P", "--out", "X.png"}
             << QByteArray("<project name=\"x\" default=\"build\"/>") << 0;
     }
     void listingOrPictureNeverReplacesAProject()
@@ -235,13 +235,14 @@ private slots:
     }
 
     // No lock file can be made where the project is to go: nothing is
-    // written, and the reason is given.
+    // written, and the reason is given; a folder that is not there is a
+    // project-file error, as one the user may not write.
     void noLockNoWrite()
     {
         QTemporaryDir dir;
         const QString strOut = dir.filePath("gone/copy.gsmprj");
         const Run r = Tool({"save", "--project", Data("cli-project.gsmprj"), "--out", strOut});
-        QCOMPARE(r.nExit, 1);
+        QCOMPARE(r.nExit, 2);
         QVERIFY2(r.err.contains("does not exist"), r.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath("gone")));
     }

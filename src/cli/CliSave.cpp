@@ -30,7 +30,7 @@ int CCliSave::Run(const QCommandLineParser& parser)
     case CProjectLock::HeldByOther:
         return m_context.HeldByOther(strOut, lock.Holder());
     case CProjectLock::NotPossible:
-        return m_context.Failed(QStringLiteral("cannot save %1: %2").arg(strOut, lock.Reason()));
+        return m_context.CannotSave(strOut, lock.Reason());
     case CProjectLock::Locked:
         break;
     }
