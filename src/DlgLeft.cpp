@@ -82,6 +82,14 @@ public:
 private:
     int& m_n;
 };
+
+// A message's row: its caption, or its name while it has none (a message
+// without text, or one from a file that stores no captions), so no row is
+// blank. The record itself is left alone: showing it changes nothing.
+QString PageLabel(const CGsmPage* pPage)
+{
+    return pPage->GetCaption().isEmpty() ? pPage->GetName() : pPage->GetCaption();
+}
 } // namespace
 
 CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<Ui::CDlgLeft>())
@@ -296,7 +304,7 @@ void CDlgLeft::Rebuild()
                 Q_ASSERT(pPage);
                 if (!pPage)
                     continue;
-                pLastPage = MakePageItem(pPage, pPage->GetCaption());
+                pLastPage = MakePageItem(pPage, PageLabel(pPage));
                 pLastCard->addChild(pLastPage);
                 SetItemChecked(pLastPage, pPage->IsChecked());
             }
@@ -459,11 +467,8 @@ void CDlgLeft::SyncChildren(QTreeWidgetItem* pParent, const QList<void*>& record
         }
         else
         {
-            // A message that comes back has no label of its own in the tree
-            // any more: its caption, or its name when it has none yet.
             auto* pPage = static_cast<CGsmPage*>(records[i]);
-            pItem = MakePageItem(pPage, pPage->GetCaption().isEmpty() ? pPage->GetName()
-                                                                      : pPage->GetCaption());
+            pItem = MakePageItem(pPage, PageLabel(pPage));
         }
         pParent->insertChild(i, pItem);
     }
@@ -514,7 +519,7 @@ void CDlgLeft::RefreshItemLabel()
     if (!pPage)
         return;
     CUpdating guard(m_nUpdating);
-    pItem->setText(0, pPage->GetCaption());
+    pItem->setText(0, PageLabel(pPage));
 }
 
 void CDlgLeft::OnCurrentItemChanged(QTreeWidgetItem* pCurrent)

@@ -92,7 +92,8 @@ private slots:
             args << "--all";
         const Run r = Tool(args);
         QCOMPARE(r.nExit, 3);
-        QCOMPARE(QString::fromUtf8(r.err).trimmed(), QStringLiteral("未选中内容!"));
+        QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("warning: 未选中内容!\n"));
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
         QCOMPARE(QFile::exists(out), previous);
         QCOMPARE(KxTestRead(out), previous ? before : QByteArray());
     }
@@ -337,6 +338,76 @@ private slots:
         QCOMPARE(r.nExit, 2);
         QVERIFY2(QString::fromUtf8(r.err).contains(mentions), r.err.constData());
         QVERIFY(r.out.isEmpty());
+    }
+
+    // What a script reads, line by line, for a usage error, a file error, a
+    // refusal, a failure and a success: records on stdout with an English
+    // kind word; errors on stderr under the program's own name, "try --help"
+    // only after a usage error; none of Qt's own warnings (the call runs as
+    // under cron, without XDG_RUNTIME_DIR). An expected line ending in "*"
+    // is matched up to there.
+    void outputLines_data()
+    {
+        QTest::addColumn<QStringList>("args"); // {P}: a project, {D}: a scratch folder
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QStringList>("out");
+        QTest::addColumn<QStringList>("err"); // {T}: the program's name
+        const QString project = Data("cli-project.gsmprj");
+        QTest::newRow("usage error") << QStringList{"frobnicate"} << 2 << QStringList{}
+                                     << QStringList{"{T}: unknown verb: frobnicate", "try --help"};
+        QTest::newRow("empty command text")
+            << QStringList{"command", "", "--project", "{P}"} << 2 << QStringList{}
+            << QStringList{"{T}: command: the command text is empty, so there is nothing to send",
+                           "try --help"};
+        QTest::newRow("file error")
+            << QStringList{"export", "--project", "{P}", "--out", "{D}/no/list.txt"} << 1
+            << QStringList{} << QStringList{"{T}: cannot write {D}/no/list.txt: *"};
+        QTest::newRow("refusal: nothing selected")
+            << QStringList{"export", "--project", "{D}/unticked.gsmprj", "--out", "{D}/l.txt"} << 3
+            << QStringList{"warning: 未选中内容!"} << QStringList{};
+        QTest::newRow("failure: no device")
+            << QStringList{"command", "x", "--project", "{P}", "--port", "/dev/kx-no-such-port"}
+            << 1 << QStringList{"error: 未能在串口出找到通信设备!; /dev/kx-no-such-port: *"}
+            << QStringList{};
+        QTest::newRow("success: render")
+            << QStringList{"render", "--project", "{P}", "--out", "{D}/sign.png"} << 0
+            << QStringList{} << QStringList{};
+    }
+    void outputLines()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QStringList, out);
+        QFETCH(QStringList, err);
+        QTemporaryDir dir;
+        KxTestWrite(dir.filePath("unticked.gsmprj"),
+                    KxTestRead(Data("cli-project.gsmprj")).replace("<chk>1</chk>", "<chk>0</chk>"));
+        args.replaceInStrings("{P}", Data("cli-project.gsmprj"))
+            .replaceInStrings("{D}", dir.path());
+        err.replaceInStrings("{T}", QStringLiteral("kxgsm-") + kSet)
+            .replaceInStrings("{D}", dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const Run r =
+            RunProgram(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args, QString(), {}, env);
+        QCOMPARE(r.nExit, exit);
+        auto compare = [](const QByteArray& printed, const QStringList& expected)
+        {
+            QStringList lines = QString::fromUtf8(printed).split(u'\n');
+            if (lines.last().isEmpty())
+                lines.removeLast();
+            if (lines.size() != expected.size())
+                return false;
+            for (qsizetype i = 0; i < lines.size(); ++i)
+            {
+                const QString& e = expected[i];
+                if (e.endsWith(u'*') ? !lines[i].startsWith(e.chopped(1)) : lines[i] != e)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY2(compare(r.out, out), r.out.constData());
+        QVERIFY2(compare(r.err, err), r.err.constData());
     }
 
     // Each verb parses with its own options: --help lists them, and an

@@ -81,15 +81,22 @@ private slots:
 
     // show --json then apply writes the file the program writes for the
     // project, byte for byte; for a file it wrote itself, the same file.
+    // A message left naming a zone its card no longer has (the zone editor
+    // deletes zones under messages) is refused as set refuses it, and the
+    // file is left as it was.
     void jsonRoundTrip_data()
     {
         QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("refused");
+        const QMap<QString, QString> refused{
+            {"cli-project.gsmprj", "card 0 message 2: div takes 0 to 0, not 1"}};
         for (const QString& name : QDir(KX_TEST_DATA_DIR).entryList({"*.gsmprj"}, QDir::Files))
-            QTest::newRow(qPrintable(name)) << Data(qPrintable(name));
+            QTest::newRow(qPrintable(name)) << Data(qPrintable(name)) << refused.value(name);
     }
     void jsonRoundTrip()
     {
         QFETCH(QString, project);
+        QFETCH(QString, refused);
         QTemporaryDir dir;
         const QString saved = dir.filePath("saved.gsmprj");
         QCOMPARE(Tool({"save", "--project", project, "--out", saved}).nExit, 0);
@@ -100,6 +107,13 @@ private slots:
         QVERIFY(QFile::copy(project, target));
         const QString json = KxTestWrite(dir.filePath("p.json"), shown.out);
         const Run applied = Tool({"apply", json, "--project", target});
+        if (!refused.isEmpty())
+        {
+            QCOMPARE(applied.nExit, 2);
+            QVERIFY2(QString::fromUtf8(applied.err).contains(refused), applied.err.constData());
+            QCOMPARE(KxTestRead(target), KxTestRead(project));
+            return;
+        }
         QVERIFY2(applied.nExit == 0, applied.err.constData());
         QCOMPARE(KxTestRead(target), KxTestRead(saved));
 
@@ -277,6 +291,11 @@ private slots:
         row("apply five zones", {"apply", "-"}, "4 zones",
             R"({"gsmcard": [{"zone": [{}, {}, {}, {}, {}]}]})");
         row("apply no card list", {"apply", "-"}, "gsmcard", R"({"ver": 7})");
+        row("apply no card", {"apply", "-"}, "at least one card", R"({"gsmcard": []})");
+        row("apply zone the card lacks", {"apply", "-"}, "card 0 message 0: div",
+            R"({"gsmcard": [{"gsmpage": [{"div": 1}]}]})");
+        row("apply messages without a zone", {"apply", "-"}, "card 0: a card with messages",
+            R"({"gsmcard": [{"zone": [], "gsmpage": [{}]}]})");
     }
     void refusedEditsLeaveTheFileUntouched()
     {
@@ -293,6 +312,23 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QCOMPARE(KxTestRead(project), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.gsmprj"});
+    }
+
+    // apply makes a caption left out as the message editor does; one given,
+    // even empty, stays; a card with neither zones nor messages is taken.
+    void applyMakesTheCaptionsLeftOut()
+    {
+        QTemporaryDir dir;
+        const QString project = dir.filePath("p.gsmprj");
+        const QByteArray json = R"({"gsmcard": [{"gsmpage": [
+            {"nme": "a", "cont": "hello"}, {"nme": "b", "cont": "x", "sum": ""}]},
+            {"zone": []}]})";
+        const Run r = Tool({"apply", "-", "--project", project}, QString(), json);
+        QVERIFY2(r.nExit == 0, r.err.constData());
+        const QJsonObject after = ShowJson(project);
+        QCOMPARE(PageOf(after, 0, 0).value("sum").toString(), QStringLiteral("a(hello)"));
+        QCOMPARE(PageOf(after, 0, 1).value("sum").toString(), QString());
+        QCOMPARE(CardOf(after, 1).value("zone").toArray().size(), 0);
     }
 
     // A control character given on the line or in the JSON is dropped, the
@@ -351,7 +387,8 @@ private slots:
         const Run r = Tool(args + QStringList{"--project", project}, QString(), json);
         QVERIFY2(r.nExit == 0, r.err.constData());
         const QString err = QString::fromUtf8(r.err);
-        QVERIFY2(err.contains(QStringLiteral("kxgsm: warning: ") + warning), r.err.constData());
+        QVERIFY2(err.contains(QStringLiteral("kxgsm-%1: warning: ").arg(kSet) + warning),
+                 r.err.constData());
         const QByteArray file = KxTestRead(project);
         QVERIFY2(!file.contains("&#"), file.constData());
         const QJsonObject shown = ShowJson(project);

@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("export over an old listing")
             << QStringList{"export", "--all", "--project", "P", "--out", "X.txt"}
             << QByteArray("old listing") << 0;
-        QTest::newRow("render over a picture that reads as a build file")
+        QTest::newRow("render over a build file named project")
             << QStringList{"render", "--project", "P", "--out", "X.png"}
             << QByteArray("<project name=\"x\" default=\"build\"/>") << 0;
     }
@@ -234,8 +234,8 @@ private slots:
     }
 
     // No lock file can be made where the project is to go: nothing is
-    // written, and the reason is given (a folder that is not there is a
-    // project-file error, as one that cannot be written).
+    // written, and the reason is given; a folder that is not there is a
+    // project-file error, as one the user may not write.
     void noLockNoWrite()
     {
         QTemporaryDir dir;

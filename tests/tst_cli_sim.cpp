@@ -47,11 +47,13 @@ private slots:
         // The line names the last command that failed: with message 000 refused,
         // the card refuses the later ones as out of order. The report leads
         // to it: the card, the message and its ID.
+        // One record, its lines joined; the GUI's box shows the information
+        // icon, but a script reads that the send failed.
         const QString failed =
             QStringLiteral(
-                "门店:\r\nE110:追加信息时，顺序错误，或出现没有原始信息直接追加的情况。, ") +
-            (Head("完整", "E") + "001").left(5) + "... (表盘, ID 002)\r\n \r\n";
-        QCOMPARE(QString::fromUtf8(r.out), "information: " + failed + "\n");
+                "门店:; E110:追加信息时，顺序错误，或出现没有原始信息直接追加的情况。, ") +
+            (Head("完整", "E") + "001").left(5) + "... (表盘, ID 002)";
+        QCOMPARE(QString::fromUtf8(r.out), "error: " + failed + "\n");
     }
 
     // Sends that cannot reach a sign say so and fail, sending nothing.
@@ -110,7 +112,7 @@ private slots:
         QCOMPARE(
             QString::fromUtf8(r.out),
             QStringLiteral(
-                "information: 门店:\r\n"
+                "error: 门店:; "
                 "E004:指令参数错误，即指令格式完全正确，但是参数属于协议规定外的字符。 E:004\n"));
     }
 

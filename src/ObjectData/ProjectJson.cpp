@@ -184,6 +184,10 @@ public:
         QJsonArray pages;
         if (!Array(o, kPages, strWhere, &pages))
             return false;
+        // As the tree has it: a message is shown in a zone, so a card with
+        // messages keeps at least one.
+        if (!pages.isEmpty() && pCard->GetZoneCount() == 0)
+            return Fail(strWhere, QStringLiteral("a card with messages needs at least one zone"));
         for (qsizetype i = 0; i < pages.size(); ++i)
         {
             const QString strPage = strWhere + QStringLiteral(" message %1").arg(i);
@@ -196,13 +200,20 @@ public:
             pCard->AddPage(pPage);
             if (!CheckKeys(p, CProjectFields::Page(), {}, strPage))
                 return false;
-            // A message keeps the zone number it has when its zone is
-            // removed, so any zone a card can have is taken.
-            if (!SetFields(
-                    p, CProjectFields::Page(), strPage,
-                    [&](const QString& strName, const QVariant& v, QString* pWhy, QString* pDropped)
-                    { return CFieldEdit::Set(*pPage, strName, v, -1, pWhy, pDropped); }))
+            // The zones are read by now: a message names one of them, as
+            // set checks it.
+            if (!SetFields(p, CProjectFields::Page(), strPage,
+                           [&](const QString& strName, const QVariant& v, QString* pWhy,
+                               QString* pDropped) {
+                               return CFieldEdit::Set(*pPage, strName, v, pCard->GetZoneCount(),
+                                                      pWhy, pDropped);
+                           }))
                 return false;
+            // A caption left out is made as the message editor makes it; one
+            // given, even empty, is kept, so show --json and apply give the
+            // same file back.
+            if (!p.contains(QStringLiteral("sum")))
+                pPage->UpdateCaption();
         }
         return true;
     }
@@ -278,6 +289,10 @@ bool CProjectJson::Load(const QJsonObject& project, QString* pWhy, QStringList* 
     QJsonArray cards;
     if (!reader.Array(project, kCards, QStringLiteral("project"), &cards))
         return false;
+    // As in the tree: a project keeps at least one card.
+    if (cards.isEmpty())
+        return reader.Fail(QStringLiteral("project"),
+                           QStringLiteral("gsmcard needs at least one card"));
     for (qsizetype i = 0; i < cards.size(); ++i)
     {
         if (!reader.Card(cards[i], int(i)))

@@ -19,7 +19,10 @@ public:
     // Replaces g_cardList and g_nProjectVer with the project of the JSON
     // object, as LoadProject does with a file; a field left out keeps the
     // default of a new card or message (a card without "zone" keeps its
-    // default zone). Every value is checked as the panels would have it: on
+    // default zone, a message without "sum" gets the caption the message
+    // editor makes). Every value is checked as the panels and set would have
+    // it (at least one card, a message's zone one its card has, so at least
+    // one zone on a card with messages): on
     // the first one refused the result is false, *pWhy names the card,
     // message or zone and the field, and the card list is left half built
     // (the caller saves nothing then). A text loses its control characters,

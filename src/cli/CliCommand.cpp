@@ -40,6 +40,10 @@ int CCliCommand::Run(const QCommandLineParser& parser)
         return nExit;
     if (parser.positionalArguments().size() != 1)
         return m_context.Usage(QStringLiteral("command takes exactly one command text"));
+    // An empty text would send nothing and fail without a word.
+    if (parser.positionalArguments().first().isEmpty())
+        return m_context.Usage(QStringLiteral("command: the command text is empty, so there is "
+                                              "nothing to send"));
     QString strReport;
     QString strWhy;
     if (!CCliReport::ReportFile(parser, &strReport, &strWhy))
@@ -56,6 +60,7 @@ int CCliCommand::Run(const QCommandLineParser& parser)
     const QString strCmd = parser.positionalArguments().first();
     char reply[64] = {};
     CSendFlow flow;
+    m_context.WatchSend(&flow.GetReport());
     int bOk = 0;
     {
         CCliInterrupt interrupt(flow);
@@ -67,7 +72,7 @@ int CCliCommand::Run(const QCommandLineParser& parser)
         const qsizetype n = qstrnlen(reply, sizeof(reply));
         m_context.Out() << "reply: " << KxFromAnsi(QByteArrayView(reply, n)) << "\n";
     }
-    return CCliReport::Finish(flow, strReport, m_context.ReportDir(),
-                              bOk ? CCliContext::kExitOk : CCliContext::kExitFailed,
-                              m_context.Err());
+    m_context.WatchSend(nullptr);
+    return CCliReport::Finish(flow, strReport,
+                              bOk ? CCliContext::kExitOk : CCliContext::kExitFailed, m_context);
 }

@@ -4,6 +4,7 @@
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectFileKind.h"
 #include "ObjectData/ProjectLock.h"
+#include "ObjectData/SendReport.h"
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendProgress.h"
@@ -11,38 +12,68 @@
 
 #include <QFileInfo>
 
-CCliContext::CCliContext(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
+CCliContext::CCliContext(QTextStream& out, QTextStream& err, const QString& strTool)
+    : m_out(out), m_err(err), m_strTool(strTool)
+{
+}
 
 int CCliContext::Usage(const QString& strWhy)
 {
-    m_err << "kxgsm: " << strWhy << "\n"
-          << "try --help\n";
+    Failed(strWhy);
+    m_err << "try --help\n";
     m_err.flush();
     return kExitUsage;
 }
 
 int CCliContext::Failed(const QString& strWhy)
 {
-    m_err << "kxgsm: " << strWhy << "\n";
+    // Every line its own prefix, so a grep for the tool finds all of them.
+    const QStringList lines = strWhy.split(u'\n');
+    for (const QString& strLine : lines)
+        m_err << m_strTool << ": " << strLine << "\n";
     m_err.flush();
     return kExitFailed;
 }
 
 int CCliContext::CannotSave(const QString& strPath, const QString& strWhy)
 {
-    return NotWritable(QStringLiteral("cannot save %1: %2").arg(strPath, strWhy), strPath);
-}
-
-int CCliContext::NotWritable(const QString& strText, const QString& strPath)
-{
-    Failed(strText);
+    Failed(QStringLiteral("cannot save %1: %2").arg(strPath, strWhy));
     return CKxFileWriter::WhyNotWritable(strPath).isEmpty() ? kExitFailed : kExitUsage;
 }
 
 void CCliContext::Warn(const QString& strWhat)
 {
-    m_err << "kxgsm: warning: " << strWhat << "\n";
+    m_err << m_strTool << ": warning: " << OneLine(strWhat) << "\n";
     m_err.flush();
+}
+
+void CCliContext::Record(const QString& strText, KxMsgIcon icon)
+{
+    const char* pszKind = "information";
+    if (icon == KxMsgIcon::Warning)
+        pszKind = "warning";
+    else if (icon == KxMsgIcon::Error)
+        pszKind = "error";
+    else if (m_pSendReport && m_pSendReport->IsFinished() &&
+             m_pSendReport->m_outcome != KxSendOutcome::Sent)
+        pszKind = "error";
+    m_out << pszKind << ": " << OneLine(strText) << "\n";
+    m_out.flush();
+}
+
+QString CCliContext::OneLine(const QString& strText)
+{
+    QString s = strText;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    QStringList lines;
+    for (const QString& strLine : s.split(u'\n'))
+    {
+        const QString strTrimmed = strLine.trimmed();
+        if (!strTrimmed.isEmpty())
+            lines.append(strTrimmed);
+    }
+    return lines.join(QStringLiteral("; "));
 }
 
 QString CCliContext::ProjectPath() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pub/KxLinkEnv.h"
+#include "Pub/KxMsgBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CGsmCard;
+class CSendReport;
 
 // What every verb of the command-line tool shares: the output streams, the
 // project file of the call, and the usual ways to fail.
@@ -24,24 +26,35 @@ public:
         kExitNothingSelected = 3
     };
 
-    CCliContext(QTextStream& out, QTextStream& err);
+    // strTool: the program's name, which starts every line it says on
+    // stderr ("kxgsm-cn"), so a script or a log tells which tool spoke.
+    CCliContext(QTextStream& out, QTextStream& err, const QString& strTool);
 
     QTextStream& Out() { return m_out; }
     QTextStream& Err() { return m_err; }
 
-    // "kxgsm: why" and a hint on stderr; returns kExitUsage.
+    // "TOOL: why" (each line of it) and "try --help" on stderr; returns
+    // kExitUsage.
     int Usage(const QString& strWhy);
-    // "kxgsm: why" on stderr; returns kExitFailed.
+    // "TOOL: why" on stderr; returns kExitFailed.
     int Failed(const QString& strWhy);
     // "cannot save FILE: why" on stderr. A project file the user may not
     // write (the file or its folder) is a project-file error, kExitUsage;
     // anything else (a full disk) is kExitFailed.
     int CannotSave(const QString& strPath, const QString& strWhy);
-    // strText said as a failure; a file the user may not write (its folder
-    // or the file itself) is a project-file error, anything else a failure.
-    int NotWritable(const QString& strText, const QString& strPath);
-    // "kxgsm: warning: what" on stderr: the call goes on.
+    // "TOOL: warning: what" on stderr: the call goes on.
     void Warn(const QString& strWhat);
+
+    // A message box as a record on stdout, one line a script can match:
+    // "information: ", "warning: " or "error: " (English in every language),
+    // then the text with its line ends as "; ". While a send's report is
+    // watched, a box of an outcome that failed is "error: " even where the
+    // GUI's box shows the information icon.
+    void Record(const QString& strText, KxMsgIcon icon);
+    void WatchSend(const CSendReport* pReport) { m_pSendReport = pReport; }
+    // A box's text on one line: its lines, without blank ones, joined by
+    // "; ".
+    static QString OneLine(const QString& strText);
 
     // The project of the call: --project, or the default one.
     void SetDefaultProjectPath(const QString& strPath) { m_strDefaultProject = strPath; }
@@ -84,6 +97,8 @@ private:
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnvUse;
     QTextStream& m_out;
     QTextStream& m_err;
+    QString m_strTool;
+    const CSendReport* m_pSendReport = nullptr;
     QString m_strDefaultProject;
     QString m_strProjectOption;
     QString m_strReportDir;

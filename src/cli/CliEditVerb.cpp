@@ -31,8 +31,9 @@ int CCliEditVerb::Run(const QCommandLineParser& parser)
     case CProjectLock::HeldByOther:
         return m_context.HeldByOther(strPath, lock.Holder());
     case CProjectLock::NotPossible:
-        return m_context.NotWritable(
-            QStringLiteral("cannot lock the project %1: %2").arg(strPath, lock.Reason()), strPath);
+        // The lock is the first thing written beside the project: a folder
+        // the user may not write is a project-file error, as for the save.
+        return m_context.CannotSave(strPath, lock.Reason());
     case CProjectLock::Locked:
         break;
     }

@@ -4,6 +4,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/ProjectSend.h"
 #include "Pub/KxFileWriter.h"
+#include "Pub/KxMsgBox.h"
 
 QString CCliExport::Description() const
 {
@@ -41,7 +42,8 @@ int CCliExport::Run(const QCommandLineParser& parser)
     // stays as it was rather than shrinking to an empty mark.
     if (nMessages == 0)
     {
-        m_context.Err() << QString::fromUtf16(kNothingSelectedText) << "\n";
+        // The box the GUI shows, as the record send prints for it.
+        KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
         return CCliContext::kExitNothingSelected;
     }
     if (!WriteListing(strOut, listing))
@@ -54,7 +56,7 @@ bool CCliExport::WriteListing(const QString& strOut, const QByteArray& listing)
     QString strReason;
     if (!CKxFileWriter::WriteFile(strOut, listing, &strReason))
     {
-        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << strReason << "\n";
+        m_context.Failed(QStringLiteral("cannot write %1: %2").arg(strOut, strReason));
         return false;
     }
     return true;

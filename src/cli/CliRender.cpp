@@ -73,8 +73,8 @@ int CCliRender::Run(const QCommandLineParser& parser)
     const QString strOut = parser.value(QStringLiteral("out"));
     if (strOut.isEmpty())
         return m_context.Usage(QStringLiteral("render needs --out FILE.png or FILE.gif"));
-    // A project named as the picture is told as such (held by another
-    // program, or a project file), before the name's ending.
+    // A project named as --out is said to be one first (held by the GUI, or
+    // a project at all), which says more than its name not ending in .png.
     TakeProject(parser);
     if (!m_context.CheckOutputFile(strOut, &nExit))
         return nExit;
@@ -121,10 +121,9 @@ int CCliRender::Run(const QCommandLineParser& parser)
     // Said once, before any frame: without the font the picture is drawn
     // all the same, its text as empty boxes.
     for (const CMissingFont& font : SignMissingFonts(SignScreenOf(*pCard), messages))
-        m_context.Err() << "kxgsm: warning: the font " << font.strFont
-                        << " is not installed, so its text draws as empty boxes; install the "
-                           "package "
-                        << font.strPackage << "\n";
+        m_context.Warn(QStringLiteral("the font %1 is not installed, so its text draws as empty "
+                                      "boxes; install the package %2")
+                           .arg(font.strFont, font.strPackage));
 
     CSignRenderer renderer(SignScreenOf(*pCard), messages);
     if (bGif)
@@ -187,10 +186,7 @@ int CCliRender::WriteGif(const QString& strOut, CSignRenderer& renderer, const Q
     if (!bDrawn)
         return m_context.Failed(QStringLiteral("cannot draw %1: %2").arg(strOut, strWhy));
     if (!bWritten)
-    {
-        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << writer.Reason() << "\n";
-        return CCliContext::kExitFailed;
-    }
+        return m_context.Failed(QStringLiteral("cannot write %1: %2").arg(strOut, writer.Reason()));
     if (nLength < nRound)
         m_context.Warn(QStringLiteral("%1 was cut to the first %2 s of the round of %3 s "
                                       "(at most %4 frames)")
@@ -206,7 +202,7 @@ bool CCliRender::WritePng(const QString& strOut, const QImage& picture)
     CKxFileWriter writer(strOut);
     if (!writer.Write([&](QIODevice& device, QString*) { return picture.save(&device, "PNG"); }))
     {
-        m_context.Err() << "kxgsm: cannot write " << strOut << ": " << writer.Reason() << "\n";
+        m_context.Failed(QStringLiteral("cannot write %1: %2").arg(strOut, writer.Reason()));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "cli/CliReport.h"
 
+#include "cli/CliContext.h"
+
 #include "ObjectData/SendFlow.h"
 #include "ObjectData/SendReport.h"
 #include "ObjectData/SendReportStore.h"
@@ -72,8 +74,8 @@ bool CCliReport::ReportFile(const QCommandLineParser& parser, QString* pFile, QS
     return true;
 }
 
-int CCliReport::Finish(const CSendFlow& flow, const QString& strFile, const QString& strStoreDir,
-                       int nExit, QTextStream& err)
+int CCliReport::Finish(const CSendFlow& flow, const QString& strFile, int nExit,
+                       CCliContext& context)
 {
     const CSendReport& report = flow.GetReport();
     if (CCliInterrupt::WasInterrupted())
@@ -81,15 +83,15 @@ int CCliReport::Finish(const CSendFlow& flow, const QString& strFile, const QStr
     if (report.IsEmpty())
         return nExit; // nothing was tried: no report to keep or write
     QString strError;
-    if (CSendReportStore(strStoreDir).Keep(report, &strError).isEmpty())
-        err << "kxgsm: the report could not be kept in " << strStoreDir << ": " << strError << "\n";
+    if (CSendReportStore(context.ReportDir()).Keep(report, &strError).isEmpty())
+        context.Failed(QStringLiteral("the report could not be kept in %1: %2")
+                           .arg(context.ReportDir(), strError));
     if (!strFile.isEmpty() && !CSendReportStore::Write(report, strFile, &strError))
     {
-        err << "kxgsm: cannot write the report " << strFile << ": " << strError << "\n";
+        context.Failed(QStringLiteral("cannot write the report %1: %2").arg(strFile, strError));
         if (nExit == 0)
             nExit = 1;
     }
-    err.flush();
     return nExit;
 }
 

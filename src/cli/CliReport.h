@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextStream>
 
+class CCliContext;
 class CSendFlow;
 
 // The send report on the command line: "send --report FILE" and "command
@@ -28,9 +29,9 @@ public:
     // After a send: keeps the report in strStoreDir and writes it to
     // strFile when one was asked for. Returns the exit status: nExit, or
     // kExitInterrupted when Ctrl+C ended the send, or 1 when the asked-for
-    // file could not be written (said on err).
-    static int Finish(const CSendFlow& flow, const QString& strFile, const QString& strStoreDir,
-                      int nExit, QTextStream& err);
+    // file could not be written (said on the context's stderr).
+    static int Finish(const CSendFlow& flow, const QString& strFile, int nExit,
+                      CCliContext& context);
 
     // The "reports" verb: one line per kept report, newest first: start
     // time, kind, outcome, card count and path. Unreadable files are listed

@@ -38,6 +38,7 @@ int CCliSend::Run(const QCommandLineParser& parser)
         return nExit;
     m_context.SetUpLink(parser.values(QStringLiteral("port")), nTime);
     CSendFlow flow;
+    m_context.WatchSend(&flow.GetReport());
     KxProjectSend result = KxProjectSend::Failed;
     {
         CCliInterrupt interrupt(flow);
@@ -55,5 +56,7 @@ int CCliSend::Run(const QCommandLineParser& parser)
         KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
         break;
     }
-    return CCliReport::Finish(flow, strReport, m_context.ReportDir(), nExit, m_context.Err());
+    const int nFinal = CCliReport::Finish(flow, strReport, nExit, m_context);
+    m_context.WatchSend(nullptr);
+    return nFinal;
 }

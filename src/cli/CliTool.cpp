@@ -32,20 +32,6 @@
 
 namespace
 {
-const char* IconWord(KxMsgIcon icon)
-{
-    switch (icon)
-    {
-    case KxMsgIcon::Information:
-        return "information";
-    case KxMsgIcon::Warning:
-        return "warning";
-    case KxMsgIcon::Error:
-        return "error";
-    }
-    return "information";
-}
-
 QString ToolName()
 {
     return QStringLiteral("kxgsm-") + QString::fromLatin1(CMD_SET_NAME).toLower();
@@ -64,7 +50,7 @@ QString Spelled(const QStringList& args, const QString& strName)
 } // namespace
 
 CCliTool::CCliTool(QTextStream& out, QTextStream& err, const QString& strProgramDir)
-    : m_context(out, err), m_strProgramDir(strProgramDir)
+    : m_context(out, err, ToolName()), m_strProgramDir(strProgramDir)
 {
 }
 
@@ -131,6 +117,10 @@ QString CCliTool::UsageText()
                "  help, --help, --version; VERB --help or help VERB: the options of a verb\n"
                "The project defaults to default.gsmprj beside the tool, or in\n"
                "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
+               "Output: every message box of the GUI is one line on stdout, \"information:\",\n"
+               "\"warning:\" or \"error:\" (in every language) and its text, line ends as\n"
+               "\"; \"; errors and warnings go to stderr as \"kxgsm-%1: ...\", and only a usage\n"
+               "error adds \"try --help\".\n"
                "Exit status: 0 done, 1 failed or nothing built (or the project is open in the\n"
                "GUI), 2 usage or project error, 3 export or send with nothing selected.\n")
         .arg(QString::fromLatin1(CMD_SET_NAME).toLower());
@@ -214,12 +204,8 @@ bool CCliTool::SetUp(const QString& strLanguage, int* pExit)
     m_context.SetReportDir(places.GetReportDir());
 
     // Every message box the GUI would show becomes one record on stdout.
-    m_context.SetMessages(
-        [this](const QString& strText, KxMsgIcon icon)
-        {
-            m_context.Out() << IconWord(icon) << ": " << strText << "\n";
-            m_context.Out().flush();
-        });
+    m_context.SetMessages([this](const QString& strText, KxMsgIcon icon)
+                          { m_context.Record(strText, icon); });
     return true;
 }
 

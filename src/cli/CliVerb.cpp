@@ -89,8 +89,8 @@ bool CCliVerb::RefuseUncarried(const QCommandLineParser& parser, bool bAll, int*
                          .arg(m.nMessage)
                          .arg(m.strMessage, KxDescribeChars(m.strChars)));
     *pExit = m_context.Usage(
-        lines.join(QStringLiteral("\nkxgsm: ")) +
-        QStringLiteral("\nkxgsm: the card's send mode sends GBK, which lacks these characters: "
+        lines.join(u'\n') +
+        QStringLiteral("\nthe card's send mode sends GBK, which lacks these characters: "
                        "they would arrive as \"?\"; change the text, choose a -U send mode "
                        "(sm=2 or 3), or give --lossy"));
     return false;

@@ -11,8 +11,25 @@
 #include <cstring>
 #include <memory>
 
+namespace
+{
+QtMessageHandler s_fnQtHandler = nullptr;
+
+// Qt's own warnings (no runtime folder under cron or su, a font it cannot
+// find) are not the tool's to say: a script reads only the tool's lines.
+// The program's own trace categories, kx.*, still go where Qt sends them,
+// and a fatal message still ends the program.
+void DropQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& strText)
+{
+    const bool bOurs = context.category && std::strncmp(context.category, "kx.", 3) == 0;
+    if ((bOurs || type == QtFatalMsg) && s_fnQtHandler)
+        s_fnQtHandler(type, context, strText);
+}
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    s_fnQtHandler = qInstallMessageHandler(DropQtMessages);
     // Drawing the sign needs fonts, so render runs on Qt's GUI side, without
     // a display unless one is asked for; every other verb stays light.
     bool bRender = false;

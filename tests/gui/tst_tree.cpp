@@ -5,6 +5,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxLinkEnv.h"
 #include "Pub/KxMsgBox.h"
 #include "tst_tree_cards.h"
@@ -100,6 +101,25 @@ private slots:
         // although a later card has none.
         QCOMPARE(m_pLeft->GetSelectionKind(), int(CDlgLeft::MessageItem));
         QCOMPARE(m_pLeft->GetSelectedPage(), pCard1->GetPageList()[1]);
+    }
+
+    // A message without a caption (a file that stores none, a message with
+    // no text) shows its name, and showing it changes nothing in the project.
+    void messageWithoutCaptionShowsItsName()
+    {
+        CGsmCard* pCard = AddCard(1);
+        CGsmPage* pPage = pCard->GetPageList()[0];
+        pPage->SetCaption(QString());
+        CKxProject::Instance().SetModified(false);
+        Open();
+        QCOMPARE(Labels(CardItem(0)), QStringList{pPage->GetName()});
+        QVERIFY(pPage->GetCaption().isEmpty());
+        QVERIFY(!CKxProject::Instance().IsModified());
+
+        pPage->SetContent(QString());
+        pPage->UpdateCaption();
+        m_pLeft->RefreshItemLabel();
+        QCOMPARE(Labels(CardItem(0)), QStringList{pPage->GetName()});
     }
 
     void fillWithoutMessagesSelectsLastCard()
