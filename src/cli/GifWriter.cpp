@@ -287,6 +287,14 @@ bool CGifWriter::PutFrame(int nLeft, int nTop, int nWidth, int nHeight)
     for (int y = nTop; bOk && y < nTop + nHeight; ++y)
         bOk = EGifPutLine(m_pGif, m_current.data() + size_t(y) * size_t(m_nWidth) + size_t(nLeft),
                           nWidth) == GIF_OK;
+    // giflib keeps its own copy of a frame's colour table and replaces it at
+    // the next frame without freeing it: freed here, once the frame is out,
+    // so a long animation does not leak one table a frame.
+    if (m_pGif->Image.ColorMap)
+    {
+        GifFreeMapObject(m_pGif->Image.ColorMap);
+        m_pGif->Image.ColorMap = nullptr;
+    }
     return bOk || Fail(m_pGif->Error);
 }
 
