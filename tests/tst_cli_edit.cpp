@@ -48,17 +48,11 @@ Run ToolAsNobody(const QStringList& args)
     const QString strSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (strSetpriv.isEmpty())
         return Run();
-    QProcess p;
-    p.start(strSetpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
-                                    QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet} +
-                            args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return RunProgram(strSetpriv,
+                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                  QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet} +
+                          args,
+                      QString(), QByteArray());
 }
 
 QJsonObject CardOf(const QJsonObject& project, int nCard)
