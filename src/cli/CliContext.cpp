@@ -118,6 +118,24 @@ int CCliContext::HeldByOther(const QString& strPath, const QString& strHolder)
                       .arg(strPath, strHolder));
 }
 
+bool CCliContext::LockForWriting(CProjectLock& lock, const QString& strPath, int* pExit)
+{
+    switch (lock.Lock(strPath))
+    {
+    case CProjectLock::HeldByOther:
+        *pExit = HeldByOther(strPath, lock.Holder());
+        return false;
+    case CProjectLock::NotPossible:
+        // The lock is the first thing written beside the project: a folder
+        // the user may not write is a project-file error, as for the save.
+        *pExit = CannotSave(strPath, lock.Reason());
+        return false;
+    case CProjectLock::Locked:
+        break;
+    }
+    return true;
+}
+
 bool CCliContext::CheckOutputFile(const QString& strOut, int* pExit)
 {
     QString strHolder;

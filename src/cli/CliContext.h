@@ -10,6 +10,7 @@
 #include <memory>
 
 class CGsmCard;
+class CProjectLock;
 class CSendReport;
 
 // What every verb of the command-line tool shares: the output streams, the
@@ -75,6 +76,10 @@ public:
 
     // "the project P is open in HOLDER; ..." and kExitFailed.
     int HeldByOther(const QString& strPath, const QString& strHolder);
+    // Takes the lock of the project at strPath before it is written: false
+    // with the exit code said when another program holds it, or when no lock
+    // file can be made (as a save there would fail).
+    bool LockForWriting(CProjectLock& lock, const QString& strPath, int* pExit);
     // Whether FILE of --out may take a listing or a picture: false with
     // kExitFailed when another program holds it, with a usage error when it
     // is a project file (the call's own or any other). A listing or a

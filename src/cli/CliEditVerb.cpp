@@ -26,17 +26,8 @@ int CCliEditVerb::Run(const QCommandLineParser& parser)
     if (!m_context.CheckProjectKind(&nExit))
         return nExit;
     CProjectLock lock;
-    switch (lock.Lock(strPath))
-    {
-    case CProjectLock::HeldByOther:
-        return m_context.HeldByOther(strPath, lock.Holder());
-    case CProjectLock::NotPossible:
-        // The lock is the first thing written beside the project: a folder
-        // the user may not write is a project-file error, as for the save.
-        return m_context.CannotSave(strPath, lock.Reason());
-    case CProjectLock::Locked:
-        break;
-    }
+    if (!m_context.LockForWriting(lock, strPath, &nExit))
+        return nExit;
     if (NeedsProject() || QFileInfo::exists(strPath))
     {
         if (!m_context.LoadProjectOrSay(&nExit))

@@ -25,15 +25,8 @@ int CCliSave::Run(const QCommandLineParser& parser)
     // FILE is a project like any other: held by the GUI, it is not ours to
     // write; held by us while it is written.
     CProjectLock lock;
-    switch (lock.Lock(strOut))
-    {
-    case CProjectLock::HeldByOther:
-        return m_context.HeldByOther(strOut, lock.Holder());
-    case CProjectLock::NotPossible:
-        return m_context.CannotSave(strOut, lock.Reason());
-    case CProjectLock::Locked:
-        break;
-    }
+    if (!m_context.LockForWriting(lock, strOut, &nExit))
+        return nExit;
     QString strError;
     if (!SaveProject(strOut, &strError))
         return m_context.CannotSave(strOut, strError);
