@@ -177,9 +177,9 @@ int main(int argc, char* argv[])
         options.nRenderScale > 32)
         return Fail(QStringLiteral("a number option has a bad value (see --help)"));
     options.bDtu = parser.isSet(dtuOption);
-    options.bSilent = parser.isSet(silentOption);
-    options.bReplySet = parser.isSet(replyOption);
-    options.reply = Unescape(parser.value(replyOption));
+    options.answers.bSilent = parser.isSet(silentOption);
+    options.answers.bReplySet = parser.isSet(replyOption);
+    options.answers.reply = Unescape(parser.value(replyOption));
     for (const QString& strFail : parser.values(failOption))
     {
         const qsizetype nEq = strFail.indexOf(u'=');
@@ -187,7 +187,7 @@ int main(int argc, char* argv[])
         const int n = nEq > 0 ? strFail.left(nEq).toInt(&bOk) : 0;
         if (!bOk || n < 1)
             return Fail(QStringLiteral("--fail wants N=REPLY, got %1").arg(strFail));
-        options.fails.insert(n, Unescape(strFail.mid(nEq + 1)));
+        options.answers.fails.insert(n, Unescape(strFail.mid(nEq + 1)));
     }
     options.bNumbersSet = parser.isSet(numbersOption);
     options.numbers = parser.value(numbersOption).split(u'|', Qt::SkipEmptyParts);
