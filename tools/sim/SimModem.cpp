@@ -216,11 +216,15 @@ void CSimModem::OnLine(const QByteArray& line)
         out += "\r\n> ";
     else
         out += "\r\n" + reply.result + "\r\n";
-    Write(out);
-    // A PIN is not written down, only that one was tried.
+    // A PIN is not written down, only that one was tried; the count is
+    // in the state before the answer, so a client reads it once answered.
     QByteArray shown = command;
     if (shown.toUpper().startsWith("AT+CPIN="))
+    {
         shown = "AT+CPIN=****";
+        WriteState();
+    }
+    Write(out);
     Log(QString::fromLatin1(shown) + QStringLiteral(" -> ") +
         Printable(out.mid(m_bEcho ? line.size() + 1 : 0).trimmed()));
 }
@@ -431,6 +435,13 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
                          .arg(QLatin1String(m_nCopsFormat == 2 ? kOperatorCode : kOperator)));
         }
     }
+    else if (name == "CGATT")
+    {
+        if (op == "?")
+            line(QStringLiteral("+CGATT: %1").arg(Registered() ? 1 : 0));
+        else if (op == "=?")
+            line(QStringLiteral("+CGATT: (0,1)"));
+    }
     else if (name == "CSQ")
     {
         if (op == "=?")
@@ -516,6 +527,32 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
             line(QStringLiteral("+CNUM: \"\",\"%1\",%2")
                      .arg(m_options.strOwnNumber)
                      .arg(AddressType(m_options.strOwnNumber)));
+    }
+    else if (name == "CPBS" || name == "CPBR")
+    {
+        // The only phone book is "ON", the SIM's own number.
+        if (!SimUsable(&reply))
+            return reply;
+        const int nOwn = m_options.strOwnNumber.isEmpty() ? 0 : 1;
+        if (name == "CPBS" && op == "=?")
+            line(QStringLiteral("+CPBS: (\"ON\")"));
+        else if (name == "CPBS" && op == "?")
+            line(QStringLiteral("+CPBS: \"ON\",%1,1").arg(nOwn));
+        else if (name == "CPBS" && op == "=" && list.value(0).toUpper() != "ON")
+            return CmeError(kCmeNotAllowed);
+        else if (name == "CPBR" && op == "=?")
+            line(QStringLiteral("+CPBR: (1-1),20,16"));
+        else if (name == "CPBR" && op == "=")
+        {
+            const int nFirst = Number(list.value(0));
+            const int nLast = Number(list.value(1), nFirst);
+            if (nFirst < 1 || nLast > 1 || nFirst > nLast)
+                return CmeError(21); // invalid index
+            if (nOwn)
+                line(QStringLiteral("+CPBR: 1,\"%1\",%2,\"\"")
+                         .arg(m_options.strOwnNumber)
+                         .arg(AddressType(m_options.strOwnNumber)));
+        }
     }
     else if (name == "CMGL" || name == "CMGR" || name == "CMGD" || name == "CMGS")
     {
