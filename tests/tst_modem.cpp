@@ -8,6 +8,7 @@
 #include "Pub/KxModem.h"
 #include "tst_sim_process.h"
 
+#include <QSerialPort>
 #include <QtTest>
 
 namespace
@@ -254,6 +255,35 @@ private slots:
         QVERIFY(modem.ErrorText().startsWith(
             KxLinkString(KX_STR_MODEM).arg(sim.LinkPath(), QString())));
         QCOMPARE(sim.State().value(QStringLiteral("sms")).toInt(), 0);
+    }
+
+    // A reply too long for one SMS comes in parts and is read as one text.
+    void longReply()
+    {
+        const QString strLong = QStringLiteral("RX:") + QString(300, u'x');
+        CSimProcess sim;
+        QVERIFY(StartModem(&sim, {QStringLiteral("--reply"), strLong}));
+        CKxModem modem;
+        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        CKxModem::Sent sent;
+        CKxModem::Reply reply;
+        QVERIFY2(modem.SendAndWait(kCard, ChineseText(10), 20000, nullptr, &sent, &reply),
+                 qPrintable(modem.ErrorText()));
+        QCOMPARE(reply.strText, strLong);
+        QCOMPARE(sim.State().value(QStringLiteral("inbox")).toInt(), 0); // every part deleted
+    }
+
+    // A port another program holds is told as such, and nothing is asked.
+    void busyPort()
+    {
+        CSimProcess sim;
+        QVERIFY(StartModem(&sim));
+        QSerialPort holder(sim.LinkPath());
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+        CKxModem modem;
+        QVERIFY(!modem.Open(sim.LinkPath()));
+        QCOMPARE(modem.LastError(), CKxModem::Error::PortBusy);
+        QVERIFY(sim.LogLines().isEmpty());
     }
 
     void noModem()
