@@ -119,6 +119,8 @@ private slots:
             QCOMPARE(got.strText, reply);
         QVERIFY(SameNumberHere(got.strNumber));
         QCOMPARE(state.value(QStringLiteral("inbox")).toInt(), 2); // the reply read and deleted
+        // The modem told of the reply (+CMTI) as the link asked it to.
+        QVERIFY(m_sim.LogLines().filter(QStringLiteral(", announced: ")).size() >= 1);
     }
 
     void sameNumber_data()

@@ -19,8 +19,11 @@
 
 namespace
 {
-// How often the inbox is read while a reply is awaited.
-const int kPollMs = 500;
+// While a reply is awaited the line is read this often for the modem's news
+// of a new SMS, and the inbox at least every kInboxMs for modems that give
+// none.
+const int kLineMs = 100;
+const int kInboxMs = 2000;
 // How long the network may take to take an SMS.
 const int kSendStatusMs = 60000;
 
@@ -178,7 +181,15 @@ bool CKxModem::Open(const QString& strDevice, const QString& strConnection, cons
         m_pState = nullptr;
         return false;
     }
-    GSM_SetSendSMSStatusCallback(m_pState, &CKxModem::OnSendStatus, this);
+    GSM_SetSendSMSStatusCallback(
+        m_pState,
+        [](GSM_StateMachine*, int nStatus, int nReference, void* pUser)
+        {
+            auto* pModem = static_cast<CKxModem*>(pUser);
+            pModem->m_nSendStatus = nStatus;
+            pModem->m_nSendReference = nReference;
+        },
+        this);
     if (!Unlock(fnPin))
     {
         const Error eError = m_eError;
@@ -186,6 +197,14 @@ bool CKxModem::Open(const QString& strDevice, const QString& strConnection, cons
         Close();
         return Fail(eError, strDetail);
     }
+    // News of each new SMS (+CMTI) where the modem gives it; a modem that
+    // does not is read in turn.
+    GSM_SetIncomingSMSCallback(
+        m_pState,
+        [](GSM_StateMachine*, GSM_SMSMessage*, void* pUser)
+        { static_cast<CKxModem*>(pUser)->m_bIncoming = true; },
+        this);
+    GSM_SetIncomingSMS(m_pState, TRUE);
     return true;
 }
 
@@ -313,13 +332,6 @@ bool CKxModem::Identify(Identity* pIdentity)
 int CKxModem::CountParts(const QString& strText)
 {
     return CKxSmsCoding::CountParts(strText);
-}
-
-void CKxModem::OnSendStatus(_GSM_StateMachine*, int nStatus, int nReference, void* pUser)
-{
-    auto* pModem = static_cast<CKxModem*>(pUser);
-    pModem->m_nSendStatus = nStatus;
-    pModem->m_nSendReference = nReference;
 }
 
 bool CKxModem::Send(const QString& strNumber, const QString& strText, Sent* pSent)
@@ -481,19 +493,36 @@ bool CKxModem::SendAndWait(const QString& strNumber, const QString& strText, int
         return false;
 
     const quint32 nStart = KxClock()->GetTickCount();
+    quint32 nInboxRead = nStart;
+    m_bIncoming = false;
     for (;;)
     {
-        bool bFound = false;
-        if (!TakeReply(strNumber, before, pReply, &bFound))
-            return false;
-        if (bFound)
-            return true;
+        const quint32 nNow = KxClock()->GetTickCount();
+        if (m_bIncoming || nNow - nInboxRead >= quint32(kInboxMs))
+        {
+            m_bIncoming = false;
+            nInboxRead = nNow;
+            bool bFound = false;
+            if (!TakeReply(strNumber, before, pReply, &bFound))
+                return false;
+            if (bFound)
+                return true;
+        }
         const quint32 nWaited = KxClock()->GetTickCount() - nStart;
         if (nWaited >= quint32(nTimeoutMs))
+        {
+            // A last look: the reply may have come without news.
+            bool bFound = false;
+            if (!TakeReply(strNumber, before, pReply, &bFound))
+                return false;
+            if (bFound)
+                return true;
             return Fail(Error::NoReply, QString::number((nTimeoutMs + 999) / 1000));
-        const int nPause = int(qMin<quint32>(kPollMs, quint32(nTimeoutMs) - nWaited));
+        }
+        const int nPause = int(qMin<quint32>(kLineMs, quint32(nTimeoutMs) - nWaited));
         if (!KxClock()->Sleep(nPause) || (fnCancel && fnCancel()))
             return Fail(Error::Cancelled);
+        GSM_ReadDevice(m_pState, FALSE);
     }
 }
 

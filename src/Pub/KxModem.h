@@ -142,5 +142,5 @@ private:
     bool m_bModemManager = false;
     int m_nSendStatus = -1; // from libgammu's send callback
     int m_nSendReference = -1;
-    static void OnSendStatus(_GSM_StateMachine* pState, int nStatus, int nReference, void* pUser);
+    bool m_bIncoming = false; // the modem told of a new SMS
 };

@@ -503,7 +503,7 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
     else if (name == "CNMI")
     {
         if (op == "=?")
-            line(QStringLiteral("+CNMI: (0-2),(0,1),(0),(0),(0,1)"));
+            line(QStringLiteral("+CNMI: (0-2),(0,1),(0,2),(0-2),(0,1)"));
         else if (op == "?")
             line(QStringLiteral("+CNMI: 2,%1,0,0,0").arg(m_nCnmiMt));
         else if (op == "=")
@@ -709,10 +709,10 @@ void CSimModem::Deliver(const QString& strFrom, const QString& strText)
             return;
         }
         m_inbox.insert(nIndex, Stored{pdu, 0});
-        Log(QStringLiteral("SMS from %1 into location %2: %3")
+        Log(QStringLiteral("SMS from %1 into location %2%3: %4")
                 .arg(strFrom)
                 .arg(nIndex)
-                .arg(strText));
+                .arg(m_nCnmiMt == 1 ? QStringLiteral(", announced") : QString(), strText));
         if (m_nCnmiMt == 1)
             Write(QByteArrayLiteral("\r\n+CMTI: \"SM\",") + QByteArray::number(nIndex) + "\r\n");
     }
