@@ -24,6 +24,9 @@ namespace
 // none.
 const int kLineMs = 100;
 const int kInboxMs = 2000;
+// How many times a plain "AT" is tried (about a second each) before a line
+// counts as silent.
+const int kProbeTries = 3;
 // How long the network may take to take an SMS.
 const int kSendStatusMs = 60000;
 
@@ -146,7 +149,22 @@ bool CKxModem::Open(const QString& strDevice, const QString& strConnection, cons
                 return Fail(Error::PortDenied);
             return Fail(Error::PortBusy, strReason);
         }
+        // libgammu takes half a minute to give up on a line where nothing
+        // answers; any answer to a plain "AT" within a few seconds is enough
+        // to hand the line over. ESC first ends a half-typed SMS unsent.
+        port.Configure();
+        bool bAnswered = false;
+        for (int nTry = 0; nTry < kProbeTries && !bAnswered; ++nTry)
+        {
+            port.Purge();
+            const QByteArray probe = nTry == 0 ? QByteArray("\x1b\rAT\r") : QByteArray("AT\r");
+            port.Write(probe.constData(), probe.size());
+            char buffer[100];
+            bAnswered = port.Read(buffer, sizeof(buffer)) > 0;
+        }
         port.Close();
+        if (!bAnswered)
+            return Fail(Error::NoAnswer);
     }
 
     m_pState = GSM_AllocStateMachine();
