@@ -86,7 +86,7 @@ private slots:
         const QJsonObject state = m_sim.State();
         QCOMPARE(state.value(QStringLiteral("lastText")).toString(), strQuery);
         QCOMPARE(state.value(QStringLiteral("lastEncoding")).toString(), QStringLiteral("UCS-2"));
-        QCOMPARE(state.value(QStringLiteral("inbox")).toInt(), 2);
+        QTRY_COMPARE(m_sim.State().value(QStringLiteral("inbox")).toInt(), 2);
 
         strOut = Gammu({QStringLiteral("getallsms")}, &nExit);
         QCOMPARE(nExit, 0);

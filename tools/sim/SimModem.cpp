@@ -180,11 +180,12 @@ void CSimModem::OnBytes(const QByteArray& bytes)
                 for (const QString& strLine : reply.lines)
                     out += "\r\n" + strLine.toLatin1() + "\r\n";
                 out += "\r\n" + reply.result + "\r\n";
-                Write(out);
+                // Log and state first: a client that has its answer reads them.
                 Log(QStringLiteral("PDU ") + QString::fromLatin1(hex) +
                     (c == '\x1b' ? QStringLiteral(" (cancelled)") : QString()) +
                     QStringLiteral(" -> ") + Printable(out.trimmed()));
                 WriteState();
+                Write(out);
             }
             else
                 m_input += c;
@@ -216,17 +217,17 @@ void CSimModem::OnLine(const QByteArray& line)
         out += "\r\n> ";
     else
         out += "\r\n" + reply.result + "\r\n";
-    // A PIN is not written down, only that one was tried; the count is
-    // in the state before the answer, so a client reads it once answered.
+    // A PIN is not written down, only that one was tried. Log and state
+    // come before the answer, so a client reads them once answered.
     QByteArray shown = command;
     if (shown.toUpper().startsWith("AT+CPIN="))
     {
         shown = "AT+CPIN=****";
         WriteState();
     }
-    Write(out);
     Log(QString::fromLatin1(shown) + QStringLiteral(" -> ") +
         Printable(out.mid(m_bEcho ? line.size() + 1 : 0).trimmed()));
+    Write(out);
 }
 
 CSimModem::Reply CSimModem::Command(const QByteArray& command)
