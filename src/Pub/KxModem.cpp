@@ -27,6 +27,8 @@ const int kInboxMs = 2000;
 // How many times a plain "AT" is tried (about a second each) before a line
 // counts as silent.
 const int kProbeTries = 3;
+// More SMS than any SIM holds.
+const int kMaxInbox = 1000;
 // How long the network may take to take an SMS.
 const int kSendStatusMs = 60000;
 
@@ -400,7 +402,9 @@ bool CKxModem::ReadInbox(Inbox* pInbox)
     auto sms = std::make_unique<GSM_MultiSMSMessage>();
     std::memset(sms.get(), 0, sizeof(GSM_MultiSMSMessage));
     bool bStart = true;
-    for (;;)
+    // A SIM holds a few hundred SMS at most; a modem that never says the
+    // list is over is not followed for ever.
+    for (int nRead = 0; nRead < kMaxInbox; ++nRead)
     {
         const GSM_Error eNext = GSM_GetNextSMS(m_pState, sms.get(), bStart ? TRUE : FALSE);
         bStart = false;
@@ -431,6 +435,7 @@ bool CKxModem::ReadInbox(Inbox* pInbox)
             pInbox->parts.append(part);
         }
     }
+    return Fail(Error::Failed, QStringLiteral("the inbox does not end"));
 }
 
 bool CKxModem::TakeReply(const QString& strNumber, const QSet<int>& before, Reply* pReply,
