@@ -23,6 +23,8 @@ const char kOperator[] = "KX Mobile";
 const char kOperatorCode[] = "46000";
 const char kServiceCentre[] = "+8613800100500";
 const int kSignal = 21; // +CSQ: about -71 dBm
+// Longer than any command line or PDU (two hex digits a byte).
+const qsizetype kMaxInput = 1024;
 
 // CME and CMS error codes of 27.005 and 27.007.
 const int kCmeNoSim = 10;
@@ -187,7 +189,7 @@ void CSimModem::OnBytes(const QByteArray& bytes)
                 WriteState();
                 Write(out);
             }
-            else
+            else if (m_input.size() < kMaxInput)
                 m_input += c;
             continue;
         }
@@ -197,8 +199,8 @@ void CSimModem::OnBytes(const QByteArray& bytes)
             m_input.clear();
             OnLine(line);
         }
-        else if (c != '\n')
-            m_input += c;
+        else if (c != '\n' && m_input.size() < kMaxInput)
+            m_input += c; // a line beyond any command is cut, then refused
     }
 }
 
