@@ -94,6 +94,20 @@ const KxLinkEntry s_linkTexts[] = {
      u"副本本身保持不变。"},
     {KX_STR_KEPT_COLUMNS, u"项目|保存时间|大小"},
     {KX_STR_KEPT_NONE, u"没有保留的副本。"},
+    {KX_STR_MODEM, u"调制解调器 %1：%2"},
+    {KX_STR_MODEM_MANAGER,
+     u"ModemManager 正在运行，可能占用着这个端口。请按说明书让它放开这个端口。"},
+    {KX_STR_MODEM_SILENT, u"没有应答：这里没有调制解调器，或它不懂 AT 指令。"},
+    {KX_STR_MODEM_NO_SIM, u"没有 SIM 卡。"},
+    {KX_STR_MODEM_PIN_NEEDED, u"SIM 卡需要 PIN 码。"},
+    {KX_STR_MODEM_PIN_REFUSED,
+     u"SIM 卡拒绝了这个 PIN 码。为免锁卡，程序不会再试。"},
+    {KX_STR_MODEM_SIM_LOCKED, u"SIM 卡已锁定，需要 PUK 码。请在手机上解锁。"},
+    {KX_STR_MODEM_NO_NETWORK, u"没有注册到网络。"},
+    {KX_STR_MODEM_TOO_LONG, u"文本太长，无法用短信发送。"},
+    {KX_STR_MODEM_REFUSED, u"网络拒绝了短信(%1)。"},
+    {KX_STR_MODEM_NO_REPLY, u"已发送，%1 秒内没有回复。"},
+    {KX_STR_MODEM_FAILED, u"出错(%1)。"},
 };
 } // namespace
 

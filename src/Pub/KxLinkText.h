@@ -91,6 +91,19 @@ enum KxLinkTextId : int
     KX_STR_KEPT_INTRO = 42260,   // what the copies are and how one opens
     KX_STR_KEPT_COLUMNS = 42261, // "项目|保存时间|大小" (split at |)
     KX_STR_KEPT_NONE = 42262,    // there is no kept copy
+    // The GSM modem link.
+    KX_STR_MODEM = 42280,             // the modem's error: device %1, reason %2
+    KX_STR_MODEM_MANAGER = 42281,     // ModemManager runs and may hold the port
+    KX_STR_MODEM_SILENT = 42282,      // nothing answers AT commands
+    KX_STR_MODEM_NO_SIM = 42283,      // no SIM
+    KX_STR_MODEM_PIN_NEEDED = 42284,  // the SIM wants a PIN, none given
+    KX_STR_MODEM_PIN_REFUSED = 42285, // the PIN was refused; never retried
+    KX_STR_MODEM_SIM_LOCKED = 42286,  // the SIM wants its PUK
+    KX_STR_MODEM_NO_NETWORK = 42287,  // no network
+    KX_STR_MODEM_TOO_LONG = 42288,    // the text is too long for SMS
+    KX_STR_MODEM_REFUSED = 42289,     // the network refused the SMS (%1: its reason)
+    KX_STR_MODEM_NO_REPLY = 42290,    // sent, no reply within %1 seconds
+    KX_STR_MODEM_FAILED = 42291,      // any other failure (%1: the library's words)
 };
 
 // The text of a UI string id: the active language's text or the built-in

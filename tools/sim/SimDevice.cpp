@@ -3,30 +3,22 @@
 #include "Preview/LedScale.h"
 #include "Preview/SignRenderer.h"
 #include "Pub/KxFileWriter.h"
+#include "SimAnswer.h"
 #include "SimSign.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace
 {
 const int kFrameGapMs = 30;
-
-bool IsSuccess(const QByteArray& reply)
-{
-    return qstricmp(reply.constData(), "E:000") == 0 || qstricmp(reply.constData(), "OK") == 0;
-}
 
 QString Printable(const QString& strText)
 {
@@ -51,60 +43,14 @@ CSimDevice::CSimDevice(const Options& options)
 {
 }
 
-CSimDevice::~CSimDevice()
-{
-    if (!m_options.strLink.isEmpty() && QFileInfo(m_options.strLink).isSymLink())
-        QFile::remove(m_options.strLink);
-    if (m_nSlave >= 0)
-        ::close(m_nSlave);
-    if (m_nMaster >= 0)
-        ::close(m_nMaster);
-}
+CSimDevice::~CSimDevice() = default;
 
 bool CSimDevice::Open(QString* pError)
 {
-    m_nMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_nMaster < 0 || ::grantpt(m_nMaster) != 0 || ::unlockpt(m_nMaster) != 0)
-    {
-        *pError = QStringLiteral("cannot create a pseudo-terminal: ") +
-                  QString::fromLocal8Bit(std::strerror(errno));
+    if (!m_line.Open(m_options.strLink, pError))
         return false;
-    }
-    m_strDevice = QString::fromLocal8Bit(::ptsname(m_nMaster));
-    m_nSlave = ::open(::ptsname(m_nMaster), O_RDWR | O_NOCTTY);
-    if (m_nSlave < 0)
-    {
-        *pError = QStringLiteral("cannot open ") + m_strDevice;
-        return false;
-    }
-    // Raw until the program configures the line itself: no echo, no line editing.
-    termios tio{};
-    if (::tcgetattr(m_nSlave, &tio) == 0)
-    {
-        ::cfmakeraw(&tio);
-        ::cfsetspeed(&tio, B115200);
-        ::tcsetattr(m_nSlave, TCSANOW, &tio);
-    }
-    ::fcntl(m_nMaster, F_SETFL, ::fcntl(m_nMaster, F_GETFL) | O_NONBLOCK);
-
-    if (!m_options.strLink.isEmpty())
-    {
-        const QFileInfo link(m_options.strLink);
-        if (link.isSymLink())
-            QFile::remove(m_options.strLink);
-        else if (link.exists())
-        {
-            *pError = m_options.strLink + QStringLiteral(" exists and is no symbolic link");
-            m_options.strLink.clear();
-            return false;
-        }
-        if (!QFile::link(m_strDevice, m_options.strLink))
-        {
-            *pError = QStringLiteral("cannot link ") + m_options.strLink;
-            m_options.strLink.clear();
-            return false;
-        }
-    }
+    m_strDevice = m_line.DevicePath();
+    m_nMaster = m_line.Master();
     if (!m_options.strLog.isEmpty())
     {
         m_log.setFileName(m_options.strLog);
@@ -200,7 +146,7 @@ QByteArray CSimDevice::Answer(const SimFrame& frame, QString* pNote)
     if (frame.eKind == SimFrame::SetupEntry)
     {
         *pNote = QStringLiteral("setup entry");
-        if (m_options.bSilent)
+        if (m_options.answers.bSilent)
             return QByteArray();
         if (!m_options.bDtu)
         {
@@ -230,20 +176,10 @@ QByteArray CSimDevice::Answer(const SimFrame& frame, QString* pNote)
             return QByteArray();
         }
     }
-    if (m_options.bSilent)
+    if (m_options.answers.bSilent)
         return QByteArray();
 
-    QByteArray reply;
-    const auto failure = m_options.fails.constFind(m_nCommands);
-    const bool bQuery = m_card.Execute(strCommand, false).startsWith("VER:");
-    if (failure != m_options.fails.cend())
-        reply = *failure;
-    else if (m_options.bReplySet && !bQuery)
-        reply = m_options.reply;
-    else
-        reply = m_card.Execute(strCommand);
-    if ((failure != m_options.fails.cend() || (m_options.bReplySet && !bQuery)) && IsSuccess(reply))
-        m_card.Execute(strCommand); // a forced success is carried out
+    const QByteArray reply = SimAnswer(m_options.answers, m_nCommands, strCommand, &m_card);
     m_lastReply = reply;
     return reply;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "SimAnswer.h"
 #include "SimCard.h"
 #include "SimFrame.h"
+#include "SimLine.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -22,12 +24,9 @@ public:
     struct Options
     {
         bool bDtu = false;
-        bool bSilent = false;
-        int nDelay = 0;         // ms before every answer
-        bool bReplySet = false; // --reply: one answer for every command
-        QByteArray reply;
-        QMap<int, QByteArray> fails; // command number -> answer ("" is silence)
-        bool bNumbersSet = false;    // --numbers: the DTU numbers that reach the card
+        int nDelay = 0; // ms before every answer
+        SimAnswerRules answers;
+        bool bNumbersSet = false; // --numbers: the DTU numbers that reach the card
         QStringList numbers;
         QString strLog;
         QString strState;
@@ -59,8 +58,8 @@ private:
 
     Options m_options;
     CSimCard m_card;
+    CSimLine m_line;
     int m_nMaster = -1;
-    int m_nSlave = -1; // held so the line stays up while the program has it closed
     QString m_strDevice;
     QFile m_log;
     int m_nFrames = 0;

@@ -3,6 +3,7 @@
 // stopped (Ctrl+C, SIGTERM).
 #include "SimCard.h"
 #include "SimDevice.h"
+#include "SimModem.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ int main(int argc, char* argv[])
                        "number or (with --numbers) an unknown one gets no answer.\n"
                        "Commands are counted from 1 over every frame but the setup entry, the\n"
                        "version queries of the program's search included.\n\n") +
-        CSimCard::RulesText());
+        CSimCard::RulesText() + QStringLiteral("\n") + CSimModem::HelpText());
     parser.addHelpOption();
     const QCommandLineOption linkOption(QStringLiteral("link"),
                                         QStringLiteral("Make a symbolic link PATH to the device."),
@@ -149,6 +150,37 @@ int main(int argc, char* argv[])
         QStringLiteral("render-scale"),
         QStringLiteral("Draw every LED of --render as a round dot K pixels apart (1)."),
         QStringLiteral("K"));
+    const QCommandLineOption modemOption(
+        QStringLiteral("modem"),
+        QStringLiteral("Act as a GSM modem with the card behind its radio; make a symbolic link "
+                       "LINK to the device."),
+        QStringLiteral("LINK"));
+    const QCommandLineOption pinOption(QStringLiteral("pin"),
+                                       QStringLiteral("As a modem, a SIM that wants the PIN CODE."),
+                                       QStringLiteral("CODE"));
+    const QCommandLineOption noSimOption(QStringLiteral("no-sim"),
+                                         QStringLiteral("As a modem, have no SIM."));
+    const QCommandLineOption noNetworkOption(QStringLiteral("no-network"),
+                                             QStringLiteral("As a modem, find no network."));
+    const QCommandLineOption refuseOption(
+        QStringLiteral("refuse"),
+        QStringLiteral("As a modem, the network refuses the N-th SMS (counted by part, from 1); "
+                       "may be given more than once."),
+        QStringLiteral("N"));
+    const QCommandLineOption ownNumberOption(
+        QStringLiteral("own-number"),
+        QStringLiteral("As a modem, the SIM tells NUMBER as its own (AT+CNUM)."),
+        QStringLiteral("NUMBER"));
+    const QCommandLineOption simSizeOption(QStringLiteral("sim-size"),
+                                           QStringLiteral("As a modem, the SIM holds N SMS (30)."),
+                                           QStringLiteral("N"));
+    const QCommandLineOption inboxOption(
+        QStringLiteral("inbox"),
+        QStringLiteral("As a modem, an SMS from NUMBER already in the inbox; may be given more "
+                       "than once."),
+        QStringLiteral("NUMBER=TEXT"));
+    parser.addOptions({modemOption, pinOption, noSimOption, noNetworkOption, refuseOption,
+                       ownNumberOption, simSizeOption, inboxOption});
     parser.addOptions({linkOption, dtuOption, numbersOption, silentOption, delayOption, replyOption,
                        failOption, logOption, stateOption, typeOption, versionOption, widthOption,
                        heightOption, pointsOption, renderOption, renderScaleOption});
@@ -177,9 +209,9 @@ int main(int argc, char* argv[])
         options.nRenderScale > 32)
         return Fail(QStringLiteral("a number option has a bad value (see --help)"));
     options.bDtu = parser.isSet(dtuOption);
-    options.bSilent = parser.isSet(silentOption);
-    options.bReplySet = parser.isSet(replyOption);
-    options.reply = Unescape(parser.value(replyOption));
+    options.answers.bSilent = parser.isSet(silentOption);
+    options.answers.bReplySet = parser.isSet(replyOption);
+    options.answers.reply = Unescape(parser.value(replyOption));
     for (const QString& strFail : parser.values(failOption))
     {
         const qsizetype nEq = strFail.indexOf(u'=');
@@ -187,7 +219,7 @@ int main(int argc, char* argv[])
         const int n = nEq > 0 ? strFail.left(nEq).toInt(&bOk) : 0;
         if (!bOk || n < 1)
             return Fail(QStringLiteral("--fail wants N=REPLY, got %1").arg(strFail));
-        options.fails.insert(n, Unescape(strFail.mid(nEq + 1)));
+        options.answers.fails.insert(n, Unescape(strFail.mid(nEq + 1)));
     }
     options.bNumbersSet = parser.isSet(numbersOption);
     options.numbers = parser.value(numbersOption).split(u'|', Qt::SkipEmptyParts);
@@ -198,14 +230,68 @@ int main(int argc, char* argv[])
     if (parser.isSet(versionOption))
         options.strVersion = parser.value(versionOption);
 
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+
+    if (parser.isSet(modemOption))
+    {
+        if (options.bDtu || !options.strRender.isEmpty())
+            return Fail(QStringLiteral("--modem goes with neither --dtu nor --render"));
+        if (!options.strLink.isEmpty() && options.strLink != parser.value(modemOption))
+            return Fail(QStringLiteral("--modem and --link name different links"));
+        CSimModem::Options modem;
+        modem.strLink = parser.value(modemOption);
+        modem.nDelay = options.nDelay;
+        modem.answers = options.answers;
+        modem.bNumbersSet = options.bNumbersSet;
+        modem.numbers = options.numbers;
+        modem.strLog = options.strLog;
+        modem.strState = options.strState;
+        modem.nCardType = options.nCardType;
+        modem.strVersion = options.strVersion;
+        modem.limits = options.limits;
+        modem.strPin = parser.value(pinOption);
+        modem.bNoSim = parser.isSet(noSimOption);
+        modem.bNoNetwork = parser.isSet(noNetworkOption);
+        modem.strOwnNumber = parser.value(ownNumberOption);
+        for (const QString& strRefuse : parser.values(refuseOption))
+        {
+            bool bOk = false;
+            const int n = strRefuse.toInt(&bOk);
+            if (!bOk || n < 1)
+                return Fail(
+                    QStringLiteral("--refuse wants a number from 1, got %1").arg(strRefuse));
+            modem.refused.append(n);
+        }
+        if (!number(simSizeOption, 30, &modem.nSimSize) || modem.nSimSize < 1 ||
+            modem.nSimSize > 255)
+            return Fail(QStringLiteral("--sim-size wants 1 to 255"));
+        for (const QString& strSms : parser.values(inboxOption))
+        {
+            const qsizetype nEq = strSms.indexOf(u'=');
+            if (nEq < 1)
+                return Fail(QStringLiteral("--inbox wants NUMBER=TEXT, got %1").arg(strSms));
+            modem.inbox.append({strSms.left(nEq), strSms.mid(nEq + 1)});
+        }
+        CSimModem device(modem);
+        QString strError;
+        if (!device.Open(&strError))
+            return Fail(strError);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+        std::printf("%s\n", qUtf8Printable(device.DevicePath()));
+        std::fflush(stdout);
+        device.Run(&g_bStop);
+        return 0;
+    }
+
     CSimDevice device(options);
     QString strError;
     if (!device.Open(&strError))
         return Fail(strError);
 
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
