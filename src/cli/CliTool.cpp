@@ -6,6 +6,7 @@
 #include "cli/CliBuild.h"
 #include "cli/CliCommand.h"
 #include "cli/CliExport.h"
+#include "cli/CliFields.h"
 #include "cli/CliMove.h"
 #include "cli/CliPorts.h"
 #include "cli/CliRemove.h"
@@ -73,6 +74,7 @@ std::vector<std::unique_ptr<CCliVerb>> CCliTool::MakeVerbs()
     verbs.push_back(std::make_unique<CCliSet>(m_context));
     verbs.push_back(std::make_unique<CCliRemove>(m_context));
     verbs.push_back(std::make_unique<CCliMove>(m_context));
+    verbs.push_back(std::make_unique<CCliFields>(m_context));
     verbs.push_back(std::make_unique<CCliReports>(m_context));
     return verbs;
 }
@@ -113,7 +115,10 @@ QString CCliTool::UsageText()
                "  remove --card N [--message M] [--project FILE]\n"
                "  move --card N [--message M] [--project FILE] up|down\n"
                "      FIELD is an element name of the project file; values are checked as the\n"
-               "      panels check them, and the file is written only when all are good\n"
+               "      panels check them, and the file is written only when all are good; a\n"
+               "      value may be given by its name in any language (eff=\"move left\")\n"
+               "  fields [FIELD]...                               what each field takes and\n"
+               "      what its values mean\n"
                "  help, --help, --version; VERB --help or help VERB: the options of a verb\n"
                "The project defaults to default.gsmprj beside the tool, or in\n"
                "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
