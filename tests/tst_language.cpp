@@ -387,7 +387,7 @@ private slots:
         {
             const std::optional<KxFieldRange> range = CFieldValues::RangeOf(eRecord, strField);
             if (!range || range->eNames == KxFieldRange::Numbers ||
-                range->eNames == KxFieldRange::Stays || range->eNames == KxFieldRange::Ticks)
+                range->eNames == KxFieldRange::Ticks)
                 return;
             QStringList lists{QString::fromUtf16(KxBuiltinString(range->nList))};
             if (range->nList)
@@ -420,12 +420,14 @@ private slots:
         QVERIFY(nChecked > 2 * 2 * (45 + 55));
 
         QCOMPARE(*CFieldValues::ValueOf(CFieldValues::Card, "scan", "4.3", nullptr), 6);
+        QCOMPARE(*CFieldValues::ValueOf(CFieldValues::Page, "dly", "15 秒", nullptr), 11);
         QString strWhy;
         for (const char* name : {"", "nowhere", "1/4", "连续", "慢速，闪"})
             QVERIFY2(!CFieldValues::ValueOf(CFieldValues::Page, "edg", name, &strWhy), name);
         QVERIFY(!CFieldValues::ValueOf(CFieldValues::Page, "eff", "nowhere", &strWhy));
         QVERIFY(strWhy.contains("eff") && strWhy.contains("nowhere"));
         QVERIFY(!CFieldValues::ValueOf(CFieldValues::Card, "nw", "wide", &strWhy));
+        QVERIFY(!CFieldValues::ValueOf(CFieldValues::Page, "chk", "ticked", &strWhy));
         QVERIFY(!CFieldValues::ValueOf(CFieldValues::Card, "id", "one", &strWhy));
     }
 

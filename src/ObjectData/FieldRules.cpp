@@ -86,7 +86,7 @@ std::optional<KxFieldRange> CFieldRules::PageRange(const QString& strName, int n
     const QMap<QString, Range> ranges = {
         {QStringLiteral("chk"), Choice(2, Range::Ticks)},
         {QStringLiteral("clr"), ListChoice(42002)},
-        {QStringLiteral("dly"), Choice(int(StayOptionItems().size()), Range::Stays)},
+        {QStringLiteral("dly"), {0, int(StayOptionItems().size()) - 1, 1, Range::Stays, 41030}},
         {QStringLiteral("div"), Choice(nZones < 0 ? CGsmCard::kMaxZones : nZones)},
         {QStringLiteral("edg"), {0, int(borders.size()) - 1, 1, Range::BorderList, 42005, 512}},
         {QStringLiteral("eff"), ListChoice(42004, 512)},

@@ -16,7 +16,7 @@ struct KxFieldRange
         List,       // the option list nList of the string table
         BorderList, // the border list nList, split as the border drop-down
         Speeds,     // SpeedOptionList()
-        Stays,      // StayOptionItems(), in seconds
+        Stays,      // StayOptionItems(), in seconds: the unit is nList
         Ticks       // 0 not ticked, 1 ticked
     };
     int nMin = 0;

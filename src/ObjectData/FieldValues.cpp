@@ -50,8 +50,11 @@ QStringList CFieldValues::Names(const KxFieldRange& range, const QString& strLis
         SplitComboList(SpeedOptionList(), &names);
         break;
     case KxFieldRange::Stays:
+        // The drop-down list shows the seconds alone, which a number given
+        // for the field would not mean (it is the position): the name says
+        // the unit.
         for (const QString& strSeconds : StayOptionItems())
-            names.append(strSeconds + u' ' + CKxStr(41030).GetText().trimmed());
+            names.append(strSeconds + u' ' + strList.trimmed());
         break;
     }
     return names;
@@ -72,12 +75,9 @@ std::optional<int> CFieldValues::ValueOf(Record eRecord, const QString& strField
         return std::nullopt;
     };
     const std::optional<KxFieldRange> range = RangeOf(eRecord, strField);
-    // Only names that mean one thing whatever the language settings: the
-    // option lists, known in every language, and the speed characters. Stay
-    // times and ticks are numbers already.
-    if (!range ||
-        (range->eNames != KxFieldRange::List && range->eNames != KxFieldRange::BorderList &&
-         range->eNames != KxFieldRange::Speeds))
+    // Ticks are numbers already; their words are the reference's, not the
+    // panels'.
+    if (!range || range->eNames == KxFieldRange::Numbers || range->eNames == KxFieldRange::Ticks)
         return fail(QStringLiteral("%1 takes a whole number, not %2").arg(strField, strName));
 
     const QString strWanted = Normal(strName);

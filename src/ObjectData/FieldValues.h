@@ -23,9 +23,9 @@ public:
     static std::optional<KxFieldRange> RangeOf(Record eRecord, const QString& strField);
 
     // The names of the values of an integer field, in the language of
-    // strList (the text of the field's option list; unused for the lists
-    // made in code): position i names value nMin + i. Empty for plain
-    // numbers and ticks.
+    // strList (the text of the field's option list, or the unit of the stay
+    // times; unused for the speeds): position i names value nMin + i. Empty
+    // for plain numbers and ticks.
     static QStringList Names(const KxFieldRange& range, const QString& strList);
     // The same in the active language.
     static QStringList Names(const KxFieldRange& range);
