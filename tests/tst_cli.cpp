@@ -4,6 +4,7 @@
 #include "tst_fontconfig.h"
 #include "tst_tmpfs.h"
 
+#include "ObjectData/DivObj.h"
 #include "ObjectData/FieldValues.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
@@ -545,9 +546,9 @@ private slots:
                      .arg(kSet));
     }
 
-    // fields lists every field the editing verbs take, under its record,
-    // with one line for each value of a field whose values have names, in
-    // either language; FIELD alone shows that field wherever it is.
+    // fields lists every field the editing verbs and apply take, under its
+    // record, with one line for each value of a field whose values have names,
+    // in either language; FIELD alone shows that field wherever it is.
     void fieldsListsEveryField_data()
     {
         QTest::addColumn<QString>("locale");
@@ -564,9 +565,9 @@ private slots:
         };
         const Run all = fields({});
         QCOMPARE(all.nExit, 0);
-        // The two records, each a heading and its field blocks.
+        // The three records, each a heading and its field blocks.
         const QStringList records = QString::fromUtf8(all.out).split(QStringLiteral("\n\n"));
-        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.size(), 3);
 
         // The block of one field: its line and its values' lines.
         auto block = [](const QString& strRecord, const QString& strField)
@@ -605,6 +606,8 @@ private slots:
             check(records[0], CFieldValues::Card, f.Name(), f.IsText());
         for (const KxField<CGsmPage>& f : CProjectFields::Page())
             check(records[1], CFieldValues::Page, f.Name(), f.IsText());
+        for (const KxField<CDivObj>& f : CProjectFields::Zone())
+            QCOMPARE(block(records[2], f.Name()).size(), 1);
 
         // One field: its block under its record's heading, both records'
         // for a name they share.

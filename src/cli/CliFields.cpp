@@ -1,6 +1,7 @@
 #include "cli/CliFields.h"
 
 #include "MutliLang/KxUiText.h"
+#include "ObjectData/DivObj.h"
 #include "ObjectData/FieldValues.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/ProjectFields.h"
@@ -77,25 +78,49 @@ QStringList ValueNames(const KxFieldRange& range)
     return CFieldValues::Names(range);
 }
 
-template <typename T>
-void AddRecord(QString* pText, Record eRecord, const QList<KxField<T>>& fields,
-               const QString& strName, const QString& strHeading)
+QString FieldLine(const QString& strField, const QString& strLabel, const QString& strTakes)
+{
+    return QStringLiteral("  %1%2: %3\n").arg(strField.leftJustified(6), strLabel, strTakes);
+}
+
+// A field of a card or message: its line, then one for each named value.
+QString FieldLines(Record eRecord, const QString& strField, bool bText)
+{
+    QString strLines =
+        FieldLine(strField, Label(eRecord, strField), Takes(eRecord, strField, bText));
+    const std::optional<KxFieldRange> range =
+        bText ? std::nullopt : CFieldValues::RangeOf(eRecord, strField);
+    const QStringList names = range ? ValueNames(*range) : QStringList();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        strLines += QStringLiteral("        %1  %2\n")
+                        .arg(QString::number(range->nMin + i).rightJustified(2), names[i]);
+    return strLines;
+}
+
+// A field of a zone, as the zone editor checks it (CFieldRules::CheckZone).
+QString ZoneLines(const QString& strField)
+{
+    const bool bSize = strField == QLatin1String("cx") || strField == QLatin1String("cy");
+    const int nLabel = strField == QLatin1String("x")    ? 41045
+                       : strField == QLatin1String("y")  ? 41046
+                       : strField == QLatin1String("cx") ? 41047
+                                                         : 41048;
+    return FieldLine(
+        strField, CKxStr(nLabel).GetText().trimmed(),
+        bSize ? KxUiText(u"至少 %1；分区在屏幕之内", "at least %1; the zone lies within the screen")
+                    .arg(CDivObj::kMinSize)
+              : KxUiText(u"从 0 起；分区在屏幕之内", "from 0; the zone lies within the screen"));
+}
+
+template <typename T, typename Lines>
+void AddRecord(QString* pText, const QList<KxField<T>>& fields, const QString& strName,
+               const QString& strHeading, Lines lines)
 {
     QString strLines;
     for (const KxField<T>& f : fields)
     {
-        const QString strField = f.Name();
-        if (!strName.isEmpty() && strField != strName)
-            continue;
-        strLines += QStringLiteral("  %1%2: %3\n")
-                        .arg(strField.leftJustified(6), Label(eRecord, strField),
-                             Takes(eRecord, strField, f.IsText()));
-        const std::optional<KxFieldRange> range =
-            f.IsText() ? std::nullopt : CFieldValues::RangeOf(eRecord, strField);
-        const QStringList names = range ? ValueNames(*range) : QStringList();
-        for (qsizetype i = 0; i < names.size(); ++i)
-            strLines += QStringLiteral("        %1  %2\n")
-                            .arg(QString::number(range->nMin + i).rightJustified(2), names[i]);
+        if (strName.isEmpty() || f.Name() == strName)
+            strLines += lines(f.Name(), f.IsText());
     }
     if (strLines.isEmpty())
         return;
@@ -108,9 +133,10 @@ void AddRecord(QString* pText, Record eRecord, const QList<KxField<T>>& fields,
 QString CCliFields::Description() const
 {
     return QStringLiteral(
-        "Lists the fields that add-card, add-message and set take, by their element names in\n"
-        "the project file: what each takes and what each of its values means, in the tool's\n"
-        "language. A value may also be given by its name in any language (eff=\"move left\").");
+        "Lists the fields that add-card, add-message and set take (and the zones' fields of\n"
+        "apply's JSON), by their element names in the project file: what each takes and what\n"
+        "each of its values means, in the tool's language. A value may also be given by its\n"
+        "name in any language (eff=\"move left\").");
 }
 
 QList<CCliVerb::Operand> CCliFields::Operands() const
@@ -122,12 +148,22 @@ QList<CCliVerb::Operand> CCliFields::Operands() const
 QString CCliFields::Reference(const QString& strName)
 {
     QString strText;
-    AddRecord(&strText, CFieldValues::Card, CProjectFields::Card(), strName,
+    AddRecord(&strText, CProjectFields::Card(), strName,
               KxUiText(u"控制卡的字段（add-card，set --card N）：",
-                       "Card fields (add-card, set --card N):"));
-    AddRecord(&strText, CFieldValues::Page, CProjectFields::Page(), strName,
+                       "Card fields (add-card, set --card N):"),
+              [](const QString& strField, bool bText)
+              { return FieldLines(CFieldValues::Card, strField, bText); });
+    AddRecord(&strText, CProjectFields::Page(), strName,
               KxUiText(u"文本的字段（add-message，set --card N --message M）：",
-                       "Message fields (add-message, set --card N --message M):"));
+                       "Message fields (add-message, set --card N --message M):"),
+              [](const QString& strField, bool bText)
+              { return FieldLines(CFieldValues::Page, strField, bText); });
+    // The zones are set only through apply: its JSON gives each card its
+    // "zone" list.
+    AddRecord(&strText, CProjectFields::Zone(), strName,
+              KxUiText(u"分区的字段（只在 apply 的 JSON 中，控制卡的 \"zone\" 列表）：",
+                       "Zone fields (only in apply's JSON, a card's \"zone\" list):"),
+              [](const QString& strField, bool) { return ZoneLines(strField); });
     return strText;
 }
 

@@ -2,8 +2,9 @@
 
 #include "cli/CliVerb.h"
 
-// fields [FIELD]...: the fields the editing verbs set, what each takes and
-// what its values mean, in the tool's language.
+// fields [FIELD]...: the fields the editing verbs set (and the zones'
+// fields of apply's JSON), what each takes and what its values mean, in the
+// tool's language.
 class CCliFields : public CCliVerb
 {
 public:
@@ -16,7 +17,7 @@ public:
 
     // The reference of every field, or of the fields called strName (a card
     // and a message may both have one): under a heading for each kind of
-    // record, a field a line with its label and what it takes, then its
+    // record (card, message, zone), a field a line with its label and what it takes, then its
     // values, one a line, with what each means. Empty for an unknown name.
     static QString Reference(const QString& strName = QString());
 };
