@@ -253,6 +253,14 @@ bool CCliTool::UseLanguage(const QStringList& dirs, const QString& strLanguage, 
         return true;
     if (!g_langManager.LoadLanguageFile(language->strPath))
     {
+        // Only the language the user asked for is worth stopping the call.
+        if (strLanguage.isEmpty())
+        {
+            m_context.Warn(QStringLiteral("cannot use the language file %1; the tool speaks "
+                                          "Chinese")
+                               .arg(language->strPath));
+            return true;
+        }
         *pExit = m_context.Usage(
             QStringLiteral("cannot use the language file %1").arg(language->strPath));
         return false;
