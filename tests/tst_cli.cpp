@@ -534,6 +534,25 @@ private slots:
                          : QStringLiteral("error: 未能在串口出找到通信设备!"));
     }
 
+    // An English locale on an install without the English file: the call
+    // still works, in the built-in language, and says why on stderr.
+    void missingEnglishFileIsAWarning()
+    {
+        QTemporaryDir dir;
+        const QString strTool = dir.filePath(QStringLiteral("kxgsm-") + kSet);
+        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, strTool));
+        const Run r = RunProgram(strTool, {"show", "--project", Data("cli-project.gsmprj")}, {}, {},
+                                 ToolEnvironment(QStringLiteral("en_US.UTF-8")));
+        QCOMPARE(r.nExit, 0);
+        QVERIFY2(QString::fromUtf8(r.out).startsWith(
+                     QStringLiteral("card 0 [x] 门店  ID 1, RI-ZOR-O21, 串口模式\n")),
+                 r.out.constData());
+        QVERIFY2(r.err.startsWith(QByteArray("kxgsm-") + kSet +
+                                  ": warning: no English language file in " +
+                                  QFile::encodeName(dir.filePath("Language"))),
+                 r.err.constData());
+    }
+
     void unknownLanguageIsAUsageError()
     {
         const Run r =
