@@ -28,6 +28,7 @@ inline QProcessEnvironment ToolEnvironment(const QString& strLocale = QStringLit
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANGUAGE"));
     env.remove(QStringLiteral("LANG"));
     env.insert(QStringLiteral("LC_ALL"), strLocale);
     return env;

@@ -307,6 +307,11 @@ private slots:
             << QStringList{"LC_MESSAGES=zh_CN.UTF-8", "LANG=en_US.UTF-8"} << true;
         QTest::newRow("C in LC_ALL over LANG")
             << QStringList{"LC_ALL=C", "LANG=en_US.UTF-8"} << true;
+        QTest::newRow("LANGUAGE over a locale")
+            << QStringList{"LANGUAGE=zh_CN:en", "LANG=en_US.UTF-8"} << true;
+        QTest::newRow("LANGUAGE over a Chinese locale")
+            << QStringList{"LANGUAGE=en_GB:en", "LANG=zh_CN.UTF-8"} << false;
+        QTest::newRow("no LANGUAGE under C") << QStringList{"LANGUAGE=en", "LANG=C"} << true;
         QTest::newRow("empty LC_ALL is unset")
             << QStringList{"LC_ALL=", "LANG=en_US.UTF-8"} << false;
     }

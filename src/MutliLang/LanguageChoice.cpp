@@ -21,10 +21,17 @@ bool CLanguageChoice::LocaleWantsBuiltin(const QProcessEnvironment& env)
     }
     // "C.UTF-8" is the C locale with UTF-8 text, what containers and CI
     // images set.
-    const QString strBase = strLocale.section(u'.', 0, 0).section(u'@', 0, 0);
-    return strBase.isEmpty() || strBase == QLatin1String("C") ||
-           strBase == QLatin1String("POSIX") || strBase == QLatin1String("zh") ||
-           strBase.startsWith(QLatin1String("zh_"));
+    const auto base = [](const QString& strName)
+    { return strName.section(u'.', 0, 0).section(u'@', 0, 0); };
+    const auto chinese = [](const QString& strBase)
+    { return strBase == QLatin1String("zh") || strBase.startsWith(QLatin1String("zh_")); };
+    const QString strBase = base(strLocale);
+    if (strBase.isEmpty() || strBase == QLatin1String("C") || strBase == QLatin1String("POSIX"))
+        return true;
+    // Under a real locale, LANGUAGE lists the languages the user reads
+    // messages in, first choice first, as for every translated program.
+    const QString strFirst = env.value(QStringLiteral("LANGUAGE")).section(u':', 0, 0);
+    return chinese(strFirst.isEmpty() ? strBase : base(strFirst));
 }
 
 std::optional<CLanguageRecord> CLanguageChoice::Find(const QString& strName)

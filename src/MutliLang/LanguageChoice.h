@@ -20,7 +20,8 @@ public:
     // also no locale at all (unset, C or POSIX, as under cron or in CI),
     // since the built-in language is the program's own. Any other locale
     // asks for English. The first of LC_ALL, LC_MESSAGES and LANG that is
-    // set names the locale, as it does for the C library's messages.
+    // set names the locale, as it does for the C library's messages; under
+    // a locale other than C, the first language of LANGUAGE speaks first.
     static bool LocaleWantsBuiltin(const QProcessEnvironment& env);
 
     // The language a user names: its name as the menu shows it ("English",
