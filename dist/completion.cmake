@@ -3,6 +3,10 @@
 # from the tool's own --help, so a new verb or option is offered as soon as
 # the tool has it.
 #   cmake -DTOOL_PATH=... -DTEMPLATE=... -DOUT=.../kxgsm-cn.bash-completion -P completion.cmake
+# The verbs and options are the same in every language, but the help
+# around them need not be: read it as the C locale has it.
+set(ENV{LC_ALL} C.UTF-8)
+
 function(tool_help out)
     execute_process(COMMAND ${TOOL_PATH} ${ARGN} --help
         OUTPUT_VARIABLE text RESULT_VARIABLE rc ENCODING UTF-8)

@@ -40,10 +40,11 @@ foreach(set cn en)
     add_custom_command(OUTPUT ${page}.gz
         COMMAND ${CMAKE_COMMAND} -DTOOL_PATH=$<TARGET_FILE:kxgsm-${set}> -DTOOL=kxgsm-${set}
                 -DGUI=KX_GSM_${SET} -DSET_NAME=${name} -DVERSION=${PROJECT_VERSION}
-                -DTEMPLATE=${KX_DIST_DIR}/kxgsm.1.in -DOUT=${page}
+                -DTEMPLATE=${KX_DIST_DIR}/kxgsm.1.in -DOUT=${page} -DWITH_FIELDS=ON
                 -P ${KX_DIST_DIR}/manpage.cmake
         COMMAND gzip -9nf ${page}
         DEPENDS kxgsm-${set} ${KX_DIST_DIR}/kxgsm.1.in ${KX_DIST_DIR}/manpage.cmake
+                ${KX_LANGUAGE_FILES}
         COMMENT "Writing the man page of kxgsm-${set}"
         VERBATIM)
     list(APPEND KX_MAN_PAGES ${page}.gz)

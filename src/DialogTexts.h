@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MutliLang/KxUiText.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,8 +18,3 @@ bool ApplyDialogTexts(QWidget* pDlg, int nGroup);
 // title, an edit's contents, a window's title. An accessible name that
 // repeated the old text follows the new one.
 void SetCtrlText(QWidget* pCtrl, const QString& strText);
-
-// A text the program shows that has no UI string id (progress, file errors):
-// the Chinese form under the built-in language, the English form under any
-// loaded language.
-QString KxUiText(const char16_t* pszChinese, const char* pszEnglish);

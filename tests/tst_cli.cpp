@@ -4,6 +4,12 @@
 #include "tst_fontconfig.h"
 #include "tst_tmpfs.h"
 
+#include "ObjectData/DivObj.h"
+#include "ObjectData/FieldValues.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/GsmPage.h"
+#include "ObjectData/ProjectFields.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QtTest>
@@ -288,7 +294,7 @@ private slots:
                             dir.filePath("data/KX_GSM/default.gsmprj")));
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ToolEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath("data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("config"));
         if (readOnly)
@@ -386,7 +392,7 @@ private slots:
             .replaceInStrings("{D}", dir.path());
         err.replaceInStrings("{T}", QStringLiteral("kxgsm-") + kSet)
             .replaceInStrings("{D}", dir.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ToolEnvironment();
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         const Run r =
             RunProgram(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, args, QString(), {}, env);
@@ -465,6 +471,194 @@ private slots:
         QCOMPARE(r.nExit, 2);
         QVERIFY(QString::fromUtf8(r.err).contains(path));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"broken.gsmprj"});
+    }
+
+    // The tool's own words (modes, types, colours, effects, the texts of
+    // its message boxes) follow the locale, or --language; the names the
+    // user gave ("门店") and the kind words a script matches stay as they
+    // are.
+    void speaksTheLocalesLanguage_data()
+    {
+        QTest::addColumn<QString>("locale"); // "": no locale variable at all
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("english");
+        const QString strFile = QStringLiteral(KX_BIN_DIR "/Language/English.dll");
+        QTest::newRow("no locale") << "" << QStringList{} << false;
+        QTest::newRow("C") << "C" << QStringList{} << false;
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QStringList{} << false;
+        QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{} << true;
+        QTest::newRow("fr_FR") << "fr_FR.UTF-8" << QStringList{} << true;
+        QTest::newRow("en_US, --language by its menu name")
+            << "en_US.UTF-8" << QStringList{"--language", "简体中文(CHS)"} << false;
+        QTest::newRow("C, --language by its menu name")
+            << "C" << QStringList{"--language", "English"} << true;
+        QTest::newRow("C, --language by its file name")
+            << "C" << QStringList{"--language", "english"} << true;
+        QTest::newRow("C, --language by its path")
+            << "C" << QStringList{"--language", strFile} << true;
+    }
+    void speaksTheLocalesLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, options);
+        QFETCH(bool, english);
+        QProcessEnvironment env = ToolEnvironment(locale);
+        if (locale.isEmpty())
+            env.remove(QStringLiteral("LC_ALL"));
+        auto run = [&](const QStringList& args) {
+            return RunProgram(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, options + args, {}, {},
+                              env);
+        };
+
+        const Run shown = run({"show", "--project", Data("cli-project.gsmprj")});
+        QCOMPARE(shown.nExit, 0);
+        QVERIFY2(shown.err.isEmpty(), shown.err.constData());
+        const QStringList lines = QString::fromUtf8(shown.out).split(u'\n');
+        QCOMPARE(lines.at(0), english
+                                  ? QStringLiteral("card 0 [x] 门店  ID 1, RI-ZOR-O21, Serial mode")
+                                  : QStringLiteral("card 0 [x] 门店  ID 1, RI-ZOR-O21, 串口模式"));
+        QCOMPARE(lines.at(1), english ? QStringLiteral("  screen 128x32, Dual colour, scan 4.1")
+                                      : QStringLiteral("  screen 128x32, 双色, scan 4.1"));
+        QVERIFY2(lines.at(3).contains(english ? "Plain text, Continuous scroll left, Red"
+                                              : "普通文本, 连续左移, 红色"),
+                 qPrintable(lines.at(3)));
+
+        // A message box of the core, as a record.
+        const Run failed = run({"command", "x", "--project", Data("cli-project.gsmprj"), "--port",
+                                "/dev/kx-no-such-port"});
+        QCOMPARE(failed.nExit, 1);
+        const QByteArray record = failed.out.left(failed.out.indexOf(';'));
+        QCOMPARE(QString::fromUtf8(record),
+                 english ? QStringLiteral(
+                               "error: No communication device was found on the serial ports!")
+                         : QStringLiteral("error: 未能在串口出找到通信设备!"));
+    }
+
+    // An English locale on an install without the English file: the call
+    // still works, in the built-in language, and says why on stderr.
+    void missingEnglishFileIsAWarning()
+    {
+        QTemporaryDir dir;
+        const QString strTool = dir.filePath(QStringLiteral("kxgsm-") + kSet);
+        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, strTool));
+        const Run r = RunProgram(strTool, {"show", "--project", Data("cli-project.gsmprj")}, {}, {},
+                                 ToolEnvironment(QStringLiteral("en_US.UTF-8")));
+        QCOMPARE(r.nExit, 0);
+        QVERIFY2(QString::fromUtf8(r.out).startsWith(
+                     QStringLiteral("card 0 [x] 门店  ID 1, RI-ZOR-O21, 串口模式\n")),
+                 r.out.constData());
+        QVERIFY2(r.err.startsWith(QByteArray("kxgsm-") + kSet +
+                                  ": warning: no English language file in " +
+                                  QFile::encodeName(dir.filePath("Language"))),
+                 r.err.constData());
+    }
+
+    void unknownLanguageIsAUsageError()
+    {
+        const Run r =
+            Tool({"--language", "Klingon", "show", "--project", Data("cli-project.gsmprj")});
+        QCOMPARE(r.nExit, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(r.err),
+                 QStringLiteral("kxgsm-%1: no language Klingon; the languages are English, "
+                                "简体中文(CHS), or the path of a language file\ntry --help\n")
+                     .arg(kSet));
+    }
+
+    // fields lists every field the editing verbs and apply take, under its
+    // record, with one line for each value of a field whose values have names,
+    // in either language; FIELD alone shows that field wherever it is.
+    void fieldsListsEveryField_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("built-in Chinese") << "C.UTF-8";
+        QTest::newRow("English") << "en_US.UTF-8";
+    }
+    void fieldsListsEveryField()
+    {
+        QFETCH(QString, locale);
+        const auto fields = [&](const QStringList& names)
+        {
+            return RunProgram(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet,
+                              QStringList{"fields"} + names, {}, {}, ToolEnvironment(locale));
+        };
+        const Run all = fields({});
+        QCOMPARE(all.nExit, 0);
+        // The three records, each a heading and its field blocks.
+        const QStringList records = QString::fromUtf8(all.out).split(QStringLiteral("\n\n"));
+        QCOMPARE(records.size(), 3);
+
+        // The block of one field: its line and its values' lines.
+        auto block = [](const QString& strRecord, const QString& strField)
+        {
+            QStringList lines;
+            for (const QString& strLine : strRecord.split(u'\n'))
+            {
+                if (strLine.startsWith(QStringLiteral("  ") + strField.leftJustified(6)))
+                    lines.append(strLine);
+                else if (!lines.isEmpty() && strLine.startsWith(QStringLiteral("        ")))
+                    lines.append(strLine);
+                else if (!lines.isEmpty())
+                    break;
+            }
+            return lines;
+        };
+        auto check = [&](const QString& strRecord, CFieldValues::Record eRecord,
+                         const QString& strField, bool bText)
+        {
+            const QStringList lines = block(strRecord, strField);
+            QVERIFY2(!lines.isEmpty(), qPrintable(strField));
+            const std::optional<KxFieldRange> range =
+                bText ? std::nullopt : CFieldValues::RangeOf(eRecord, strField);
+            const bool bNamed = range && range->eNames != KxFieldRange::Numbers;
+            const int nValues = bNamed ? range->nMax - range->nMin + 1 : 0;
+            QVERIFY2(lines.size() == 1 + nValues, qPrintable(lines.join(u'\n')));
+            if (range)
+                QVERIFY2(lines.first().contains(QString::number(range->nMax)),
+                         qPrintable(lines.first()));
+            for (int i = 0; i < nValues; ++i)
+                QVERIFY(lines[1 + i].startsWith(
+                    QStringLiteral("        %1  ")
+                        .arg(QString::number(range->nMin + i).rightJustified(2))));
+        };
+        for (const KxField<CGsmCard>& f : CProjectFields::Card())
+            check(records[0], CFieldValues::Card, f.Name(), f.IsText());
+        for (const KxField<CGsmPage>& f : CProjectFields::Page())
+            check(records[1], CFieldValues::Page, f.Name(), f.IsText());
+        for (const KxField<CDivObj>& f : CProjectFields::Zone())
+            QCOMPARE(block(records[2], f.Name()).size(), 1);
+
+        // One field: its block under its record's heading, both records'
+        // for a name they share.
+        const Run eff = fields({"eff"});
+        QCOMPARE(eff.nExit, 0);
+        QCOMPARE(QString::fromUtf8(eff.out), records[1].section(u'\n', 0, 0) + u'\n' +
+                                                 block(records[1], "eff").join(u'\n') + u'\n');
+        const Run clr = fields({"clr"});
+        QCOMPARE(QString::fromUtf8(clr.out).split(QStringLiteral("\n\n")).size(), 2);
+
+        const Run unknown = fields({"eff", "colour"});
+        QCOMPARE(unknown.nExit, 2);
+        QVERIFY(unknown.out.isEmpty());
+        QVERIFY2(unknown.err.contains("no field colour"), unknown.err.constData());
+    }
+
+    // The README carries the reference as the tool prints it in English,
+    // between its two marker lines.
+    void readmeCarriesTheFieldReference()
+    {
+        const QString strReadme =
+            QString::fromUtf8(KxTestRead(QStringLiteral(KX_TEST_DATA_DIR "/../../README.md")));
+        const QString strBegin =
+            QStringLiteral("<!-- kxgsm-cn --language English fields -->\n```\n");
+        const QString strEnd = QStringLiteral("```\n<!-- end of fields -->");
+        const qsizetype nBegin = strReadme.indexOf(strBegin);
+        const qsizetype nEnd = strReadme.indexOf(strEnd);
+        QVERIFY(nBegin >= 0 && nEnd > nBegin);
+        const Run r = Tool({"--language", "English", "fields"});
+        QCOMPARE(r.nExit, 0);
+        QCOMPARE(strReadme.mid(nBegin + strBegin.size(), nEnd - nBegin - strBegin.size()),
+                 QString::fromUtf8(r.out));
     }
 
     void helpAndVersion()

@@ -145,6 +145,24 @@ private slots:
             << QStringList{"add-message", "--card", "2", "eff=1", "div=1"} << "1\n"
             << "2/1"
             << "div" << QJsonValue(1);
+        // A value by its name, in either language, whatever the tool speaks.
+        QTest::newRow("effect by its Chinese name")
+            << QStringList{"set", "--card", "0", "--message", "1", "eff=上移"} << ""
+            << "0/1"
+            << "eff" << QJsonValue(5);
+        QTest::newRow("effect by its English name, any case")
+            << QStringList{"set", "--card", "0", "--message", "1", "eff=move RIGHT"} << ""
+            << "0/1"
+            << "eff" << QJsonValue(4);
+        QTest::newRow("border by its name")
+            << QStringList{"set", "--card", "0", "--message", "1", "edg=Slow, blinking, red 2"}
+            << ""
+            << "0/1"
+            << "edg" << QJsonValue(14);
+        QTest::newRow("scan mode by its code")
+            << QStringList{"set", "--card", "0", "scan=4.3"} << ""
+            << "0"
+            << "scan" << QJsonValue(6);
         QTest::newRow("added card with fields")
             << QStringList{"add-card", "nm=北门", "sm=2"} << "3\n"
             << "3"
@@ -260,6 +278,10 @@ private slots:
         row("bind text too long", {"set", "--card", "0", "bph=" + QString(168, u'1')}, "bph");
         row("DTU text too long", {"set", "--card", "0", "dph=" + QString(512, u'1')}, "dph");
         row("effect", {"set", "--card", "0", "--message", "0", "eff=45"}, "eff");
+        row("effect no language names", {"set", "--card", "0", "--message", "0", "eff=nowhere"},
+            "eff takes a whole number or the name of one of its values, not nowhere");
+        row("named value of another field", {"set", "--card", "0", "--message", "0", "clr=左移"},
+            "clr");
         row("border", {"set", "--card", "0", "--message", "0", "edg=55"}, "edg");
         row("stay", {"set", "--card", "0", "--message", "0", "dly=34"}, "dly");
         row("zone the card lacks", {"set", "--card", "0", "--message", "0", "div=1"}, "div");

@@ -31,7 +31,7 @@ Layout MakeLayout(const QString& strRoot, bool bInstalled)
     QDir().mkpath(layout.strApp);
     QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet,
                 QDir(layout.strApp).filePath(QStringLiteral("kxgsm-") + kSet));
-    layout.env = QProcessEnvironment::systemEnvironment();
+    layout.env = ToolEnvironment();
     const QString strData = QDir(strRoot).filePath(QStringLiteral("data"));
     layout.env.insert(QStringLiteral("XDG_DATA_HOME"), strData);
     layout.env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(strRoot).filePath("config"));
@@ -174,6 +174,31 @@ private slots:
         {
             QVERIFY(KxTestRead(strOut) != before);
         }
+    }
+
+    // Who holds the project is said in the tool's language.
+    void holderInTheToolsLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("holder"); // %1: the holder's process
+        QTest::newRow("built-in Chinese") << "C.UTF-8" << QString::fromUtf8("（进程 %1）");
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << "(process %1) on ";
+    }
+    void holderInTheToolsLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, holder);
+        QTemporaryDir dir;
+        const QString strProject = dir.filePath("shop.gsmprj");
+        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), strProject));
+        CKxLockHolder lock;
+        QVERIFY(lock.Start(strProject));
+        const Run r = RunProgram(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet,
+                                 {"set", "--project", strProject, "--card", "0", "nm=x"}, {}, {},
+                                 ToolEnvironment(locale));
+        QCOMPARE(r.nExit, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains(holder.arg(lock.Pid())), r.err.constData());
     }
 
     // Named by mistake as the project: told, exit 2, and left exactly as

@@ -21,11 +21,23 @@ struct Run
     QByteArray err;
 };
 
+// The environment the tool runs in: the caller's, in the C locale, so that
+// the tool speaks its built-in Chinese whatever the machine's language and
+// the texts compared stay the same.
+inline QProcessEnvironment ToolEnvironment(const QString& strLocale = QStringLiteral("C.UTF-8"))
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.remove(QStringLiteral("LANG"));
+    env.insert(QStringLiteral("LC_ALL"), strLocale);
+    return env;
+}
+
 // A program with these arguments, in strDir when given, with stdin as
 // input, in env.
 inline Run RunProgram(const QString& strProgram, const QStringList& args, const QString& strDir,
-                      const QByteArray& input,
-                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+                      const QByteArray& input, const QProcessEnvironment& env = ToolEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);

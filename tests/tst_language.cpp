@@ -1,9 +1,13 @@
 // Language files and the language manager: the scan behind the language
-// menu, activation, loading untrusted files, the shipped English file and the
-// binding table of the dialogs.
+// menu, activation, loading untrusted files, the shipped English file, the
+// binding table of the dialogs, and how the command-line tool picks its
+// language and reads a value's name in any of them.
+#include "MutliLang/LanguageChoice.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ObjectData/FieldValues.h"
 #include "ObjectData/Global.h"
+#include "ObjectData/ProjectFields.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxStrTable.h"
@@ -278,6 +282,158 @@ private slots:
             QVERIFY2(CKxStr(41032).GetText().contains(QLatin1String(code)), code);
         // Default names read well with their number.
         QCOMPARE(CKxStr(42035).GetText() + QString::number(1), QStringLiteral("Card 1"));
+    }
+
+    // The tool's language follows the locale: the built-in Chinese under
+    // zh_* and under no locale at all, English under any other. LC_ALL
+    // speaks before LC_MESSAGES, LC_MESSAGES before LANG; an empty one is
+    // not set.
+    void localeRule_data()
+    {
+        QTest::addColumn<QStringList>("vars");
+        QTest::addColumn<bool>("builtin");
+        QTest::newRow("unset") << QStringList{} << true;
+        QTest::newRow("C") << QStringList{"LANG=C"} << true;
+        QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << true;
+        QTest::newRow("POSIX") << QStringList{"LC_ALL=POSIX"} << true;
+        QTest::newRow("zh_CN") << QStringList{"LANG=zh_CN.UTF-8"} << true;
+        QTest::newRow("zh_TW") << QStringList{"LANG=zh_TW.Big5"} << true;
+        QTest::newRow("en_US") << QStringList{"LANG=en_US.UTF-8"} << false;
+        QTest::newRow("de_DE@euro") << QStringList{"LANG=de_DE@euro"} << false;
+        QTest::newRow("za_CN is not Chinese") << QStringList{"LANG=za_CN.UTF-8"} << false;
+        QTest::newRow("LC_ALL over LANG")
+            << QStringList{"LC_ALL=en_GB.UTF-8", "LANG=zh_CN.UTF-8"} << false;
+        QTest::newRow("LC_MESSAGES over LANG")
+            << QStringList{"LC_MESSAGES=zh_CN.UTF-8", "LANG=en_US.UTF-8"} << true;
+        QTest::newRow("C in LC_ALL over LANG")
+            << QStringList{"LC_ALL=C", "LANG=en_US.UTF-8"} << true;
+        QTest::newRow("LANGUAGE over a locale")
+            << QStringList{"LANGUAGE=zh_CN:en", "LANG=en_US.UTF-8"} << true;
+        QTest::newRow("LANGUAGE over a Chinese locale")
+            << QStringList{"LANGUAGE=en_GB:en", "LANG=zh_CN.UTF-8"} << false;
+        QTest::newRow("no LANGUAGE under C") << QStringList{"LANGUAGE=en", "LANG=C"} << true;
+        QTest::newRow("empty LC_ALL is unset")
+            << QStringList{"LC_ALL=", "LANG=en_US.UTF-8"} << false;
+    }
+    void localeRule()
+    {
+        QFETCH(QStringList, vars);
+        QFETCH(bool, builtin);
+        QProcessEnvironment env;
+        for (const QString& v : vars)
+            env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        QCOMPARE(CLanguageChoice::LocaleWantsBuiltin(env), builtin);
+
+        // With the shipped files, the locale's language is found; without
+        // any, an English locale finds nothing and the caller says so.
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        const std::optional<CLanguageRecord> language = CLanguageChoice::ForLocale(env);
+        QVERIFY(language);
+        QCOMPARE(language->nId, builtin ? kBuiltinLanguageId : CLanguageChoice::kEnglishId);
+        QCOMPARE(language->strPath.isEmpty(), builtin);
+        g_langMap.clear();
+        QCOMPARE(bool(CLanguageChoice::ForLocale(env)), builtin);
+    }
+
+    // --language names a language as the menu shows it or by its file name
+    // without ".dll", in any letter case; the built-in one answers to its
+    // name even when no file was found.
+    void languageByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file"); // "-": none; "": the built-in language
+        QTest::newRow("menu name") << "Tiny"
+                                   << "lang-a-tiny.dll";
+        QTest::newRow("menu name, other case") << "UPPER CASE"
+                                               << "lang-e-upper.DLL";
+        QTest::newRow("file name") << "lang-a-tiny"
+                                   << "lang-a-tiny.dll";
+        QTest::newRow("file name, other case") << "Lang-E-Upper"
+                                               << "lang-e-upper.DLL";
+        QTest::newRow("built-in") << QString::fromUtf16(kBuiltinLanguageName) << "";
+        QTest::newRow("file name with .dll is a path") << "lang-a-tiny.dll"
+                                                       << "-";
+        QTest::newRow("unknown") << "Klingon"
+                                 << "-";
+        QTest::newRow("empty") << ""
+                               << "-";
+    }
+    void languageByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        ProgramDir prog;
+        for (const char* fixture : s_fixtures)
+            prog.AddFixture(QLatin1String(fixture));
+        for (const bool bFiles : {true, false})
+        {
+            if (bFiles)
+                ScanLanguageFiles(prog.dir.path());
+            else
+                g_langMap.clear();
+            const std::optional<CLanguageRecord> found = CLanguageChoice::Find(name);
+            const bool bExpected = file != QLatin1String("-") && (bFiles || file.isEmpty());
+            QCOMPARE(bool(found), bExpected);
+            if (found)
+                QCOMPARE(QFileInfo(found->strPath).fileName(), file);
+        }
+    }
+
+    // Every name of every value, in the built-in language and in the English
+    // file, letter case aside, gives back that value whichever language is
+    // active; a number alone or a name no language has is not a name.
+    void everyValueNameMapsBack()
+    {
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        CLanguageManager english;
+        QVERIFY(english.LoadLanguageFile(QStringLiteral(KX_BIN_DIR "/Language/English.dll")));
+        int nChecked = 0;
+        auto check = [&](CFieldValues::Record eRecord, const QString& strField)
+        {
+            const std::optional<KxFieldRange> range = CFieldValues::RangeOf(eRecord, strField);
+            if (!range || range->eNames == KxFieldRange::Numbers ||
+                range->eNames == KxFieldRange::Ticks)
+                return;
+            QStringList lists{QString::fromUtf16(KxBuiltinString(range->nList))};
+            if (range->nList)
+                lists.append(*english.FindString(range->nList - 40000));
+            for (const QString& strList : lists)
+            {
+                const QStringList names = CFieldValues::Names(*range, strList);
+                QCOMPARE(names.size(), range->nMax - range->nMin + 1);
+                for (qsizetype i = 0; i < names.size(); ++i)
+                {
+                    QString strWhy;
+                    const std::optional<int> value =
+                        CFieldValues::ValueOf(eRecord, strField, names[i].toUpper(), &strWhy);
+                    QVERIFY2(value, qPrintable(strField + u' ' + names[i] + u' ' + strWhy));
+                    QCOMPARE(*value, range->nMin + int(i));
+                    ++nChecked;
+                }
+            }
+        };
+        for (const bool bEnglishActive : {false, true})
+        {
+            if (bEnglishActive)
+                QVERIFY(g_langManager.LoadLanguageFile(
+                    QStringLiteral(KX_BIN_DIR "/Language/English.dll")));
+            for (const KxField<CGsmCard>& f : CProjectFields::Card())
+                check(CFieldValues::Card, f.Name());
+            for (const KxField<CGsmPage>& f : CProjectFields::Page())
+                check(CFieldValues::Page, f.Name());
+        }
+        QVERIFY(nChecked > 2 * 2 * (45 + 55));
+
+        QCOMPARE(*CFieldValues::ValueOf(CFieldValues::Card, "scan", "4.3", nullptr), 6);
+        QCOMPARE(*CFieldValues::ValueOf(CFieldValues::Page, "dly", "15 秒", nullptr), 11);
+        QString strWhy;
+        for (const char* name : {"", "nowhere", "1/4", "连续", "慢速，闪"})
+            QVERIFY2(!CFieldValues::ValueOf(CFieldValues::Page, "edg", name, &strWhy), name);
+        QVERIFY(!CFieldValues::ValueOf(CFieldValues::Page, "eff", "nowhere", &strWhy));
+        QVERIFY(strWhy.contains("eff") && strWhy.contains("nowhere"));
+        QVERIFY(!CFieldValues::ValueOf(CFieldValues::Card, "nw", "wide", &strWhy));
+        QVERIFY(!CFieldValues::ValueOf(CFieldValues::Page, "chk", "ticked", &strWhy));
+        QVERIFY(!CFieldValues::ValueOf(CFieldValues::Card, "id", "one", &strWhy));
     }
 
     void bindingTableIsExact()

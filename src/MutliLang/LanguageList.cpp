@@ -1,5 +1,7 @@
 #include "MutliLang/LanguageList.h"
 
+#include "MutliLang/LanguageManager.h"
+#include "Pub/KxKnownTexts.h"
 #include "Pub/KxNumber.h"
 #include "Pub/KxTrace.h"
 #include "Pub/MarkupMSXML.h"
@@ -7,7 +9,38 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+#include <memory>
+
 QMap<int, CLanguageRecord> g_langMap;
+
+namespace
+{
+// A text in every language found: each file is read once, on the first
+// question, and kept for the program's life (the tool asks for a few lists).
+QStringList TextsOfLanguageFiles(int nId)
+{
+    static std::map<QString, std::unique_ptr<CLanguageManager>> s_loaded;
+    QStringList texts;
+    for (const CLanguageRecord& record : std::as_const(g_langMap))
+    {
+        if (record.strPath.isEmpty())
+            continue;
+        std::unique_ptr<CLanguageManager>& pTexts = s_loaded[record.strPath];
+        if (!pTexts)
+        {
+            pTexts = std::make_unique<CLanguageManager>();
+            pTexts->LoadLanguageFile(record.strPath);
+        }
+        if (const std::optional<QString> text = pTexts->FindString(nId - 40000))
+            texts.append(*text);
+    }
+    return texts;
+}
+
+[[maybe_unused]] const bool s_bKnownTextsInstalled =
+    (KxSetKnownTextsLookup(TextsOfLanguageFiles), true);
+} // namespace
 
 void ScanLanguageFiles(const QString& strProgramDir)
 {
@@ -58,8 +91,9 @@ void ScanLanguageFolders(const QStringList& dirs)
     }
 
     if (!g_langMap.isEmpty())
-        g_langMap.insert(
-            nNext, CLanguageRecord{kBuiltinLanguageId, QStringLiteral("简体中文(CHS)"), QString()});
+        g_langMap.insert(nNext,
+                         CLanguageRecord{kBuiltinLanguageId,
+                                         QString::fromUtf16(kBuiltinLanguageName), QString()});
 }
 
 std::optional<QString> GetLanguagePath(int nCommand)

@@ -23,6 +23,8 @@ extern QMap<int, CLanguageRecord> g_langMap;
 
 inline constexpr int kFirstLanguageCommand = 1134;
 inline constexpr int kBuiltinLanguageId = 2052;
+// The built-in language's entry in the menu.
+inline constexpr char16_t kBuiltinLanguageName[] = u"简体中文(CHS)";
 
 // Language files larger than this are not read: a real one is a few
 // kilobytes, and each is loaded whole.

@@ -1,6 +1,7 @@
 #include "ObjectData/FieldEdit.h"
 
 #include "ObjectData/FieldRules.h"
+#include "ObjectData/FieldValues.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectFields.h"
@@ -30,8 +31,8 @@ bool StoredAsGiven(const QString& strName, const QString& strStored, const QStri
 
 template <typename T>
 bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
-           const QVariant& value, const std::function<bool(int, QString*)>& checkInt, QString* pWhy,
-           QString* pDropped)
+           const QVariant& value, CFieldValues::Record eRecord,
+           const std::function<bool(int, QString*)>& checkInt, QString* pWhy, QString* pDropped)
 {
     auto fail = [&](const QString& strWhy)
     {
@@ -70,11 +71,23 @@ bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
 
     int nValue = 0;
     if (value.typeId() == QMetaType::Int)
+    {
         nValue = value.toInt();
-    else if (value.typeId() != QMetaType::QString ||
-             !CFieldEdit::ParseInt(value.toString(), &nValue))
+    }
+    else if (value.typeId() != QMetaType::QString)
+    {
         return fail(
             QStringLiteral("%1 takes a whole number, not %2").arg(strName, value.toString()));
+    }
+    else if (!CFieldEdit::ParseInt(value.toString(), &nValue))
+    {
+        // A value's name, in any language, stands for its number.
+        const std::optional<int> named =
+            CFieldValues::ValueOf(eRecord, strName, value.toString(), &strWhy);
+        if (!named)
+            return fail(strWhy);
+        nValue = *named;
+    }
     if (!checkInt(nValue, &strWhy))
         return fail(QStringLiteral("%1 %2, not %3").arg(strName, strWhy).arg(nValue));
     // The card's setters keep what they do not take (an ID under 1).
@@ -89,7 +102,7 @@ bool CFieldEdit::Set(CGsmCard& card, const QString& strName, const QVariant& val
                      QString* pDropped)
 {
     return Store<CGsmCard>(
-        card, CProjectFields::Card(), strName, value,
+        card, CProjectFields::Card(), strName, value, CFieldValues::Card,
         [&](int n, QString* p) { return CFieldRules::CheckCard(strName, n, p); }, pWhy, pDropped);
 }
 
@@ -97,7 +110,7 @@ bool CFieldEdit::Set(CGsmPage& page, const QString& strName, const QVariant& val
                      QString* pWhy, QString* pDropped)
 {
     return Store<CGsmPage>(
-        page, CProjectFields::Page(), strName, value,
+        page, CProjectFields::Page(), strName, value, CFieldValues::Page,
         [&](int n, QString* p) { return CFieldRules::CheckPage(strName, n, nZones, p); }, pWhy,
         pDropped);
 }

@@ -14,7 +14,8 @@ class CFieldEdit
 {
 public:
     // value: an int for an integer field, a QString for a text field; a
-    // QString for an integer field must be a whole decimal number. A text
+    // QString for an integer field is a whole decimal number or the name of
+    // one of the field's values in any known language (CFieldValues). A text
     // loses its control characters (KxDropControlChars) and is stored
     // without them; *pDropped (when given) gets what was dropped, so the
     // caller can say so.

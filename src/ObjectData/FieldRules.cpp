@@ -10,12 +10,7 @@
 
 namespace
 {
-struct Range
-{
-    int nMin = 0;
-    int nMax = 0;
-    int nStep = 1;
-};
+using Range = KxFieldRange;
 
 // The number of options of a list from the string table, as the panels
 // fill their drop-down lists from it.
@@ -24,9 +19,14 @@ int Options(int nList, int nCapacity = 256)
     return SplitComboList(CKxStr(nList, nCapacity).GetText(), nullptr);
 }
 
-Range Choice(int nCount)
+Range Choice(int nCount, Range::Names eNames = Range::Numbers)
 {
-    return {0, nCount - 1, 1};
+    return {0, nCount - 1, 1, eNames};
+}
+
+Range ListChoice(int nList, int nCapacity = 256)
+{
+    return {0, Options(nList, nCapacity) - 1, 1, Range::List, nList, nCapacity};
 }
 
 bool InRange(const Range& r, int nValue, QString* pWhy)
@@ -50,50 +50,61 @@ bool InRange(const Range& r, int nValue, QString* pWhy)
 
 // Fields without a range of their own here (the card's ID) are checked by
 // their setters.
-bool CheckIn(const QMap<QString, Range>& ranges, const QString& strName, int nValue, QString* pWhy)
+bool CheckIn(const std::optional<Range>& range, int nValue, QString* pWhy)
+{
+    return !range || InRange(*range, nValue, pWhy);
+}
+
+std::optional<Range> Find(const QMap<QString, Range>& ranges, const QString& strName)
 {
     const auto it = ranges.constFind(strName);
-    return it == ranges.constEnd() || InRange(*it, nValue, pWhy);
+    return it == ranges.constEnd() ? std::nullopt : std::optional<Range>(*it);
 }
 } // namespace
 
-bool CFieldRules::CheckCard(const QString& strName, int nValue, QString* pWhy)
+std::optional<KxFieldRange> CFieldRules::CardRange(const QString& strName)
 {
     const QMap<QString, Range> ranges = {
-        {QStringLiteral("ct"), Choice(Options(42000))},
-        {QStringLiteral("sm"), Choice(Options(42001))},
-        {QStringLiteral("chk"), Choice(2)},
+        {QStringLiteral("ct"), ListChoice(42000)},
+        {QStringLiteral("sm"), ListChoice(42001)},
+        {QStringLiteral("chk"), Choice(2, Range::Ticks)},
         {QStringLiteral("nw"), {CGsmCard::kMinWidth, CGsmCard::kMaxWidth, CGsmCard::kSizeStep}},
         {QStringLiteral("nh"), {CGsmCard::kMinHeight, CGsmCard::kMaxHeight, CGsmCard::kSizeStep}},
-        {QStringLiteral("dp"), Choice(Options(42008))},
-        {QStringLiteral("oe"), Choice(Options(42009))},
-        {QStringLiteral("clr"), Choice(Options(42006))},
-        {QStringLiteral("row"), Choice(Options(42007))},
-        {QStringLiteral("scan"), Choice(Options(42010, 512))},
+        {QStringLiteral("dp"), ListChoice(42008)},
+        {QStringLiteral("oe"), ListChoice(42009)},
+        {QStringLiteral("clr"), ListChoice(42006)},
+        {QStringLiteral("row"), ListChoice(42007)},
+        {QStringLiteral("scan"), ListChoice(42010, 512)},
     };
-    return CheckIn(ranges, strName, nValue, pWhy);
+    return Find(ranges, strName);
+}
+
+std::optional<KxFieldRange> CFieldRules::PageRange(const QString& strName, int nZones)
+{
+    QStringList borders;
+    SplitBorderList(CKxStr(42005, 512).GetText(), &borders);
+    const QMap<QString, Range> ranges = {
+        {QStringLiteral("chk"), Choice(2, Range::Ticks)},
+        {QStringLiteral("clr"), ListChoice(42002)},
+        {QStringLiteral("dly"), {0, int(StayOptionItems().size()) - 1, 1, Range::Stays, 41030}},
+        {QStringLiteral("div"), Choice(nZones < 0 ? CGsmCard::kMaxZones : nZones)},
+        {QStringLiteral("edg"), {0, int(borders.size()) - 1, 1, Range::BorderList, 42005, 512}},
+        {QStringLiteral("eff"), ListChoice(42004, 512)},
+        {QStringLiteral("ft"), Choice(CGsmPage::kFontCount)},
+        {QStringLiteral("spd"), Choice(SplitComboList(SpeedOptionList(), nullptr), Range::Speeds)},
+        {QStringLiteral("type"), ListChoice(42003)},
+    };
+    return Find(ranges, strName);
+}
+
+bool CFieldRules::CheckCard(const QString& strName, int nValue, QString* pWhy)
+{
+    return CheckIn(CardRange(strName), nValue, pWhy);
 }
 
 bool CFieldRules::CheckPage(const QString& strName, int nValue, int nZones, QString* pWhy)
 {
-    const QMap<QString, Range> ranges = {
-        {QStringLiteral("chk"), Choice(2)},
-        {QStringLiteral("clr"), Choice(Options(42002))},
-        {QStringLiteral("dly"), Choice(int(StayOptionItems().size()))},
-        {QStringLiteral("div"), Choice(nZones < 0 ? CGsmCard::kMaxZones : nZones)},
-        {QStringLiteral("edg"), Choice(int(
-                                    []
-                                    {
-                                        QStringList items;
-                                        SplitBorderList(CKxStr(42005, 512).GetText(), &items);
-                                        return items.size();
-                                    }()))},
-        {QStringLiteral("eff"), Choice(Options(42004, 512))},
-        {QStringLiteral("ft"), Choice(CGsmPage::kFontCount)},
-        {QStringLiteral("spd"), Choice(SplitComboList(SpeedOptionList(), nullptr))},
-        {QStringLiteral("type"), Choice(Options(42003))},
-    };
-    return CheckIn(ranges, strName, nValue, pWhy);
+    return CheckIn(PageRange(strName, nZones), nValue, pWhy);
 }
 
 bool CFieldRules::CheckText(const QString& strName, const QString& strText, QString* pWhy)

@@ -6,6 +6,7 @@
 #include "cli/CliBuild.h"
 #include "cli/CliCommand.h"
 #include "cli/CliExport.h"
+#include "cli/CliFields.h"
 #include "cli/CliMove.h"
 #include "cli/CliPorts.h"
 #include "cli/CliRemove.h"
@@ -16,6 +17,7 @@
 #include "cli/CliSet.h"
 #include "cli/CliShow.h"
 
+#include "MutliLang/LanguageChoice.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/Vocabulary.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <cstring>
 
@@ -73,6 +76,7 @@ std::vector<std::unique_ptr<CCliVerb>> CCliTool::MakeVerbs()
     verbs.push_back(std::make_unique<CCliSet>(m_context));
     verbs.push_back(std::make_unique<CCliRemove>(m_context));
     verbs.push_back(std::make_unique<CCliMove>(m_context));
+    verbs.push_back(std::make_unique<CCliFields>(m_context));
     verbs.push_back(std::make_unique<CCliReports>(m_context));
     return verbs;
 }
@@ -80,7 +84,7 @@ std::vector<std::unique_ptr<CCliVerb>> CCliTool::MakeVerbs()
 QString CCliTool::UsageText()
 {
     return QStringLiteral(
-               "usage: kxgsm-%1 [--language FILE] VERB [OPTIONS]\n"
+               "usage: kxgsm-%1 [--language LANGUAGE] VERB [OPTIONS]\n"
                "  export [--project FILE] [--all] [--out FILE]   write the command listing "
                "(UTF-16LE)\n"
                "  build WHAT [ARGS] [--project FILE] [--card N]   print one card command; WHAT is\n"
@@ -113,8 +117,15 @@ QString CCliTool::UsageText()
                "  remove --card N [--message M] [--project FILE]\n"
                "  move --card N [--message M] [--project FILE] up|down\n"
                "      FIELD is an element name of the project file; values are checked as the\n"
-               "      panels check them, and the file is written only when all are good\n"
+               "      panels check them, and the file is written only when all are good; a\n"
+               "      value may be given by its name in any language (eff=\"move left\")\n"
+               "  fields [FIELD]...                               what each field takes and\n"
+               "      what its values mean\n"
                "  help, --help, --version; VERB --help or help VERB: the options of a verb\n"
+               "The tool speaks the built-in Chinese under a zh_* locale and without one (C,\n"
+               "POSIX, unset), English under any other; --language names another: as the\n"
+               "GUI's menu shows it (\"English\", \"简体中文(CHS)\"), by its file name without\n"
+               "\".dll\", or by its path.\n"
                "The project defaults to default.gsmprj beside the tool, or in\n"
                "~/.local/share/KX_GSM when the tool is installed; --card counts from 0.\n"
                "Output: every message box of the GUI is one line on stdout, \"information:\",\n"
@@ -134,7 +145,8 @@ int CCliTool::Run(const QStringList& args)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("A language file."), QStringLiteral("FILE"));
+                                      QStringLiteral("A language: its name, file name or path."),
+                                      QStringLiteral("LANGUAGE"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("This text."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("The version."));
@@ -144,7 +156,7 @@ int CCliTool::Run(const QStringList& args)
         if (!parser.unknownOptionNames().isEmpty())
             return m_context.Usage(QStringLiteral("unknown option before the verb: %1")
                                        .arg(Spelled(args, parser.unknownOptionNames().first())));
-        return m_context.Usage(QStringLiteral("--language needs a file"));
+        return m_context.Usage(QStringLiteral("--language needs a language"));
     }
 
     QStringList words = parser.positionalArguments();
@@ -192,20 +204,68 @@ bool CCliTool::SetUp(const QString& strLanguage, int* pExit)
         QDir(m_strProgramDir)
             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     LoadSettings(places.GetSettingsPath());
-    g_nLang = 2052;
-    if (!strLanguage.isEmpty() &&
-        (!QFileInfo(strLanguage).isFile() || !g_langManager.LoadLanguageFile(strLanguage)))
-    {
-        *pExit =
-            m_context.Usage(QStringLiteral("cannot use the language file %1").arg(strLanguage));
+    if (!UseLanguage(places.GetLanguageDirs(), strLanguage, pExit))
         return false;
-    }
     m_context.SetDefaultProjectPath(places.GetDefaultProjectPath());
     m_context.SetReportDir(places.GetReportDir());
 
     // Every message box the GUI would show becomes one record on stdout.
     m_context.SetMessages([this](const QString& strText, KxMsgIcon icon)
                           { m_context.Record(strText, icon); });
+    return true;
+}
+
+bool CCliTool::UseLanguage(const QStringList& dirs, const QString& strLanguage, int* pExit)
+{
+    // The languages the GUI's menu would offer; a value is read in any of
+    // them, whichever one speaks.
+    ScanLanguageFolders(dirs);
+    g_langManager.ClearStrings();
+    g_nLang = kBuiltinLanguageId;
+    std::optional<CLanguageRecord> language;
+    if (strLanguage.isEmpty())
+    {
+        language = CLanguageChoice::ForLocale(QProcessEnvironment::systemEnvironment());
+        // The English file missing from an install: the tool still works,
+        // in its own language.
+        if (!language)
+            m_context.Warn(QStringLiteral("no English language file in %1; the tool speaks "
+                                          "Chinese")
+                               .arg(dirs.join(QStringLiteral(", "))));
+    }
+    else if (QFileInfo(strLanguage).isFile())
+    {
+        language = CLanguageRecord{0, strLanguage, strLanguage};
+    }
+    else
+    {
+        language = CLanguageChoice::Find(strLanguage);
+        if (!language)
+        {
+            *pExit = m_context.Usage(
+                QStringLiteral("no language %1; the languages are %2, or "
+                               "the path of a language file")
+                    .arg(strLanguage, CLanguageChoice::Names().join(QStringLiteral(", "))));
+            return false;
+        }
+    }
+    if (!language || language->strPath.isEmpty())
+        return true;
+    if (!g_langManager.LoadLanguageFile(language->strPath))
+    {
+        // Only the language the user asked for is worth stopping the call.
+        if (strLanguage.isEmpty())
+        {
+            m_context.Warn(QStringLiteral("cannot use the language file %1; the tool speaks "
+                                          "Chinese")
+                               .arg(language->strPath));
+            return true;
+        }
+        *pExit = m_context.Usage(
+            QStringLiteral("cannot use the language file %1").arg(language->strPath));
+        return false;
+    }
+    g_nLang = language->nId;
     return true;
 }
 

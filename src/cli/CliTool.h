@@ -41,6 +41,10 @@ private:
     QString VerbHelp(const CCliVerb& verb) const;
     // Settings, language and message records, once the line is known good.
     bool SetUp(const QString& strLanguage, int* pExit);
+    // The language of the call: --language's, or the locale's (see
+    // CLanguageChoice), among the files in dirs; a usage error for one that
+    // cannot be found or read.
+    bool UseLanguage(const QStringList& dirs, const QString& strLanguage, int* pExit);
 
     CCliContext m_context;
     QString m_strProgramDir;

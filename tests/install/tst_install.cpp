@@ -202,6 +202,13 @@ private slots:
         const QString strHelp = help.out.trimmed();
         QVERIFY2(strText.contains(QStringLiteral(".nf\n") + strHelp + QStringLiteral("\n.fi")),
                  qPrintable(strText));
+        // And the field reference, as the tool prints it in English.
+        const Run fields = Exec(Usr("bin/" + Tool()), {"--language", "English", "fields"});
+        QCOMPARE(fields.nExit, 0);
+        QVERIFY(fields.out.startsWith(QStringLiteral("Card fields")));
+        QVERIFY2(strText.contains(QStringLiteral(".nf\n") + fields.out.trimmed() +
+                                  QStringLiteral("\n.fi")),
+                 qPrintable(strText));
     }
 
     void completionOffersVerbsOptionsAndFiles_data()
