@@ -1,4 +1,5 @@
 #include "KX_GSM.h"
+#include "ComboBusChoice.h"
 
 #include "DialogTexts.h"
 #include "DlgSendReport.h"
@@ -243,6 +244,8 @@ bool CKX_GSMApp::InitInstance()
     InstallSignalHandlers();
     // Every box and dialog opens over the window it belongs to.
     installEventFilter(new CWindowPlacer(this));
+    // Every drop-down list's entries can be chosen through the bus.
+    installEventFilter(new CComboBusChoice(this));
 
     LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);
