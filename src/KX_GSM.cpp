@@ -1,6 +1,6 @@
 #include "KX_GSM.h"
-#include "ComboBusChoice.h"
 
+#include "ComboBusChoice.h"
 #include "DialogTexts.h"
 #include "DlgSendReport.h"
 #include "KX_GSMDlg.h"
