@@ -1120,6 +1120,52 @@ private slots:
         QCOMPARE(shownAt, pButton->mapToGlobal(QPoint(0, pButton->height())));
     }
 
+    // From the keyboard the language menu (and the project menu, by the same
+    // way; this window has no document for it) highlights its first entry, which tells a screen
+    // reader that a menu opened and where the user is in it; clicked, nothing is highlighted under
+    // the pointer.
+    void buttonMenusFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("language, key") << 1010 << false;
+        QTest::newRow("language, mouse") << 1010 << true;
+    }
+    void buttonMenusFromTheKeyboard()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, mouse);
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        QMenu* pShown = nullptr;
+        QAction* pActive = nullptr;
+        // After the menu's own start, which highlights the entry.
+        QTimer::singleShot(50, this,
+                           [&]()
+                           {
+                               pShown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               if (!pShown)
+                                   return;
+                               pActive = pShown->activeAction();
+                               pShown->close();
+                           });
+        CButtonEx* pButton = Menu()->GetButton(button);
+        if (mouse)
+        {
+            QTest::mouseClick(pButton, Qt::LeftButton);
+        }
+        else
+        {
+            pButton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pButton, Qt::Key_Space);
+        }
+        QVERIFY(pShown);
+        QCOMPARE(pActive != nullptr, !mouse);
+        if (pActive)
+            QCOMPARE(pActive, pShown->actions().constFirst());
+        QVERIFY(!pShown->accessibleName().isEmpty());
+    }
+
     void startsInTheSavedLanguage()
     {
         ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
