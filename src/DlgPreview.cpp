@@ -9,6 +9,7 @@
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
+#include "SignNotes.h"
 #include "SignView.h"
 #include "SuggestedFileName.h"
 
@@ -132,15 +133,7 @@ QString CDlgPreview::NotesText() const
 {
     QStringList notes;
     for (const auto& [strName, limits] : m_limits)
-    {
-        if (limits.FontTooTall())
-            notes << KxLinkString(KX_STR_FONT_TOO_TALL)
-                         .arg(strName)
-                         .arg(limits.nFontRows)
-                         .arg(limits.nZoneRows);
-        if (limits.bColorLost)
-            notes << KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(strName);
-    }
+        notes << KxSignLimitNotes(strName, limits);
     for (const CMissingFont& font : m_missingFonts)
         notes << KxLinkString(KX_STR_FONT_MISSING).arg(font.strFont, font.strPackage);
     return notes.join(u'\n');
