@@ -249,6 +249,7 @@ bool CKX_GSMApp::InitInstance()
 
     LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);
+    m_pDocument->SetStartLanguageDirs(m_places.GetLanguageDirs());
     // Another program has the project open and the user would rather quit:
     // nothing was read, so nothing is written back.
     if (!m_pDocument->OpenAtStart(m_strRequestedPath, m_strProjectPath, &m_strLoadReport))

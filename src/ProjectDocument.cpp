@@ -1,6 +1,8 @@
 #include "ProjectDocument.h"
 
 #include "DialogTexts.h"
+#include "MutliLang/LanguageList.h"
+#include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
@@ -27,6 +29,22 @@
 
 namespace
 {
+// Switches on the language the settings ask for (the last file of that
+// id, as the language menu takes it); g_nLang stays the saved choice, so the
+// window still tells a language file that could not be read.
+void SwitchOnSavedLanguage(const QStringList& dirs)
+{
+    const int nAsked = g_nLang;
+    ScanLanguageFolders(dirs);
+    int nCommand = 0;
+    for (auto it = g_langMap.cbegin(); it != g_langMap.cend(); ++it)
+        if (it.value().nId == nAsked)
+            nCommand = it.key();
+    if (nCommand)
+        g_langManager.ActivateLanguage(nCommand);
+    g_nLang = nAsked;
+}
+
 QString Native(const QString& strPath)
 {
     return QDir::toNativeSeparators(strPath);
@@ -231,6 +249,13 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     case CProjectLock::HeldByOther:
         break;
     }
+    // At start the project is read before the language is on: the question
+    // is asked in the saved language all the same, and the built-in texts
+    // are back for the rest of the reading.
+    const bool bOwnLanguage =
+        bAtStart && !m_startLanguageDirs.isEmpty() && g_langManager.GetStringCount() == 0;
+    if (bOwnLanguage)
+        SwitchOnSavedLanguage(m_startLanguageDirs);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
                     KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), lock.Holder()),
                     QMessageBox::NoButton, pParent);
@@ -243,6 +268,8 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     box.setEscapeButton(pOther);
     box.setAccessibleName(box.text());
     box.exec();
+    if (bOwnLanguage)
+        g_langManager.ClearStrings();
     if (box.clickedButton() != pReadOnly)
         return Lock::Refused;
     m_lock.Unlock();
