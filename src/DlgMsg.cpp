@@ -69,6 +69,10 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
     m_pUi->edtPreview->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
     // The preview does nothing with the keyboard: no Tab stop.
     m_pUi->edtPreview->setFocusPolicy(Qt::NoFocus);
+    // The command listing is read-only; from the keyboard it shows a cursor
+    // (its focus) and its text can be selected and copied.
+    m_pUi->edtCommand->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                               Qt::TextSelectableByKeyboard);
 
     FillComboFromList(m_pUi->cboSpeed, SpeedOptionList());
     FillComboFromList(m_pUi->cboColor, CKxStr(42002).GetText());

@@ -1166,6 +1166,52 @@ private slots:
         QVERIFY(!pShown->accessibleName().isEmpty());
     }
 
+    // Every Tab stop of each view shows that it has the focus: the control
+    // looks different with the focus than without it. The walk goes round
+    // the window's Tab chain once, from the tree.
+    void everyTabStopShowsItsFocus_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("message") << int(CKX_GSMDlg::kViewMain);
+        QTest::newRow("screen") << int(CKX_GSMDlg::kViewScreen);
+        QTest::newRow("zones") << int(CKX_GSMDlg::kViewZones);
+        QTest::newRow("binding") << int(CKX_GSMDlg::kViewBind);
+        QTest::newRow("more") << int(CKX_GSMDlg::kViewMore);
+    }
+    void everyTabStopShowsItsFocus()
+    {
+        QFETCH(int, view);
+        AddPage(m_pFix->Card(), QStringLiteral("Hi"));
+        Open();
+        Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
+        g_bUnlocked = 1; // the password is another test's
+        m_pDlg->ShowView(view);
+        g_bUnlocked = 0;
+        QCoreApplication::processEvents();
+        // From the first stop Tab reaches: a control given the focus some
+        // other way may keep its focus frame for the keyboard.
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* pFirst = nullptr;
+        QStringList plain;
+        for (int i = 0; i < 80; ++i)
+        {
+            QWidget* pFocus = QApplication::focusWidget();
+            QVERIFY(pFocus);
+            if (pFocus == pFirst)
+                break;
+            if (!pFirst)
+                pFirst = pFocus;
+            const QImage focused = pFocus->grab().toImage();
+            QTest::keyClick(pFocus, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != pFocus);
+            if (pFocus->grab().toImage() == focused)
+                plain << pFocus->metaObject()->className() + QStringLiteral(" ") +
+                             pFocus->objectName() + QStringLiteral(" ") + pFocus->accessibleName();
+        }
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QStringLiteral("; "))));
+    }
+
     void startsInTheSavedLanguage()
     {
         ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
