@@ -153,7 +153,7 @@ project = os.path.join(root, "shop.gsmprj")
 shutil.copy(os.path.join(source, "tests", "data", "preview-project.gsmprj"), project)
 
 try:
-    desktop = pyatspi.Registry.getDesktop(0)
+    pyatspi.Registry.getDesktop(0).childCount
 except Exception as e:
     skip("no accessibility bus: %s" % e)
 for t in ("object:state-changed:focused", "object:state-changed:checked",
@@ -168,7 +168,11 @@ try:
                                 lambda o: o.getRoleName() == "application" and
                                 o.name.startswith("KX_GSM") and o.childCount > 0), 30)
     if not app:
-        skip("the program never showed on the accessibility bus")
+        # The bus answered (the desktop was read above): a program that
+        # never shows on it is a failure, not a missing bus.
+        print("FAIL the program never showed on the accessibility bus (exit status %s)"
+              % proc.poll())
+        sys.exit(1)
     window = wait_for(lambda: find(app, lambda o: o.getRoleName() == "dialog"))
     check(window is not None and "shop.gsmprj" in window.name,
           "the window's name is its title, naming the project: %r" % (window and window.name))
