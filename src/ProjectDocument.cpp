@@ -35,6 +35,10 @@ namespace
 void SwitchOnSavedLanguage(const QStringList& dirs)
 {
     const int nAsked = g_nLang;
+    // The built-in language, or none saved yet (0, or the first run's 2):
+    // the files are left for the window to read.
+    if (nAsked == 0 || nAsked == 2 || nAsked == kBuiltinLanguageId)
+        return;
     ScanLanguageFolders(dirs);
     int nCommand = 0;
     for (auto it = g_langMap.cbegin(); it != g_langMap.cend(); ++it)
@@ -254,10 +258,17 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     // are back for the rest of the reading.
     const bool bOwnLanguage =
         bAtStart && !m_startLanguageDirs.isEmpty() && g_langManager.GetStringCount() == 0;
+    QString strHolder = lock.Holder();
     if (bOwnLanguage)
+    {
         SwitchOnSavedLanguage(m_startLanguageDirs);
+        // The holder was named in the built-in language; named again.
+        QString strNamed;
+        if (CProjectLock::IsHeldByOther(strPath, &strNamed))
+            strHolder = strNamed;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
-                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), lock.Holder()),
+                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), strHolder),
                     QMessageBox::NoButton, pParent);
     QPushButton* pReadOnly =
         box.addButton(KxLinkString(KX_STR_OPEN_READ_ONLY), QMessageBox::AcceptRole);
@@ -273,7 +284,7 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     if (box.clickedButton() != pReadOnly)
         return Lock::Refused;
     m_lock.Unlock();
-    m_strHolder = lock.Holder();
+    m_strHolder = strHolder;
     return Lock::ReadOnly;
 }
 

@@ -570,6 +570,8 @@ private slots:
         g_nLang = nSaved;
         QVERIFY(!bOpened);
         QVERIFY2(strText.contains(QStringLiteral("is open in")), qPrintable(strText));
+        // The holder too: "on host ..." rather than the built-in words.
+        QVERIFY2(!strText.contains(QStringLiteral("主机")), qPrintable(strText));
         QCOMPARE(g_langManager.GetStringCount(), 0);
         QCOMPARE(KxLinkString(KX_STR_QUIT), QStringLiteral("退出"));
         g_langMap.clear();
