@@ -116,7 +116,9 @@ void CButtonEx::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     if (pEvent->button() == Qt::LeftButton)
         SetState(Released);
+    m_bMouseClick = true;
     QPushButton::mouseReleaseEvent(pEvent);
+    m_bMouseClick = false;
 }
 
 void CButtonEx::EndHover()

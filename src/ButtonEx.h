@@ -46,6 +46,9 @@ public:
     QPoint GetTextPos() const { return m_ptText; }
     // The icon size of the system's large icons.
     QSize GetIconSize() const;
+    // Whether the click being reported came from the mouse (a menu opened
+    // from the keyboard or a screen reader highlights its first entry).
+    bool IsClickByMouse() const { return m_bMouseClick; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -64,6 +67,7 @@ private:
     bool m_bHover = false;
     bool m_bEnabled = true;
     bool m_bFocus = false;
+    bool m_bMouseClick = false;
     bool m_bHasIcon = false;
     bool m_bShowText = false;
     bool m_bFlat = true;

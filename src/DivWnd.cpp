@@ -6,6 +6,7 @@
 #include "ObjectData/GsmCard.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -46,8 +47,8 @@ CDivWnd::CDivWnd(CDivObj* pZone, CGsmCard* pCard, QWidget* pCanvas, const QColor
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    // Tab reaches the zones too: focusing one selects it, and the number
-    // fields then place it.
+    // Tab reaches the zones too: focusing one selects it, and the arrow keys
+    // or the number fields then place it.
     setFocusPolicy(Qt::TabFocus);
     UpdateAccessibleName();
     hide();
@@ -290,6 +291,45 @@ void CDivWnd::focusInEvent(QFocusEvent* pEvent)
     QWidget::focusInEvent(pEvent);
 }
 
+void CDivWnd::keyPressEvent(QKeyEvent* pEvent)
+{
+    int dx = 0;
+    int dy = 0;
+    switch (pEvent->key())
+    {
+    case Qt::Key_Left:
+        dx = -kGrid;
+        break;
+    case Qt::Key_Right:
+        dx = kGrid;
+        break;
+    case Qt::Key_Up:
+        dy = -kGrid;
+        break;
+    case Qt::Key_Down:
+        dy = kGrid;
+        break;
+    default:
+        QWidget::keyPressEvent(pEvent);
+        return;
+    }
+    // Straight on the zone, on the grid: nothing is left to snap.
+    if (pEvent->modifiers() & Qt::ShiftModifier)
+    {
+        m_pZone->SetCx(qMax(kGrid, m_pZone->GetCx() + dx));
+        m_pZone->SetCy(qMax(kGrid, m_pZone->GetCy() + dy));
+    }
+    else
+    {
+        m_pZone->SetX(qMax(0, m_pZone->GetX() + dx));
+        m_pZone->SetY(qMax(0, m_pZone->GetY() + dy));
+    }
+    m_pZone->KeepOnScreen(m_pCard->GetWidth(), m_pCard->GetHeight());
+    Reposition();
+    m_snapTimer.Stop();
+    emit settled(this);
+}
+
 void CDivWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -324,6 +364,12 @@ void CDivWnd::paintEvent(QPaintEvent*)
                                : QPen(QColor(0, 0, 255), 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, w - 1, h - 1);
+    // The keyboard's zone: a dotted frame inside the border.
+    if (hasFocus())
+    {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(2, 2, w - 5, h - 5);
+    }
 }
 
 void CDivWnd::UpdateAccessibleName()

@@ -79,6 +79,8 @@ protected:
     void moveEvent(QMoveEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
+    // The arrow keys move the zone a grid square, with Shift they size it.
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     CDivWnd(CDivObj* pZone, CGsmCard* pCard, QWidget* pCanvas, const QColor& fill);

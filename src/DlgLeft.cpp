@@ -1,6 +1,7 @@
 #include "DlgLeft.h"
 
 #include "DialogTexts.h"
+#include "MenuKeys.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
@@ -9,6 +10,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxTextChars.h"
+#include "TickTreeAccessible.h"
 #include "TreeCommands.h"
 #include "TreeRowDelegate.h"
 #include "TreeUndo.h"
@@ -97,6 +99,7 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kTreeGroup);
     QTreeWidget* pTree = m_pUi->treeProject;
+    CTickTreeAccessible::SetWanted(pTree);
     pTree->setAccessibleName(KxUiText(u"项目", "Project"));
     pTree->setItemDelegate(new CTreeRowDelegate(pTree));
     m_nTreeMargin = height() - (pTree->y() + pTree->height());
@@ -695,13 +698,5 @@ void CDlgLeft::ShowContextMenu(bool bAtItem, const QPoint& ptGlobal)
     // From the keyboard the first entry is highlighted, so the arrow keys
     // and Enter work at once and a screen reader names where the user is.
     if (bAtItem)
-    {
-        const QList<QAction*> actions = m_pMenu->actions();
-        for (QAction* pAction : actions)
-            if (pAction->isEnabled() && !pAction->isSeparator())
-            {
-                m_pMenu->setActiveAction(pAction);
-                break;
-            }
-    }
+        KxHighlightFirstEntry(m_pMenu);
 }

@@ -35,7 +35,10 @@ CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique
     // A read-only field rather than a label: a screen reader reads it
     // through its text interface, and the reply can be selected and copied.
     m_pUi->edtReply->setAccessibleName(KxUiText(u"版本回复", "Version reply"));
-    m_pUi->edtReply->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // Without a frame, as a label; a dotted one shows it has the focus.
+    m_pUi->edtReply->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: 1px solid transparent; }"
+                       "QLineEdit:focus { border: 1px dotted palette(text); }"));
 
     m_pUi->radBrightAuto->setToolTip(NarrowTip(CKxStr(42043).GetText()));
     m_pUi->radPowerAuto->setToolTip(NarrowTip(CKxStr(42044).GetText()));

@@ -8,10 +8,12 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/UncarriedText.h"
 #include "Preview/SignContent.h"
+#include "Preview/SignLimits.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxTextChars.h"
+#include "SignNotes.h"
 #include "SignView.h"
 #include "ui_DlgMsg.h"
 
@@ -67,6 +69,10 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
     m_pUi->edtPreview->setAccessibleName(KxLinkString(KX_STR_PREVIEW));
     // The preview does nothing with the keyboard: no Tab stop.
     m_pUi->edtPreview->setFocusPolicy(Qt::NoFocus);
+    // The command listing is read-only; from the keyboard it shows a cursor
+    // (its focus) and its text can be selected and copied.
+    m_pUi->edtCommand->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                               Qt::TextSelectableByKeyboard);
 
     FillComboFromList(m_pUi->cboSpeed, SpeedOptionList());
     FillComboFromList(m_pUi->cboColor, CKxStr(42002).GetText());
@@ -285,7 +291,7 @@ void CDlgMsg::OnProjectChanged()
 void CDlgMsg::ShowNote()
 {
     QStringList lines;
-    for (const QString* p : {&m_strDroppedNote, &m_strUncarriedNote})
+    for (const QString* p : {&m_strDroppedNote, &m_strUncarriedNote, &m_strLimitsNote})
     {
         if (!p->isEmpty())
             lines.append(*p);
@@ -367,9 +373,22 @@ void CDlgMsg::UpdateSignPreview()
     // own zone lit, the others dark. A new renderer, since the text is laid
     // out when one is made.
     const CSignScreen screen = SignScreenOf(*pCard);
-    m_pUi->edtPreview->SetSign(screen, {SignMessageOf(*m_pPage)});
+    const CSignMessage message = SignMessageOf(*m_pPage);
+    m_pUi->edtPreview->SetSign(screen, {message});
     m_pUi->edtPreview->setAccessibleDescription(
         KxLinkString(KX_STR_MSG_PREVIEW).arg(screen.nWidth).arg(screen.nHeight));
+    // What the sign cannot show of it as set, said under the text as the
+    // preview window says it (nothing while there is nothing to show).
+    const bool bShowsSomething = message.nType != 0 || !message.strBody.isEmpty();
+    const QString strLimits =
+        bShowsSomething
+            ? KxSignLimitNotes(m_pPage->GetName(), SignLimitsOf(screen, message)).join(u'\n')
+            : QString();
+    if (strLimits != m_strLimitsNote)
+    {
+        m_strLimitsNote = strLimits;
+        ShowNote();
+    }
 }
 
 void CDlgMsg::UpdateTextPreview()

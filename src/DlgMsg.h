@@ -76,9 +76,10 @@ private:
     QLabel* m_pNote = nullptr;
     QString m_strDroppedNote;
     QString m_strUncarriedNote;
-    int m_nMarkedMode = -1; // the send mode the marks were made for
-    QRect m_rcContent;      // the text box and the clock help as the
-    QRect m_rcTimeHelp;     // template places them, without a note
+    QString m_strLimitsNote; // what the sign cannot show of the message
+    int m_nMarkedMode = -1;  // the send mode the marks were made for
+    QRect m_rcContent;       // the text box and the clock help as the
+    QRect m_rcTimeHelp;      // template places them, without a note
     // Every control's place in the template, for growing from it.
     QHash<QWidget*, QRect> m_templateRects;
     QSize m_templateSize;

@@ -9,6 +9,7 @@
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
+#include "SignNotes.h"
 #include "SignView.h"
 #include "SuggestedFileName.h"
 
@@ -108,9 +109,9 @@ CDlgPreview::CDlgPreview(QWidget* pParent) : QDialog(pParent)
 
 CDlgPreview::~CDlgPreview() = default;
 
-QString CDlgPreview::NotesOf(const CGsmCard& card, const CSignScreen& screen)
+void CDlgPreview::FindLimits(const CGsmCard& card, const CSignScreen& screen)
 {
-    QStringList notes;
+    m_limits.clear();
     for (const CGsmPage* pPage : card.GetPageList())
     {
         // The messages the view plays, by the name the tree gives them.
@@ -120,17 +121,20 @@ QString CDlgPreview::NotesOf(const CGsmCard& card, const CSignScreen& screen)
         if (message.nType == 0 && message.strBody.isEmpty())
             continue;
         const CSignLimits limits = SignLimitsOf(screen, message);
-        if (limits.FontTooTall())
-            notes << KxLinkString(KX_STR_FONT_TOO_TALL)
-                         .arg(pPage->GetName())
-                         .arg(limits.nFontRows)
-                         .arg(limits.nZoneRows);
-        if (limits.bColorLost)
-            notes << KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pPage->GetName());
+        if (limits.FontTooTall() || limits.bColorLost)
+            m_limits.append({pPage->GetName(), limits});
     }
     // Looked up once a card, not a frame: the font database does not
     // change while the program runs.
-    for (const CMissingFont& font : SignMissingFonts(screen, SignMessagesOf(card, true)))
+    m_missingFonts = SignMissingFonts(screen, SignMessagesOf(card, true));
+}
+
+QString CDlgPreview::NotesText() const
+{
+    QStringList notes;
+    for (const auto& [strName, limits] : m_limits)
+        notes << KxSignLimitNotes(strName, limits);
+    for (const CMissingFont& font : m_missingFonts)
         notes << KxLinkString(KX_STR_FONT_MISSING).arg(font.strFont, font.strPackage);
     return notes.join(u'\n');
 }
@@ -142,10 +146,8 @@ void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
     m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
     m_strCardName = card.GetName();
     m_screenSize = QSize(screen.nWidth, screen.nHeight);
+    FindLimits(card, screen);
     UpdateCardTexts();
-    m_pNotes->setText(NotesOf(card, screen));
-    m_pNotes->setVisible(!m_pNotes->text().isEmpty());
-    m_pNotes->setAccessibleName(m_pNotes->text());
 }
 
 void CDlgPreview::UpdateCardTexts()
@@ -156,6 +158,10 @@ void CDlgPreview::UpdateCardTexts()
                                           .arg(m_strCardName)
                                           .arg(m_screenSize.width())
                                           .arg(m_screenSize.height()));
+    // Worded anew in the language now on, from what was found of the card.
+    m_pNotes->setText(NotesText());
+    m_pNotes->setVisible(!m_pNotes->text().isEmpty());
+    m_pNotes->setAccessibleName(m_pNotes->text());
     OnTimeChanged(m_pView->TimeMs());
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Preview/SignLimits.h"
+
 #include <QDialog>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -40,9 +43,11 @@ public:
     // the date and time.
     QString SuggestedFramePath() const;
 
-    // What the line under the picture says for the card: each ticked
-    // message the sign cannot show as set, then each missing font.
-    static QString NotesOf(const CGsmCard& card, const CSignScreen& screen);
+    // What the sign cannot show of the card's ticked messages as set, and
+    // the missing fonts, kept as found so that the line under the picture
+    // can be worded again in another language; and that line.
+    void FindLimits(const CGsmCard& card, const CSignScreen& screen);
+    QString NotesText() const;
 
 protected:
     void changeEvent(QEvent* pEvent) override;
@@ -63,6 +68,8 @@ private:
     QPushButton* m_pSave = nullptr;
     QString m_strCardName;
     QSize m_screenSize;
+    QList<std::pair<QString, CSignLimits>> m_limits; // message name, what it loses
+    QList<CMissingFont> m_missingFonts;
 };
 
 // Gives a window the preview key F5: it opens the preview of the current

@@ -1,5 +1,6 @@
 #include "KX_GSM.h"
 
+#include "ComboBusChoice.h"
 #include "DialogTexts.h"
 #include "DlgSendReport.h"
 #include "KX_GSMDlg.h"
@@ -243,9 +244,12 @@ bool CKX_GSMApp::InitInstance()
     InstallSignalHandlers();
     // Every box and dialog opens over the window it belongs to.
     installEventFilter(new CWindowPlacer(this));
+    // Every drop-down list's entries can be chosen through the bus.
+    installEventFilter(new CComboBusChoice(this));
 
     LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);
+    m_pDocument->SetStartLanguageDirs(m_places.GetLanguageDirs());
     // Another program has the project open and the user would rather quit:
     // nothing was read, so nothing is written back.
     if (!m_pDocument->OpenAtStart(m_strRequestedPath, m_strProjectPath, &m_strLoadReport))

@@ -15,6 +15,7 @@
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
 #include "DlgSendReport.h"
+#include "MenuKeys.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
@@ -649,17 +650,15 @@ void CKX_GSMDlg::OnToolbarCommand(int wParam, int)
     case 1018:
         if (m_pProjectMenu)
         {
-            // Under its button, whether it was clicked or pressed from the keyboard.
-            const QWidget* pButton = GetMenu()->GetButton(1018);
-            m_pProjectMenu->exec(pButton->mapToGlobal(QPoint(0, pButton->height())));
+            const CButtonEx* pButton = GetMenu()->GetButton(1018);
+            KxExecMenuUnder(m_pProjectMenu, pButton, pButton->IsClickByMouse());
         }
         break;
     case 1010:
         if (m_pLangMenu)
         {
-            // Under its button, as the project menu, wherever the pointer is.
-            const QWidget* pButton = GetMenu()->GetButton(1010);
-            m_pLangMenu->exec(pButton->mapToGlobal(QPoint(0, pButton->height())));
+            const CButtonEx* pButton = GetMenu()->GetButton(1010);
+            KxExecMenuUnder(m_pLangMenu.get(), pButton, pButton->IsClickByMouse());
         }
         break;
     case 1011:
@@ -718,6 +717,9 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
     // the windows open over this one (each rewords itself on the event).
     if (m_pProjectMenu)
         m_pProjectMenu->Retranslate();
+    // Named when it was made, in the language then on.
+    if (m_pLangMenu)
+        m_pLangMenu->setAccessibleName(CKxStr(41010).GetText());
     if (m_pPreviewAction)
         m_pPreviewAction->setText(KxLinkString(KX_STR_PREVIEW));
     const QList<QWidget*> windows = QApplication::topLevelWidgets();

@@ -1,6 +1,8 @@
 #include "ProjectDocument.h"
 
 #include "DialogTexts.h"
+#include "MutliLang/LanguageList.h"
+#include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
@@ -27,6 +29,26 @@
 
 namespace
 {
+// Switches on the language the settings ask for (the last file of that
+// id, as the language menu takes it); g_nLang stays the saved choice, so the
+// window still tells a language file that could not be read.
+void SwitchOnSavedLanguage(const QStringList& dirs)
+{
+    const int nAsked = g_nLang;
+    // The built-in language, or none saved yet (0, or the first run's 2):
+    // the files are left for the window to read.
+    if (nAsked == 0 || nAsked == 2 || nAsked == kBuiltinLanguageId)
+        return;
+    ScanLanguageFolders(dirs);
+    int nCommand = 0;
+    for (auto it = g_langMap.cbegin(); it != g_langMap.cend(); ++it)
+        if (it.value().nId == nAsked)
+            nCommand = it.key();
+    if (nCommand)
+        g_langManager.ActivateLanguage(nCommand);
+    g_nLang = nAsked;
+}
+
 QString Native(const QString& strPath)
 {
     return QDir::toNativeSeparators(strPath);
@@ -231,8 +253,22 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     case CProjectLock::HeldByOther:
         break;
     }
+    // At start the project is read before the language is on: the question
+    // is asked in the saved language all the same, and the built-in texts
+    // are back for the rest of the reading.
+    const bool bOwnLanguage =
+        bAtStart && !m_startLanguageDirs.isEmpty() && g_langManager.GetStringCount() == 0;
+    QString strHolder = lock.Holder();
+    if (bOwnLanguage)
+    {
+        SwitchOnSavedLanguage(m_startLanguageDirs);
+        // The holder was named in the built-in language; named again.
+        QString strNamed;
+        if (CProjectLock::IsHeldByOther(strPath, &strNamed))
+            strHolder = strNamed;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
-                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), lock.Holder()),
+                    KxLinkString(KX_STR_PROJECT_LOCKED).arg(Native(strPath), strHolder),
                     QMessageBox::NoButton, pParent);
     QPushButton* pReadOnly =
         box.addButton(KxLinkString(KX_STR_OPEN_READ_ONLY), QMessageBox::AcceptRole);
@@ -243,10 +279,12 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     box.setEscapeButton(pOther);
     box.setAccessibleName(box.text());
     box.exec();
+    if (bOwnLanguage)
+        g_langManager.ClearStrings();
     if (box.clickedButton() != pReadOnly)
         return Lock::Refused;
     m_lock.Unlock();
-    m_strHolder = lock.Holder();
+    m_strHolder = strHolder;
     return Lock::ReadOnly;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,11 @@ public:
     // a project another program holds. *pReport collects what the user must
     // be told once the window is up.
     bool OpenAtStart(const QString& strRequested, const QString& strDefault, QString* pReport);
+    // The language folders, for the one question OpenAtStart may ask (the
+    // project is held by another program): it comes before the window has
+    // switched the language on, so it switches the saved language on for the
+    // question itself, and off again for the rest of the start.
+    void SetStartLanguageDirs(const QStringList& dirs) { m_startLanguageDirs = dirs; }
     // The same report worded anew in the language now active: at start the
     // project is read before the user's language is switched on, and the
     // box is shown once it is.
@@ -125,6 +131,7 @@ private:
 
     CProjectLock m_lock;
     QString m_strHolder; // who holds the project opened read-only
+    QStringList m_startLanguageDirs;
     std::unique_ptr<CProjectAutosave> m_pAutosave;
     // The user was told that the recovery copy cannot be written; told
     // again only after it could be written once more.

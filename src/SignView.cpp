@@ -19,8 +19,10 @@ CSignView::CSignView(QWidget* pParent) : QWidget(pParent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CSignView::OnTick);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The screen reader reaches the picture by Tab and reads what it shows.
-    setFocusPolicy(Qt::StrongFocus);
+    // No Tab stop: the picture does nothing with keys (the play button and
+    // the time slider beside it do); a screen reader reads it by its name
+    // and description without the focus.
+    setFocusPolicy(Qt::NoFocus);
     m_clock.start();
 }
 

@@ -1,5 +1,7 @@
 #include "TreeRowDelegate.h"
 
+#include "DialogTexts.h"
+
 #include <QApplication>
 #include <QStyle>
 
@@ -15,4 +17,13 @@ QSize CTreeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     size.setHeight(
         pStyle->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), pWidget).height());
     return size;
+}
+
+QWidget* CTreeRowDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    QWidget* pEditor = QStyledItemDelegate::createEditor(pParent, option, index);
+    if (pEditor)
+        pEditor->setAccessibleName(KxUiText(u"控制卡名称", "Card name"));
+    return pEditor;
 }

@@ -23,6 +23,7 @@
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
 #include "Pub/KxFileWriter.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/Settings.h"
 #include "QtTranslations.h"
 
@@ -549,6 +550,31 @@ private slots:
         AnswerBox(QStringLiteral("退出"));
         QString strReport;
         QVERIFY(!m_pDoc->OpenAtStart(QString(), Path("held.gsmprj"), &strReport));
+    }
+
+    // The question at start comes before the window switches the language
+    // on; it is asked in the saved language all the same, and the built-in
+    // texts are back afterwards, for the reading of the project.
+    void startQuestionInTheSavedLanguage()
+    {
+        KxTestWrite(Path("held.gsmprj"), "<?xml version=\"1.0\"?><project/>");
+        CProjectLock other;
+        QCOMPARE(other.Lock(Path("held.gsmprj")), CProjectLock::Locked);
+        const int nSaved = g_nLang;
+        g_nLang = 1033;
+        m_pDoc->SetStartLanguageDirs({QStringLiteral(KX_SOURCE_DIR "/Language")});
+        QString strText;
+        AnswerBox(QStringLiteral("Quit"), &strText);
+        QString strReport;
+        const bool bOpened = m_pDoc->OpenAtStart(QString(), Path("held.gsmprj"), &strReport);
+        g_nLang = nSaved;
+        QVERIFY(!bOpened);
+        QVERIFY2(strText.contains(QStringLiteral("is open in")), qPrintable(strText));
+        // The holder too: "on host ..." rather than the built-in words.
+        QVERIFY2(!strText.contains(QStringLiteral("主机")), qPrintable(strText));
+        QCOMPARE(g_langManager.GetStringCount(), 0);
+        QCOMPARE(KxLinkString(KX_STR_QUIT), QStringLiteral("退出"));
+        g_langMap.clear();
     }
 
     // The child: a program that edits its project and is killed before it

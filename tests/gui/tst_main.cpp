@@ -1120,6 +1120,98 @@ private slots:
         QCOMPARE(shownAt, pButton->mapToGlobal(QPoint(0, pButton->height())));
     }
 
+    // From the keyboard the language menu (and the project menu, by the same
+    // way; this window has no document for it) highlights its first entry, which tells a screen
+    // reader that a menu opened and where the user is in it; clicked, nothing is highlighted under
+    // the pointer.
+    void buttonMenusFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("language, key") << 1010 << false;
+        QTest::newRow("language, mouse") << 1010 << true;
+    }
+    void buttonMenusFromTheKeyboard()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, mouse);
+        ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
+        Open();
+        QMenu* pShown = nullptr;
+        QAction* pActive = nullptr;
+        // After the menu's own start, which highlights the entry.
+        QTimer::singleShot(50, this,
+                           [&]()
+                           {
+                               pShown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               if (!pShown)
+                                   return;
+                               pActive = pShown->activeAction();
+                               pShown->close();
+                           });
+        CButtonEx* pButton = Menu()->GetButton(button);
+        if (mouse)
+        {
+            QTest::mouseClick(pButton, Qt::LeftButton);
+        }
+        else
+        {
+            pButton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pButton, Qt::Key_Space);
+        }
+        QVERIFY(pShown);
+        QCOMPARE(pActive != nullptr, !mouse);
+        if (pActive)
+            QCOMPARE(pActive, pShown->actions().constFirst());
+        QVERIFY(!pShown->accessibleName().isEmpty());
+    }
+
+    // Every Tab stop of each view shows that it has the focus: the control
+    // looks different with the focus than without it. The walk goes round
+    // the window's Tab chain once, from the tree.
+    void everyTabStopShowsItsFocus_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("message") << int(CKX_GSMDlg::kViewMain);
+        QTest::newRow("screen") << int(CKX_GSMDlg::kViewScreen);
+        QTest::newRow("zones") << int(CKX_GSMDlg::kViewZones);
+        QTest::newRow("binding") << int(CKX_GSMDlg::kViewBind);
+        QTest::newRow("more") << int(CKX_GSMDlg::kViewMore);
+    }
+    void everyTabStopShowsItsFocus()
+    {
+        QFETCH(int, view);
+        AddPage(m_pFix->Card(), QStringLiteral("Hi"));
+        Open();
+        Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
+        g_bUnlocked = 1; // the password is another test's
+        m_pDlg->ShowView(view);
+        g_bUnlocked = 0;
+        QCoreApplication::processEvents();
+        // From the first stop Tab reaches: a control given the focus some
+        // other way may keep its focus frame for the keyboard.
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* pFirst = nullptr;
+        QStringList plain;
+        for (int i = 0; i < 80; ++i)
+        {
+            QWidget* pFocus = QApplication::focusWidget();
+            QVERIFY(pFocus);
+            if (pFocus == pFirst)
+                break;
+            if (!pFirst)
+                pFirst = pFocus;
+            const QImage focused = pFocus->grab().toImage();
+            QTest::keyClick(pFocus, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != pFocus);
+            if (pFocus->grab().toImage() == focused)
+                plain << pFocus->metaObject()->className() + QStringLiteral(" ") +
+                             pFocus->objectName() + QStringLiteral(" ") + pFocus->accessibleName();
+        }
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QStringLiteral("; "))));
+    }
+
     void startsInTheSavedLanguage()
     {
         ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));

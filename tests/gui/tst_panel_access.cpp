@@ -2,6 +2,7 @@
 // is read out, and Tab reaches every control that can take the focus.
 #include "tst_panel_fixture.h"
 
+#include "ComboBusChoice.h"
 #include "DivWnd.h"
 #include "DlgAuto.h"
 #include "DlgBind.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include <functional>
@@ -62,6 +64,32 @@ private slots:
         m_pFix->Card()->AddZone(pZone);
     }
     void cleanup() { m_pFix.reset(); }
+
+    // A screen reader chooses an entry of a closed drop-down list by the
+    // entry's Toggle action: the list takes it as the user's pick (the
+    // message's colour changes), not only the hidden popup's row.
+    void dropDownEntryChosenByItsAction()
+    {
+        qApp->installEventFilter(new CComboBusChoice(qApp));
+        CDlgMsg panel(nullptr);
+        CGsmPage* pPage = m_pFix->Card()->GetPageList().first();
+        panel.SetPage(pPage);
+        QVERIFY(BringUp(&panel));
+        QComboBox* pColor = Ctrl<QComboBox>(&panel, 1021);
+        QCOMPARE(pColor->currentIndex(), 0);
+        QSignalSpy activated(pColor, &QComboBox::activated);
+        QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(pColor)->child(0);
+        QVERIFY(pList);
+        QAccessibleInterface* pEntry = nullptr;
+        for (int i = 0; i < pList->childCount() && !pEntry; ++i)
+            if (pList->child(i)->text(QAccessible::Name) == pColor->itemText(2))
+                pEntry = pList->child(i);
+        QVERIFY(pEntry && pEntry->actionInterface());
+        pEntry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(pColor->currentIndex(), 2);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(pPage->GetColor(), 2);
+    }
 
     void panels_data()
     {

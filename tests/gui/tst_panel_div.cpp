@@ -325,6 +325,52 @@ private slots:
         QCOMPARE(Edit(1121)->text(), QStringLiteral("32"));
     }
 
+    // A zone with the focus moves a grid square an arrow key, and with Shift
+    // grows or shrinks by one; it stays on the screen and one square at
+    // least. The fields follow at once.
+    void arrowKeysPlaceTheZone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QRect>("zone");
+        QTest::newRow("right") << int(Qt::Key_Right) << false << QRect(16, 0, 32, 16);
+        QTest::newRow("down") << int(Qt::Key_Down) << false << QRect(0, 16, 32, 16);
+        QTest::newRow("left at the edge") << int(Qt::Key_Left) << false << QRect(0, 0, 32, 16);
+        QTest::newRow("wider") << int(Qt::Key_Right) << true << QRect(0, 0, 48, 16);
+        QTest::newRow("narrower") << int(Qt::Key_Left) << true << QRect(0, 0, 16, 16);
+        QTest::newRow("one square at least") << int(Qt::Key_Up) << true << QRect(0, 0, 32, 16);
+    }
+    void arrowKeysPlaceTheZone()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(QRect, zone);
+        CDivWnd* pWnd = Wnd(Zone(0));
+        pWnd->setFocus(Qt::TabFocusReason);
+        QVERIFY(pWnd->hasFocus());
+        QTest::keyClick(pWnd, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        const CDivObj* pZone = Zone(0);
+        QCOMPARE(QRect(pZone->GetX(), pZone->GetY(), pZone->GetCx(), pZone->GetCy()), zone);
+        QCOMPARE(Edit(1121)->text(), QString::number(zone.x()));
+        QCOMPARE(CommandField(), Cmd(CMD_ZONE, QStringLiteral("1:%1,%2,%3,%4|")
+                                                   .arg(zone.x())
+                                                   .arg(zone.y())
+                                                   .arg(zone.width())
+                                                   .arg(zone.height())));
+        QVERIFY(WaitSnapped(pWnd));
+        QCOMPARE(QRect(pZone->GetX(), pZone->GetY(), pZone->GetCx(), pZone->GetCy()), zone);
+    }
+
+    // The zone with the focus shows it.
+    void focusedZoneShowsIt()
+    {
+        CDivWnd* pWnd = Wnd(Zone(0));
+        const QImage unfocused = pWnd->grab().toImage();
+        pWnd->setFocus(Qt::TabFocusReason);
+        QVERIFY(pWnd->hasFocus());
+        QVERIFY(pWnd->grab().toImage() != unfocused);
+    }
+
     void addAndDelete()
     {
         // Four zones in a square, numbered in the order of adding.

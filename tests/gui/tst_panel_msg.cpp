@@ -8,6 +8,7 @@
 #include "Preview/SignContent.h"
 #include "Preview/SignRenderer.h"
 #include "PreviewFont.h"
+#include "Pub/KxLinkText.h"
 #include "SignView.h"
 
 #include <QClipboard>
@@ -209,6 +210,32 @@ private slots:
         QTest::keyClicks(pEdit, QStringLiteral("c"));
         QVERIFY(pNote->isVisible());
         m_pDlg->SetPage(m_pPage);
+        QVERIFY(!pNote->isVisible());
+    }
+
+    // What the sign cannot show of the message is said under its text in
+    // the preview window's words: green on a single-colour screen, a 32-dot
+    // font in the 16-row zone. Set right again, the line goes.
+    void noteTellsWhatTheSignCannotShow()
+    {
+        auto* pEdit = Ctrl<QPlainTextEdit>(m_pDlg.get(), 1039);
+        auto* pNote = m_pDlg->findChild<QLabel*>(QStringLiteral("lblContentNote"));
+        pEdit->setFocus();
+        QTest::keyClicks(pEdit, QStringLiteral("Hi"));
+        QVERIFY(!pNote->isVisible());
+        Combo(1020)->setCurrentIndex(1);
+        QVERIFY(pNote->isVisible());
+        const QString strFont =
+            KxLinkString(KX_STR_FONT_TOO_TALL).arg(m_pPage->GetName()).arg(32).arg(16);
+        QCOMPARE(pNote->text(), strFont);
+        m_pFix->Card()->SetColorType(0);
+        Combo(1021)->setCurrentIndex(1);
+        QCOMPARE(
+            pNote->text().split(u'\n'),
+            (QStringList{strFont, KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(m_pPage->GetName())}));
+        QCOMPARE(pEdit->accessibleDescription(), pNote->text());
+        Combo(1021)->setCurrentIndex(0);
+        Combo(1020)->setCurrentIndex(0);
         QVERIFY(!pNote->isVisible());
     }
 

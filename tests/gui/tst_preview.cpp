@@ -127,16 +127,20 @@ private slots:
     void accessible()
     {
         OpenWindow();
-        const QList<QWidget*> controls = {m_pDlg->View(), Play(), Slider(), Save()};
+        const QList<QWidget*> controls = {Play(), Slider(), Save()};
         for (QWidget* p : controls)
         {
             QVERIFY(p);
             QVERIFY2(!p->accessibleName().isEmpty(), qPrintable(p->objectName()));
             QVERIFY(p->focusPolicy() & Qt::TabFocus);
         }
+        // The picture does nothing with keys: named and described, no Tab
+        // stop.
+        QVERIFY(!m_pDlg->View()->accessibleName().isEmpty());
+        QCOMPARE(m_pDlg->View()->focusPolicy(), Qt::NoFocus);
         QVERIFY(m_pDlg->View()->accessibleDescription().contains(m_pFix->Card()->GetName()));
         // Tab walks the controls in their order on screen.
-        m_pDlg->View()->setFocus();
+        Play()->setFocus();
         for (int i = 1; i < controls.size(); ++i)
         {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -300,6 +304,22 @@ private slots:
                      KxLinkString(KX_STR_FONT_TOO_TALL).arg(pTall->GetName()).arg(32).arg(30)}));
         QCOMPARE(english, lines[0].contains(QStringLiteral("single-colour")));
         QCOMPARE(m_pDlg->Notes()->accessibleName(), m_pDlg->Notes()->text());
+        if (english)
+        {
+            // Back to Chinese while the window is open: the notes follow
+            // without the card being set again.
+            g_langManager.ClearStrings();
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(m_pDlg.get(), &change);
+            QCOMPARE(m_pDlg->Notes()->text(),
+                     KxLinkString(KX_STR_COLOR_NOT_SHOWN).arg(pGreen->GetName()) + u'\n' +
+                         KxLinkString(KX_STR_FONT_TOO_TALL).arg(pTall->GetName()).arg(32).arg(30));
+            QVERIFY(!m_pDlg->Notes()->text().contains(QStringLiteral("single-colour")));
+            QCOMPARE(m_pDlg->Notes()->accessibleName(), m_pDlg->Notes()->text());
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+            QCoreApplication::sendEvent(m_pDlg.get(), &change);
+            QCOMPARE(m_pDlg->Notes()->text().split(u'\n'), lines);
+        }
 
         // On a dual-colour screen green is green: only the font is said.
         pCard->SetColorType(1);

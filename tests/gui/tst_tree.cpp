@@ -1,6 +1,7 @@
 // The project tree on its own: filling, the structural edits and what they do
 // to the card list, check boxes by mouse and keyboard, renaming and the
 // message number base.
+#include "DialogTexts.h"
 #include "DlgLeft.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
@@ -10,6 +11,7 @@
 #include "Pub/KxMsgBox.h"
 #include "tst_tree_cards.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
@@ -394,6 +396,53 @@ private slots:
         const qsizetype nBefore = pTarget->GetPageList().size();
         m_pLeft->AddText();
         QCOMPARE(pTarget->GetPageList().size(), nBefore + 1);
+    }
+
+    // What a screen reader reaches: the rows in the order shown (after
+    // Qt's hidden header), each with its box's state; Toggle ticks a box as
+    // Space does, SetFocus makes a row current, and an open rename box is
+    // one of the tree's children, named for what it sets.
+    void rowsThroughTheAccessibleInterface()
+    {
+        CGsmCard* pCard = AddCard(2);
+        AddCard(1);
+        Open();
+        Tree()->setCurrentItem(CardItem(0));
+        QAccessibleInterface* pTree = QAccessible::queryAccessibleInterface(Tree());
+        QVERIFY(pTree);
+        QCOMPARE(pTree->role(), QAccessible::Tree);
+        QStringList names;
+        for (int i = 1; i < pTree->childCount(); ++i)
+            names << pTree->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{CardItem(0)->text(0), CardItem(0)->child(0)->text(0),
+                                     CardItem(0)->child(1)->text(0), CardItem(1)->text(0)}));
+
+        QAccessibleInterface* pRow = pTree->child(3); // the second message
+        CGsmPage* pPage = pCard->GetPageList()[1];
+        QCOMPARE(pTree->indexOfChild(pRow), 3);
+        QVERIFY(pRow->state().checkable);
+        const bool bWas = pPage->IsChecked();
+        QCOMPARE(bool(pRow->state().checked), bWas);
+        QVERIFY(pRow->actionInterface());
+        pRow->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(bool(pPage->IsChecked()), !bWas);
+        QCOMPARE(bool(pRow->state().checked), !bWas);
+        m_pLeft->Undo(); // an undo step as any tick
+        QCOMPARE(bool(pPage->IsChecked()), bWas);
+
+        pRow->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(m_pLeft->GetSelectedPage(), pPage);
+        QCOMPARE(pTree->focusChild(), pRow);
+
+        Tree()->setCurrentItem(CardItem(0));
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        auto* pEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(pEditor);
+        QAccessibleInterface* pLast = pTree->child(pTree->childCount() - 1);
+        QCOMPARE(pLast->object(), pEditor);
+        QCOMPARE(pLast->text(QAccessible::Name), KxUiText(u"控制卡名称", "Card name"));
+        QCOMPARE(pTree->focusChild(), pLast);
+        QTest::keyClick(pEditor, Qt::Key_Escape);
     }
 
     void renameCardsOnly()
