@@ -15,6 +15,7 @@
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
 #include "DlgSendReport.h"
+#include "ExportFile.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
@@ -27,7 +28,6 @@
 #include "ObjectData/UncarriedText.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
-#include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
@@ -39,13 +39,11 @@
 #include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace
 {
@@ -763,31 +761,14 @@ void CKX_GSMDlg::ExportCommands()
     int nMessages = 0;
     const QByteArray data = ExportListing(g_cardList, nOnlySelected == 0, &nMessages);
     FreeCommandList();
+    QApplication::restoreOverrideCursor();
     // Nothing to export writes nothing: the listing of an earlier export
     // stays as it was.
     if (nMessages == 0)
     {
-        QApplication::restoreOverrideCursor();
         KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
         return;
     }
-    // Written whole or not at all: a failed write leaves the previous file.
-    QString strError;
-    const bool bWritten = CKxFileWriter::WriteFile(strPath, data, &strError);
-    QApplication::restoreOverrideCursor();
-
-    if (!bWritten)
-    {
-        KxMessageBox(KxUiText(u"无法写入文件 %1：%2", "The file %1 could not be written: %2")
-                         .arg(QDir::toNativeSeparators(strPath), strError),
-                     KxMsgIcon::Error);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(strPath)))
-    {
-        KxMessageBox(KxUiText(u"指令已导出到 %1，但没有程序可以打开它。",
-                              "The commands were exported to %1, but no program could open it.")
-                         .arg(QDir::toNativeSeparators(strPath)),
-                     KxMsgIcon::Information);
-    }
+    KxWriteAndOpenExport(strPath, [&data](QIODevice& device, QString*)
+                         { return device.write(data) == data.size(); });
 }
