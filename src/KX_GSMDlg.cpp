@@ -32,6 +32,7 @@
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
+#include "QrSheetExport.h"
 #include "QtTranslations.h"
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
@@ -755,6 +756,11 @@ void CKX_GSMDlg::ExportCommands()
         return;
     if (!GoOnDespiteUncarried(nOnlySelected == 0, true))
         return;
+    if (dlg.QrSheetChosen())
+    {
+        KxExportQrSheet(this, nOnlySelected == 0);
+        return;
+    }
 
     const QString strPath = GetExportPath();
     QApplication::setOverrideCursor(Qt::WaitCursor);

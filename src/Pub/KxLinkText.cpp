@@ -94,6 +94,15 @@ const KxLinkEntry s_linkTexts[] = {
      u"副本本身保持不变。"},
     {KX_STR_KEPT_COLUMNS, u"项目|保存时间|大小"},
     {KX_STR_KEPT_NONE, u"没有保留的副本。"},
+    {KX_STR_EXPORT_FORM, u"导出形式"},
+    {KX_STR_FORM_LISTING, u"指令列表 (gsm_inst.txt)"},
+    {KX_STR_FORM_QR, u"二维码页，用手机发送"},
+    {KX_STR_SAVE_QR, u"保存二维码页"},
+    {KX_STR_QR_FILTER, u"PDF 文件 (*.pdf);;PNG 图片 (*.png)"},
+    {KX_STR_QR_TOO_LONG,
+     u"控制卡“%1”消息“%2”(ID %3)的指令在二维码中需要 %4 字节，一个二维码最多容纳 %5 字节。"},
+    {KX_STR_QR_BAD_NUMBER, u"控制卡“%1”的目标号码“%2”不是电话号码(只能是开头的 + 和数字)。"},
+    {KX_STR_QR_TOO_MANY, u"%1 个二维码太多，一张 PNG 图片放不下。请保存为 PDF，按页排列。"},
 };
 } // namespace
 
