@@ -35,6 +35,8 @@ CDlgInst::CDlgInst(int* pOnlySelected, QWidget* pParent)
     }
     nRight = qMax(nRight, m_pUi->grpForm->geometry().right() + m_pUi->grpForm->x());
     setFixedSize(nRight, height());
+    // The box of the form spans the dialog, its margins even on both sides.
+    m_pUi->grpForm->resize(nRight - 2 * m_pUi->grpForm->x(), m_pUi->grpForm->height());
     // Exporting only what is checked is the default.
     m_pUi->rdoSelected->setChecked(true);
     connect(m_pUi->btnOk, &QPushButton::clicked, this, &CDlgInst::accept);
