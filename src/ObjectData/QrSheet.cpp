@@ -68,12 +68,13 @@ QRcode* EncodeUtf8(const QByteArray& bytes)
     return QRcode_encodeInput(pInput.get());
 }
 
-// A picture one pixel tall of the sheet's width and resolution, on which
-// the rows are measured before the real one is made.
-QImage Picture()
+// A picture of the sheet's width and resolution; one pixel tall, the rows
+// are measured on it before the real one is made.
+QImage Picture(int nHeight = 1)
 {
     const int nDotsPerMeter = int(std::lround(kPictureDpi / 0.0254));
-    QImage image(int(std::lround(kPageWidthMm / 25.4 * kPictureDpi)), 1, QImage::Format_Grayscale8);
+    QImage image(int(std::lround(kPageWidthMm / 25.4 * kPictureDpi)), nHeight,
+                 QImage::Format_Grayscale8);
     image.setDotsPerMeterX(nDotsPerMeter);
     image.setDotsPerMeterY(nDotsPerMeter);
     return image;
@@ -107,11 +108,13 @@ CQrSheet::CQrSheet(const QList<CExportCommand>& commands) : m_commands(commands)
         {
             m_texts.append(command.strText);
             m_commandOf.append(i);
+            m_numberOf.append(QString());
         }
         for (const QString& strNumber : command.targets)
         {
             m_texts.append(QStringLiteral("SMSTO:%1:%2").arg(strNumber, command.strText));
             m_commandOf.append(i);
+            m_numberOf.append(strNumber);
         }
     }
 }
@@ -188,10 +191,7 @@ QList<CQrSheet::CRow> CQrSheet::Layout(const QPaintDevice& device) const
         row.strTitle = QStringLiteral("%1  ·  %2  ·  ID %3")
                            .arg(command.strCard, command.strMessage)
                            .arg(command.nId, 3, 10, QLatin1Char('0'));
-        // The number this code sends to: the codes of one command follow
-        // each other, one a number.
-        if (!command.targets.isEmpty())
-            row.strNumber = m_texts[i].section(u':', 1, 1);
+        row.strNumber = m_numberOf[i];
         row.strText = command.strText;
         double dText = title.boundingRect(rcRoom, kTextFlags, row.strTitle).height();
         if (!row.strNumber.isEmpty())
@@ -326,12 +326,9 @@ bool CQrSheet::WritePdf(QIODevice& device) const
 
 bool CQrSheet::WritePng(QIODevice& device) const
 {
-    QImage image = Picture();
-    const QList<CRow> rows = Layout(image);
-    image = QImage(image.width(), int(std::ceil(PictureHeight(rows, image))),
-                   QImage::Format_Grayscale8);
-    image.setDotsPerMeterX(Picture().dotsPerMeterX());
-    image.setDotsPerMeterY(Picture().dotsPerMeterY());
+    const QImage probe = Picture();
+    const QList<CRow> rows = Layout(probe);
+    QImage image = Picture(int(std::ceil(PictureHeight(rows, probe))));
     image.fill(Qt::white);
     {
         QPainter painter(&image);

@@ -98,6 +98,7 @@ private:
     QList<CExportCommand> m_commands;
     QStringList m_texts;
     QList<int> m_commandOf; // each code's command
+    QStringList m_numberOf; // each code's number (empty: the command alone)
     std::vector<std::unique_ptr<CCode>> m_codes;
     CFailure m_failure;
     Format m_format = Format::Pdf;
