@@ -1,6 +1,7 @@
 #include "DlgInst.h"
 
 #include "DialogTexts.h"
+#include "Pub/KxLinkText.h"
 #include "ui_DlgInst.h"
 
 namespace
@@ -14,15 +15,28 @@ CDlgInst::CDlgInst(int* pOnlySelected, QWidget* pParent)
     m_pUi->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ApplyDialogTexts(this, kExportGroup);
-    // A language's texts may be longer than the template's: the choices and
-    // the dialog grow to show them whole.
+    m_pUi->grpForm->setTitle(KxLinkString(KX_STR_EXPORT_FORM));
+    m_pUi->rdoListing->setText(KxLinkString(KX_STR_FORM_LISTING));
+    m_pUi->rdoQr->setText(KxLinkString(KX_STR_FORM_QR));
+    // A language's texts may be longer than the template's: the choices, the
+    // box of the form and the dialog grow to show them whole.
+    for (QRadioButton* pRadio : {m_pUi->rdoListing, m_pUi->rdoQr})
+    {
+        pRadio->resize(qMax(pRadio->width(), pRadio->sizeHint().width()), pRadio->height());
+        m_pUi->grpForm->resize(
+            qMax(m_pUi->grpForm->width(), pRadio->geometry().right() + pRadio->x()),
+            m_pUi->grpForm->height());
+    }
     int nRight = width();
     for (QRadioButton* pRadio : {m_pUi->rdoSelected, m_pUi->rdoAll})
     {
         pRadio->resize(qMax(pRadio->width(), pRadio->sizeHint().width()), pRadio->height());
         nRight = qMax(nRight, pRadio->geometry().right() + pRadio->x());
     }
+    nRight = qMax(nRight, m_pUi->grpForm->geometry().right() + m_pUi->grpForm->x());
     setFixedSize(nRight, height());
+    // The box of the form spans the dialog, its margins even on both sides.
+    m_pUi->grpForm->resize(nRight - 2 * m_pUi->grpForm->x(), m_pUi->grpForm->height());
     // Exporting only what is checked is the default.
     m_pUi->rdoSelected->setChecked(true);
     connect(m_pUi->btnOk, &QPushButton::clicked, this, &CDlgInst::accept);
@@ -36,4 +50,9 @@ void CDlgInst::accept()
     if (m_pOnlySelected)
         *m_pOnlySelected = m_pUi->rdoSelected->isChecked() ? 1 : 0;
     QDialog::accept();
+}
+
+bool CDlgInst::QrSheetChosen() const
+{
+    return m_pUi->rdoQr->isChecked();
 }

@@ -11,7 +11,9 @@ class CDlgInst;
 
 // Asks before the command export whether only the checked content or the
 // whole project is exported. On OK the caller's flag holds 1 for only the
-// checked content and 0 for all of it; Cancel leaves it alone.
+// checked content and 0 for all of it; Cancel leaves it alone. It also asks
+// for the form: the listing file, or a sheet of QR codes to send from a
+// phone.
 class CDlgInst : public QDialog
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     ~CDlgInst() override;
 
     void accept() override;
+    // Whether the QR sheet is the form chosen (the listing is the default).
+    bool QrSheetChosen() const;
 
 private:
     std::unique_ptr<Ui::CDlgInst> m_pUi;

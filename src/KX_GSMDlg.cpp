@@ -16,6 +16,7 @@
 #include "DlgScreen.h"
 #include "DlgSendReport.h"
 #include "MenuKeys.h"
+#include "ExportFile.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
@@ -28,11 +29,11 @@
 #include "ObjectData/UncarriedText.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
-#include "Pub/KxFileWriter.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
+#include "QrSheetExport.h"
 #include "QtTranslations.h"
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
@@ -40,13 +41,11 @@
 #include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace
 {
@@ -759,37 +758,25 @@ void CKX_GSMDlg::ExportCommands()
         return;
     if (!GoOnDespiteUncarried(nOnlySelected == 0, true))
         return;
+    if (dlg.QrSheetChosen())
+    {
+        KxExportQrSheet(this, nOnlySelected == 0);
+        return;
+    }
 
     const QString strPath = GetExportPath();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int nMessages = 0;
     const QByteArray data = ExportListing(g_cardList, nOnlySelected == 0, &nMessages);
     FreeCommandList();
+    QApplication::restoreOverrideCursor();
     // Nothing to export writes nothing: the listing of an earlier export
     // stays as it was.
     if (nMessages == 0)
     {
-        QApplication::restoreOverrideCursor();
         KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
         return;
     }
-    // Written whole or not at all: a failed write leaves the previous file.
-    QString strError;
-    const bool bWritten = CKxFileWriter::WriteFile(strPath, data, &strError);
-    QApplication::restoreOverrideCursor();
-
-    if (!bWritten)
-    {
-        KxMessageBox(KxUiText(u"无法写入文件 %1：%2", "The file %1 could not be written: %2")
-                         .arg(QDir::toNativeSeparators(strPath), strError),
-                     KxMsgIcon::Error);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(strPath)))
-    {
-        KxMessageBox(KxUiText(u"指令已导出到 %1，但没有程序可以打开它。",
-                              "The commands were exported to %1, but no program could open it.")
-                         .arg(QDir::toNativeSeparators(strPath)),
-                     KxMsgIcon::Information);
-    }
+    KxWriteAndOpenExport(strPath, [&data](QIODevice& device, QString*)
+                         { return device.write(data) == data.size(); });
 }

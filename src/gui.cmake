@@ -12,7 +12,7 @@ file(GLOB KX_GUI_RESOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/res/*.qrc)
 add_library(kxgui_obj OBJECT
     ${KX_GUI_SOURCES} ${KX_GUI_HEADERS} ${KX_GUI_FORMS} ${KX_GUI_RESOURCES})
 target_include_directories(kxgui_obj PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kxgui_obj PUBLIC kxcore_obj kxpreview Qt6::Widgets Qt6::Svg)
+target_link_libraries(kxgui_obj PUBLIC kxcore_obj kxpreview kxqrsheet Qt6::Widgets Qt6::Svg)
 set_target_properties(kxgui_obj PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/src)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/main.cpp)

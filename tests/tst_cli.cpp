@@ -2,6 +2,7 @@
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_fontconfig.h"
+#include "tst_qr_reader.h"
 #include "tst_tmpfs.h"
 
 #include "ObjectData/DivObj.h"
@@ -66,6 +67,80 @@ private slots:
         QCOMPARE(KxTestRead(dir.filePath("gsm_inst.txt")), KxTestRead(Data(qPrintable(expected))));
     }
 
+    // The QR sheet of the export project reads back, code by code in the
+    // listing's order, as the listing's commands: one code a target number
+    // of the card ("SMSTO:<number>:<command>"), the command alone for a card
+    // without one.
+    void exportQrSheetReadsAsTheListing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("pdf, all") << "sheet.pdf" << true;
+        QTest::newRow("png, selected") << "sheet.png" << false;
+    }
+    void exportQrSheetReadsAsTheListing()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, all);
+        const QString strMissing = KxTestQrReadersMissing();
+        if (!strMissing.isEmpty())
+            QSKIP(qPrintable(strMissing));
+        QTemporaryDir dir;
+        QStringList args{"export", "--project", Data("cli-project.gsmprj"), "--qr", file};
+        if (all)
+            args << "--all";
+        const Run r = Tool(args, dir.path());
+        QCOMPARE(r.nExit, 0);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath("gsm_inst.txt")));
+
+        // The listing's lines: a card's header, then its commands.
+        const QByteArray listing = KxTestRead(Data(qPrintable(
+            QStringLiteral("cli-export-%1-%2.txt").arg(kSet, all ? "all" : "selected"))));
+        const QString strListing = QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(listing.constData() + 2), (listing.size() - 2) / 2);
+        const QMap<QString, QStringList> numbers{
+            {QStringLiteral("仓库"),
+             {QStringLiteral("13800000001"), QStringLiteral("13800000002")}}};
+        QStringList expected;
+        QStringList targets;
+        for (const QString& strLine : strListing.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        {
+            if (strLine.startsWith(QStringLiteral("控制卡(")))
+            {
+                targets = numbers.value(strLine.section(u'(', 1).section(u')', 0, 0));
+                continue;
+            }
+            if (targets.isEmpty())
+                expected << strLine;
+            for (const QString& strNumber : std::as_const(targets))
+                expected << QStringLiteral("SMSTO:%1:%2").arg(strNumber, strLine);
+        }
+        QCOMPARE(expected.size(), all ? 7 : 4);
+        QStringList read;
+        for (const QStringList& page : KxTestQrCodes(dir.filePath(file)))
+            read += page;
+        QCOMPARE(read, expected);
+    }
+
+    // A target number that is not a phone number would send the command
+    // elsewhere, or a piece of it: the sheet is refused, naming it, and
+    // nothing is written.
+    void exportQrSheetRefusesABadNumber()
+    {
+        QTemporaryDir dir;
+        const QString project =
+            KxTestWrite(dir.filePath("p.gsmprj"),
+                        "<?xml version=\"1.0\"?><project><gsmcard><nm>东门</nm>"
+                        "<dph>13800000001|138:00|</dph><gsmpage/></gsmcard></project>");
+        const Run r = Tool({"export", "--project", project, "--qr", dir.filePath("sheet.pdf")});
+        QCOMPARE(r.nExit, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("\"138:00\" of card 东门")),
+                 r.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath("sheet.pdf")));
+    }
+
     // Nothing to export: the message and exit 3, and no file written; a
     // listing from before stays byte for byte.
     void exportWithNothingSelected_data()
@@ -120,6 +195,8 @@ private slots:
             << QStringList{"save", "--project", "{P}", "--out", "{P}"} << "shop.gsmprj";
         QTest::newRow("export --out")
             << QStringList{"export", "--all", "--project", "{P}", "--out", "{O}"} << "list.txt";
+        QTest::newRow("export --qr")
+            << QStringList{"export", "--all", "--project", "{P}", "--qr", "{O}"} << "sheet.pdf";
         QTest::newRow("render --out png")
             << QStringList{"render", "--project", "{P}", "--out", "{O}"} << "sign.png";
         QTest::newRow("render --out gif")
@@ -335,6 +412,10 @@ private slots:
         QTest::newRow("echo buzzer 4") << QStringList{"build", "echo", "4", "0"} << "0 to 3";
         QTest::newRow("echo level 4") << QStringList{"build", "echo", "0", "4"} << "0 to 3";
         QTest::newRow("save without out") << QStringList{"save"} << "--out";
+        QTest::newRow("qr sheet of another form")
+            << QStringList{"export", "--qr", "sheet.jpg"} << "--qr takes a .pdf or .png file";
+        QTest::newRow("qr sheet and listing")
+            << QStringList{"export", "--qr", "sheet.pdf", "--out", "l.txt"} << "--qr and --out";
     }
     void usageErrors()
     {

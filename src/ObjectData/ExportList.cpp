@@ -5,11 +5,15 @@
 #include "ObjectData/GsmPage.h"
 #include "Pub/KxCodePage.h"
 
-QString CardExportBlock(CGsmCard* pCard, bool bAll, int* pMessages)
+namespace
+{
+// Builds a card's commands into g_cmdList as the listing numbers them;
+// *pFrom (when given) gets the message of each, in the same order.
+void BuildCardCommands(CGsmCard* pCard, bool bAll, int* pMessages, QList<const CGsmPage*>* pFrom)
 {
     FreeCommandList();
     if (!pCard)
-        return QString();
+        return;
     for (const CGsmPage* pPage : pCard->GetPageList())
     {
         if (!pPage || (!bAll && !pPage->IsChecked()))
@@ -17,7 +21,18 @@ QString CardExportBlock(CGsmCard* pCard, bool bAll, int* pMessages)
         if (pMessages)
             ++*pMessages;
         pPage->BuildCommands(&g_cmdList, int(g_cmdList.size()));
+        if (pFrom)
+            while (pFrom->size() < g_cmdList.size())
+                pFrom->append(pPage);
     }
+}
+} // namespace
+
+QString CardExportBlock(CGsmCard* pCard, bool bAll, int* pMessages)
+{
+    BuildCardCommands(pCard, bAll, pMessages, nullptr);
+    if (!pCard)
+        return QString();
 
     QString strBlock = QStringLiteral("控制卡(%1)内容指令如下:\r\n").arg(pCard->GetName());
     for (const QString& strCmd : std::as_const(g_cmdList))
@@ -38,4 +53,28 @@ QByteArray ExportListing(const QList<CGsmCard*>& cards, bool bAll, int* pMessage
     if (pMessages)
         *pMessages = nMessages;
     return listing;
+}
+
+QList<CExportCommand> ExportCommands(const QList<CGsmCard*>& cards, bool bAll, int* pMessages)
+{
+    int nMessages = 0;
+    QList<CExportCommand> commands;
+    for (CGsmCard* pCard : cards)
+    {
+        if (!pCard || (!bAll && !pCard->IsChecked()))
+            continue;
+        QList<const CGsmPage*> from;
+        BuildCardCommands(pCard, bAll, &nMessages, &from);
+        QStringList targets;
+        for (const QString& strPhone : pCard->GetDtuPhoneArray())
+            if (!strPhone.trimmed().isEmpty())
+                targets.append(strPhone.trimmed());
+        for (qsizetype i = 0; i < g_cmdList.size(); ++i)
+            commands.append(CExportCommand{pCard->GetName(), from[i]->GetName(), int(i),
+                                           g_cmdList[i], targets});
+    }
+    FreeCommandList();
+    if (pMessages)
+        *pMessages = nMessages;
+    return commands;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CGsmCard;
 
@@ -24,3 +25,21 @@ QString CardExportBlock(CGsmCard* pCard, bool bAll, int* pMessages);
 // set to the number of messages that took part; 0 means nothing was
 // exported.
 QByteArray ExportListing(const QList<CGsmCard*>& cards, bool bAll, int* pMessages);
+
+// One command of the listing with what a label beside it names: its card,
+// its message and its ID (the three digits the listing numbers it with), and
+// the numbers a phone sends it to (the card's DTU target numbers, trimmed,
+// the empty ones left out).
+struct CExportCommand
+{
+    QString strCard;
+    QString strMessage;
+    int nId = 0;
+    QString strText;
+    QStringList targets;
+};
+
+// The listing's commands in its order, each with its card and message:
+// exactly the commands ExportListing writes for the same cards and bAll.
+// *pMessages (when given) is set as ExportListing sets it.
+QList<CExportCommand> ExportCommands(const QList<CGsmCard*>& cards, bool bAll, int* pMessages);

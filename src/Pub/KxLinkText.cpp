@@ -108,6 +108,15 @@ const KxLinkEntry s_linkTexts[] = {
     {KX_STR_MODEM_REFUSED, u"网络拒绝了短信(%1)。"},
     {KX_STR_MODEM_NO_REPLY, u"已发送，%1 秒内没有回复。"},
     {KX_STR_MODEM_FAILED, u"出错(%1)。"},
+    {KX_STR_EXPORT_FORM, u"导出形式"},
+    {KX_STR_FORM_LISTING, u"指令列表 (gsm_inst.txt)"},
+    {KX_STR_FORM_QR, u"二维码页，用手机发送"},
+    {KX_STR_SAVE_QR, u"保存二维码页"},
+    {KX_STR_QR_FILTER, u"PDF 文件 (*.pdf);;PNG 图片 (*.png)"},
+    {KX_STR_QR_TOO_LONG,
+     u"控制卡“%1”消息“%2”(ID %3)的指令在二维码中需要 %4 字节，一个二维码最多容纳 %5 字节。"},
+    {KX_STR_QR_BAD_NUMBER, u"控制卡“%1”的目标号码“%2”不是电话号码(只能是开头的 + 和数字)。"},
+    {KX_STR_QR_TOO_MANY, u"%1 个二维码太多，一张 PNG 图片放不下。请保存为 PDF，按页排列。"},
 };
 } // namespace
 

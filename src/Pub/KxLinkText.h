@@ -104,6 +104,15 @@ enum KxLinkTextId : int
     KX_STR_MODEM_REFUSED = 42289,     // the network refused the SMS (%1: its reason)
     KX_STR_MODEM_NO_REPLY = 42290,    // sent, no reply within %1 seconds
     KX_STR_MODEM_FAILED = 42291,      // any other failure (%1: the library's words)
+    // The export's QR sheet.
+    KX_STR_EXPORT_FORM = 42340,   // "导出形式" (the export dialog's choice of form)
+    KX_STR_FORM_LISTING = 42341,  // "指令列表 (gsm_inst.txt)"
+    KX_STR_FORM_QR = 42342,       // "二维码页，用手机发送"
+    KX_STR_SAVE_QR = 42343,       // "保存二维码页" (the file dialog's title)
+    KX_STR_QR_FILTER = 42344,     // "PDF 文件 (*.pdf);;PNG 图片 (*.png)" (two filters)
+    KX_STR_QR_TOO_LONG = 42345,   // card %1, message %2, ID %3: %4 bytes, a code holds %5
+    KX_STR_QR_BAD_NUMBER = 42346, // card %1's target number %2 is not a phone number
+    KX_STR_QR_TOO_MANY = 42347,   // %1 codes are too many for one PNG; a PDF takes them
 };
 
 // The text of a UI string id: the active language's text or the built-in

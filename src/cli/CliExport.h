@@ -3,7 +3,8 @@
 #include "cli/CliVerb.h"
 
 // export: the command listing of the checked messages (or all), as the
-// GUI's export writes it.
+// GUI's export writes it; with --qr the same commands as a sheet of QR codes
+// to send from a phone.
 class CCliExport : public CCliVerb
 {
 public:
@@ -16,4 +17,7 @@ public:
 private:
     // The listing into its file, replaced only when written whole.
     bool WriteListing(const QString& strOut, const QByteArray& listing);
+    // The QR sheet of the commands into its file, in the form its name asks
+    // for; returns the exit code.
+    int WriteQrSheet(const QString& strOut, bool bAll);
 };

@@ -87,6 +87,7 @@ QString CCliTool::UsageText()
                "usage: kxgsm-%1 [--language LANGUAGE] VERB [OPTIONS]\n"
                "  export [--project FILE] [--all] [--out FILE]   write the command listing "
                "(UTF-16LE)\n"
+               "      --qr FILE.pdf|FILE.png: instead, a sheet of QR codes to send from a phone\n"
                "  build WHAT [ARGS] [--project FILE] [--card N]   print one card command; WHAT is\n"
                "      screen zones bind-cancel bind-update timed-brightness timed-power version\n"
                "      reset-all clock-layout time-layout reset-zones clear-all delete ID\n"

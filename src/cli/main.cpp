@@ -30,11 +30,13 @@ void DropQtMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char* argv[])
 {
     s_fnQtHandler = qInstallMessageHandler(DropQtMessages);
-    // Drawing the sign needs fonts, so render runs on Qt's GUI side, without
-    // a display unless one is asked for; every other verb stays light.
+    // Drawing the sign or a QR sheet needs fonts, so render and export --qr
+    // run on Qt's GUI side, without a display unless one is asked for; every
+    // other verb stays light.
     bool bRender = false;
     for (int i = 1; i < argc; ++i)
-        bRender = bRender || std::strcmp(argv[i], "render") == 0;
+        bRender =
+            bRender || std::strcmp(argv[i], "render") == 0 || std::strncmp(argv[i], "--qr", 4) == 0;
     if (bRender && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> pApp(bRender ? new QGuiApplication(argc, argv)

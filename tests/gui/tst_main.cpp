@@ -4,6 +4,7 @@
 // scripted card with its progress dialog, the export file, and switching to
 // English and back.
 #include "../tst_files.h"
+#include "../tst_qr_reader.h"
 #include "../tst_tmpfs.h"
 #include "tst_main_modal.h"
 #include "tst_panel_fixture.h"
@@ -27,9 +28,11 @@
 #include "WindowPlacer.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -72,6 +75,47 @@ void AnswerExport(bool bAll, bool bOk = true)
             if (bAll)
                 Click(Ctrl<QRadioButton>(pDlg, 1186));
             Click(Ctrl<QPushButton>(pDlg, bOk ? 1 : 2));
+        });
+}
+
+// Chooses the QR sheet in the export dialog, with the checked content.
+void AnswerExportQr()
+{
+    WhenModal<CDlgInst>(
+        [](CDlgInst* pDlg)
+        {
+            Click(pDlg->findChild<QRadioButton*>(QStringLiteral("rdoQr")));
+            Click(Ctrl<QPushButton>(pDlg, 1));
+        });
+}
+
+// Answers the save dialog of the QR sheet as a user would: the form picked
+// from its list (nFilter; -1 leaves it), then the name typed (empty:
+// Cancel). *pAsked (when given) counts the dialogs.
+void AnswerSheetFile(int nFilter, const QString& strPath, int* pAsked = nullptr)
+{
+    WhenModal<QFileDialog>(
+        [=](QFileDialog* pDlg)
+        {
+            if (pAsked)
+                ++*pAsked;
+            if (strPath.isEmpty())
+            {
+                pDlg->reject();
+                return;
+            }
+            if (nFilter >= 0)
+            {
+                auto* pCombo = pDlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                pCombo->setCurrentIndex(nFilter);
+                // What a click on the entry sends.
+                emit pCombo->activated(nFilter);
+                emit pCombo->textActivated(pCombo->itemText(nFilter));
+            }
+            pDlg->selectFile(strPath);
+            // As the Save button does: the dialog's own accept() checks the
+            // name and adds the suffix.
+            static_cast<QDialog*>(pDlg)->accept();
         });
 }
 
@@ -676,6 +720,86 @@ private slots:
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(m_pDlg->GetExportPath())});
         QVERIFY(Boxes().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The QR form: the sheet goes where the user says, in the form picked
+    // from the list when the name has no suffix, and opens; its codes are
+    // the listing's commands, sent to the card's number. No listing is
+    // written.
+    void exportQrSheet_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("PDF, the first in the list") << -1 << "sheet"
+                                                    << "sheet.pdf";
+        QTest::newRow("PNG picked from the list") << 1 << "sheet"
+                                                  << "sheet.png";
+        QTest::newRow("PNG by its name") << 0 << "sheet.PNG"
+                                         << "sheet.PNG";
+    }
+    void exportQrSheet()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetName(QStringLiteral("东门"));
+        pCard->SetDtuPhones(QStringLiteral("13800000001|"));
+        AddPage(pCard, QStringLiteral("东一"));
+        AddPage(pCard, QStringLiteral("不导出"), false);
+        AddPage(pCard, QStringLiteral("东三"));
+        Open();
+
+        AnswerExportQr();
+        AnswerSheetFile(filter, m_pDir->filePath(typed));
+        Click(Menu()->GetButton(1009));
+
+        const QString strWritten = m_pDir->filePath(written);
+        QVERIFY(QFile::exists(strWritten));
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(strWritten)});
+        QVERIFY2(Boxes().isEmpty(), qUtf8Printable(Boxes().join(u'\n')));
+        QVERIFY(!QFile::exists(m_pDlg->GetExportPath()));
+        QVERIFY(!QApplication::overrideCursor());
+
+        const QString strMissing = KxTestQrReadersMissing();
+        if (!strMissing.isEmpty())
+            QSKIP(qPrintable(strMissing));
+        QStringList expected;
+        for (const QString& strCmd : CardCommands(pCard, false))
+            expected << QStringLiteral("SMSTO:13800000001:") + strCmd;
+        QStringList read;
+        for (const QStringList& page : KxTestQrCodes(strWritten))
+            read += page;
+        QCOMPARE(read, expected);
+    }
+
+    // A number no phone can send to is said before a file is asked for;
+    // Cancel in the file dialog writes nothing and says nothing.
+    void exportQrSheetRefusedOrCancelled()
+    {
+        CGsmCard* pCard = m_pFix->Card();
+        pCard->SetName(QStringLiteral("东门"));
+        pCard->SetDtuPhones(QStringLiteral("138:00|"));
+        AddPage(pCard, QStringLiteral("东一"));
+        Open();
+        int nAsked = 0;
+        AnswerExportQr();
+        AnswerSheetFile(-1, QString(), &nAsked);
+        Click(Menu()->GetButton(1009));
+        QCOMPARE(nAsked, 0);
+        QCOMPARE(Boxes().size(), 1);
+        QVERIFY2(Boxes()[0].contains(QStringLiteral("“138:00”")), qUtf8Printable(Boxes()[0]));
+        EndWatches();
+
+        pCard->SetDtuPhones(QStringLiteral("13800000001|"));
+        AnswerExportQr();
+        AnswerSheetFile(-1, QString(), &nAsked);
+        Click(Menu()->GetButton(1009));
+        QCOMPARE(nAsked, 1);
+        QCOMPARE(Boxes().size(), 1);
+        QCOMPARE(QDir(m_pDir->path()).entryList(QDir::Files), QStringList());
+        QVERIFY(m_opened.isEmpty());
     }
 
     void exportNothingOrCancelled()

@@ -453,6 +453,47 @@ private slots:
         }
     }
 
+    // The export dialog's choice of form, and what the QR sheet's save
+    // dialog and refusals say, in the language shown; choosing the sheet
+    // leaves the choice of content as it was.
+    void exportFormTexts_data()
+    {
+        QTest::addColumn<QString>("strLanguage");
+        QTest::newRow("zh") << QStringLiteral("zh");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void exportFormTexts()
+    {
+        QFETCH(QString, strLanguage);
+        const bool bEnglish = strLanguage == QLatin1String("en");
+        if (bEnglish)
+            QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
+        int nOnlySelected = -1;
+        CDlgInst dlg(&nOnlySelected);
+        QVERIFY(Show(&dlg));
+        auto* pForm = dlg.findChild<QGroupBox*>(QStringLiteral("grpForm"));
+        auto* pListing = dlg.findChild<QRadioButton*>(QStringLiteral("rdoListing"));
+        auto* pQr = dlg.findChild<QRadioButton*>(QStringLiteral("rdoQr"));
+        QVERIFY(pForm && pListing && pQr);
+        QStringList texts{pForm->title(), pListing->text(), pQr->text()};
+        for (int nId = KX_STR_SAVE_QR; nId <= KX_STR_QR_TOO_MANY; ++nId)
+            texts << KxLinkString(nId);
+        QStringList wrong;
+        for (const QString& strText : std::as_const(texts))
+            if (strText.isEmpty() || HasHan(strText) == bEnglish)
+                wrong << strText;
+        QVERIFY2(wrong.isEmpty(), qUtf8Printable(wrong.join(u", ")));
+        QCOMPARE(KxLinkString(KX_STR_QR_FILTER).split(QStringLiteral(";;")).size(), 2);
+
+        QVERIFY(pListing->isChecked());
+        QVERIFY(!dlg.QrSheetChosen());
+        QTest::mouseClick(pQr, Qt::LeftButton, {}, QPoint(8, pQr->height() / 2));
+        QVERIFY(dlg.QrSheetChosen());
+        QVERIFY(!pListing->isChecked());
+        dlg.accept();
+        QCOMPARE(nOnlySelected, 1); // the checked content, as before
+    }
+
     // The project menu's entries, in each language.
     void projectMenu_data()
     {

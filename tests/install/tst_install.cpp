@@ -231,7 +231,8 @@ private slots:
             << "set --card 0 --" << QStringList{"--card", "--help", "--message", "--project"};
         QTest::newRow("direction of a move") << "move --card 0 d" << QStringList{"down"};
         QTest::newRow("any file for --out")
-            << "save --out " << QStringList{"a.gsmprj", "b.txt", "sub"};
+            << "save --out " << QStringList{"a.gsmprj", "b.txt", "c.pdf", "sub"};
+        QTest::newRow("a sheet's forms for --qr") << "export --qr " << QStringList{"c.pdf", "sub"};
     }
     void completionOffersVerbsOptionsAndFiles()
     {
@@ -240,6 +241,7 @@ private slots:
         QTemporaryDir dir;
         KxTestWrite(dir.filePath("a.gsmprj"), "x");
         KxTestWrite(dir.filePath("b.txt"), "x");
+        KxTestWrite(dir.filePath("c.pdf"), "x");
         QVERIFY(QDir(dir.path()).mkdir("sub"));
         // The words as bash splits the line; a trailing blank starts a new
         // empty word.
