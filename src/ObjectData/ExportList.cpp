@@ -1,26 +1,25 @@
 #include "ObjectData/ExportList.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "Pub/KxCodePage.h"
 
 QString CardExportBlock(CGsmCard* pCard, bool bAll, int* pMessages)
 {
-    FreeCommandList();
     if (!pCard)
         return QString();
+    QStringList cmdList;
     for (const CGsmPage* pPage : pCard->GetPageList())
     {
         if (!pPage || (!bAll && !pPage->IsChecked()))
             continue;
         if (pMessages)
             ++*pMessages;
-        pPage->BuildCommands(&g_cmdList, int(g_cmdList.size()));
+        pPage->BuildCommands(&cmdList, int(cmdList.size()));
     }
 
     QString strBlock = QStringLiteral("控制卡(%1)内容指令如下:\r\n").arg(pCard->GetName());
-    for (const QString& strCmd : std::as_const(g_cmdList))
+    for (const QString& strCmd : std::as_const(cmdList))
         strBlock += strCmd + QStringLiteral("\r\n");
     return strBlock;
 }

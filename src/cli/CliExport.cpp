@@ -1,7 +1,7 @@
 #include "cli/CliExport.h"
 
 #include "ObjectData/ExportList.h"
-#include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxMsgBox.h"
@@ -36,8 +36,8 @@ int CCliExport::Run(const QCommandLineParser& parser)
     if (!RefuseUncarried(parser, parser.isSet(QStringLiteral("all")), &nExit))
         return nExit;
     int nMessages = 0;
-    const QByteArray listing =
-        ExportListing(g_cardList, parser.isSet(QStringLiteral("all")), &nMessages);
+    const QByteArray listing = ExportListing(m_context.Project().GetCardList(),
+                                             parser.isSet(QStringLiteral("all")), &nMessages);
     // Nothing to export writes nothing: a listing from an earlier export
     // stays as it was rather than shrinking to an empty mark.
     if (nMessages == 0)
