@@ -27,13 +27,13 @@
 
 namespace
 {
-void BuildProject(int nCards, int nPages)
+void BuildProject(CKxProject& project, int nCards, int nPages)
 {
-    RemoveAllCards();
+    project.RemoveAllCards();
     for (int c = 0; c < nCards; ++c)
     {
-        auto* pCard = new CGsmCard;
-        g_cardList.append(pCard);
+        auto* pCard = new CGsmCard(project.NewCardName());
+        project.AddCard(pCard);
         pCard->SetWidth(128);
         pCard->SetScanMode(c % 12);
         pCard->SetBindPhones(QStringLiteral("+8613800000000|+8613900000000|"));
@@ -83,20 +83,22 @@ int main(int argc, char** argv)
     const QByteArray path = strPath.toLocal8Bit();
     const QByteArray bare = strBare.toLocal8Bit();
 
-    BuildProject(nCards, nPages);
+    CKxProject project;
+    BuildProject(project, nCards, nPages);
     bool bOk = true;
-    const double save = Best(nRounds, [&] { bOk = SaveProject(strPath, nullptr) && bOk; });
+    const double save = Best(nRounds, [&] { bOk = SaveProject(project, strPath, nullptr) && bOk; });
     const double load =
-        Best(nRounds, [&] { bOk = LoadProject(strPath).eStatus == KxProjectLoad::Loaded && bOk; });
-    bOk = bOk && g_cardList.size() == nCards && g_cardList.last()->GetPageCount() == nPages;
+        Best(nRounds,
+             [&] { bOk = LoadProject(project, strPath).eStatus == KxProjectLoad::Loaded && bOk; });
+    bOk = bOk && project.GetCardCount() == nCards &&
+          project.GetCardList().last()->GetPageCount() == nPages;
 
     // What loading costs without any XML: the previous project freed and the
     // same cards and messages created again.
-    const double model = Best(nRounds, [&] { BuildProject(nCards, nPages); });
+    const double model = Best(nRounds, [&] { BuildProject(project, nCards, nPages); });
 
     // The recovery files go to a folder of this run.
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
-    CKxProject& project = CKxProject::Instance();
     project.SetPath(strPath);
     CProjectAutosave autosave(project);
     // Only what the UI thread does; the writes queue on the autosave's thread.
@@ -111,7 +113,6 @@ int main(int argc, char** argv)
     pugi::xml_document doc;
     const double parse = Best(nRounds, [&] { bOk = doc.load_file(path.constData()) && bOk; });
     const double write = Best(nRounds, [&] { bOk = doc.save_file(bare.constData()) && bOk; });
-    RemoveAllCards();
     if (!bOk)
     {
         std::fprintf(stderr, "bench_project: a save or load failed\n");

@@ -4,7 +4,7 @@
 
 #include "FuzzScratch.h"
 
-#include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -15,15 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const QString strSecond = scratch.Path(QStringLiteral("second.gsmprj"));
 
     FuzzWrite(strIn, QByteArray(reinterpret_cast<const char*>(pData), qsizetype(nSize)));
-    LoadProject(strIn, false);
+    CKxProject project;
+    LoadProject(project, strIn, false);
 
     QString strError;
-    FUZZ_REQUIRE(SaveProject(strFirst, &strError), "a loaded project must save");
+    FUZZ_REQUIRE(SaveProject(project, strFirst, &strError), "a loaded project must save");
     const QByteArray first = FuzzRead(strFirst);
 
-    const KxProjectLoad again = LoadProject(strFirst, false);
+    const KxProjectLoad again = LoadProject(project, strFirst, false);
     FUZZ_REQUIRE(again.eStatus == KxProjectLoad::Loaded, "a saved project must load");
-    FUZZ_REQUIRE(SaveProject(strSecond, &strError), "a reloaded project must save");
+    FUZZ_REQUIRE(SaveProject(project, strSecond, &strError), "a reloaded project must save");
     const QByteArray second = FuzzRead(strSecond);
     if (second != first)
         std::fprintf(stderr, "first save:\n%s\nsecond save:\n%s\n", first.constData(),

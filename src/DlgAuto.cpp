@@ -15,9 +15,9 @@ const int kGroupAuto = 11;
 const char kPickerFormat[] = "HH:mm";
 } // namespace
 
-CDlgAuto::CDlgAuto(int nKind, QWidget* pParent)
+CDlgAuto::CDlgAuto(int nKind, CGsmCard* pCard, QWidget* pParent)
     : QDialog(pParent), m_pUi(std::make_unique<Ui::CDlgAuto>()),
-      m_nKind(nKind == Power ? Power : Brightness)
+      m_nKind(nKind == Power ? Power : Brightness), m_pCard(pCard)
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupAuto);
@@ -75,7 +75,7 @@ CDlgAuto::~CDlgAuto() = default;
 
 void CDlgAuto::LoadRows()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = m_pCard;
     if (!pCard)
         return;
     const auto& bright = pCard->GetBrightSlots();
@@ -123,7 +123,7 @@ void CDlgAuto::ShowKind()
 
 void CDlgAuto::StoreRows()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = m_pCard;
     Q_ASSERT(pCard);
     if (!pCard)
         return;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CGsmCard;
 class CSpinButton;
 class QCheckBox;
 class QDateTimeEdit;
@@ -30,7 +31,8 @@ public:
     };
     static constexpr int kRows = 4;
 
-    explicit CDlgAuto(int nKind, QWidget* pParent = nullptr);
+    // Edits the schedules of pCard (none: shows empty rows, stores nothing).
+    CDlgAuto(int nKind, CGsmCard* pCard, QWidget* pParent = nullptr);
     ~CDlgAuto() override;
 
     int GetKind() const { return m_nKind; }
@@ -59,5 +61,6 @@ private:
 
     std::unique_ptr<Ui::CDlgAuto> m_pUi;
     const int m_nKind;
+    CGsmCard* const m_pCard;
     Row m_rows[kRows] = {};
 };

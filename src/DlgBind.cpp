@@ -12,7 +12,8 @@ namespace
 const int kGroupBind = 7;
 } // namespace
 
-CDlgBind::CDlgBind(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgBind>())
+CDlgBind::CDlgBind(CKxProject& project, QWidget* pParent)
+    : CKxPanel(project, pParent), m_pUi(std::make_unique<Ui::CDlgBind>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupBind);
@@ -69,7 +70,7 @@ void CDlgBind::UpdateCommandPreview()
     if (!bAny)
         m_pUi->chkAll->setChecked(false);
 
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     if (!pCard)
         return;
     // With nothing ticked the card keeps the numbers it had (the card

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CKxProject;
 class QCheckBox;
 class QLineEdit;
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kPhoneCount = 8;
     static constexpr int kMaxPhoneLength = 18; // characters of one number used
 
-    explicit CDlgBind(QWidget* pParent = nullptr);
+    explicit CDlgBind(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgBind() override;
 
 public slots:

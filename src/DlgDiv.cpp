@@ -19,7 +19,8 @@ namespace
 const int kGroupDiv = 6;
 } // namespace
 
-CDlgDiv::CDlgDiv(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgDiv>())
+CDlgDiv::CDlgDiv(CKxProject& project, QWidget* pParent)
+    : CKxPanel(project, pParent), m_pUi(std::make_unique<Ui::CDlgDiv>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupDiv);
@@ -84,7 +85,7 @@ CDivObj* CDlgDiv::GetSelectedZone() const
 {
     // The selection is only compared until it is known to be a zone of the
     // current card: the card it came from may be gone.
-    if (!m_pSelected || !g_pCurCard || !g_pCurCard->GetZoneList().contains(m_pSelected))
+    if (!m_pSelected || !CurCard() || !CurCard()->GetZoneList().contains(m_pSelected))
         return nullptr;
     return m_pSelected;
 }
@@ -99,7 +100,7 @@ CDivWnd* CDlgDiv::WindowOf(CDivObj* pZone) const
 
 CDivWnd* CDlgDiv::MakeWindow(CDivObj* pZone)
 {
-    CDivWnd* pWnd = CDivWnd::Create(pZone, g_pCurCard, m_pUi->canvas, Qt::black);
+    CDivWnd* pWnd = CDivWnd::Create(pZone, CurCard(), m_pUi->canvas, Qt::black);
     if (!pWnd)
         return nullptr;
     // In the tab order the zones come where the canvas is, before the
@@ -117,7 +118,7 @@ void CDlgDiv::OnShowPanel()
 
 void CDlgDiv::LoadZones()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     m_pSelected = GetSelectedZone();
 
     // The canvas shows exactly the current card's zones: windows left from
@@ -160,7 +161,7 @@ void CDlgDiv::LoadZones()
 
 void CDlgDiv::ShowZoneCount()
 {
-    m_pUi->edtCount->setText(IntToText(g_pCurCard ? g_pCurCard->GetZoneCount() : 0));
+    m_pUi->edtCount->setText(IntToText(CurCard() ? CurCard()->GetZoneCount() : 0));
 }
 
 void CDlgDiv::UpdateEditsFromSelection()
@@ -187,7 +188,7 @@ void CDlgDiv::SelectLayout(int nLayout)
     m_pUi->radReset->setChecked(nLayout == kLayoutReset);
 
     const bool bNormal = nLayout == kLayoutNormal;
-    const int nCount = g_pCurCard ? g_pCurCard->GetZoneCount() : 0;
+    const int nCount = CurCard() ? CurCard()->GetZoneCount() : 0;
     // The number fields edit the selected zone; with none they stay off.
     const bool bFields = bNormal && GetSelectedZone();
     for (QWidget* p : {static_cast<QWidget*>(m_pUi->spnX), static_cast<QWidget*>(m_pUi->spnY),
@@ -196,7 +197,7 @@ void CDlgDiv::SelectLayout(int nLayout)
                        static_cast<QWidget*>(m_pUi->edtCx), static_cast<QWidget*>(m_pUi->edtCy)})
         p->setEnabled(bFields);
     m_pUi->canvas->setEnabled(bNormal);
-    m_pUi->btnAdd->setEnabled(bNormal && g_pCurCard && nCount < kMaxZones);
+    m_pUi->btnAdd->setEnabled(bNormal && CurCard() && nCount < kMaxZones);
     m_pUi->btnDelete->setEnabled(bNormal && nCount > 1);
     m_pUi->canvas->update();
     UpdateCommandPreview(nLayout);
@@ -209,8 +210,8 @@ void CDlgDiv::UpdateCommandPreview(int nLayout)
     switch (nLayout)
     {
     case kLayoutNormal:
-        if (g_pCurCard)
-            nLength = g_pCurCard->BuildZoneCommand(&strCmd);
+        if (CurCard())
+            nLength = CurCard()->BuildZoneCommand(&strCmd);
         break;
     case kLayoutClock:
         nLength = BuildClockZoneCommand(&strCmd);
@@ -242,7 +243,7 @@ void CDlgDiv::Select(CDivObj* pZone)
 
 void CDlgDiv::OnZoneClicked(CDivWnd* pWnd)
 {
-    if (!pWnd || !g_pCurCard || !g_pCurCard->GetZoneList().contains(pWnd->GetZone()))
+    if (!pWnd || !CurCard() || !CurCard()->GetZoneList().contains(pWnd->GetZone()))
         return;
     Select(pWnd->GetZone());
     UpdateEditsFromSelection();
@@ -251,7 +252,7 @@ void CDlgDiv::OnZoneClicked(CDivWnd* pWnd)
 
 void CDlgDiv::OnAddZone()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     if (!pCard || pCard->GetZoneCount() >= kMaxZones)
         return;
     auto* pZone = new CDivObj;
@@ -273,7 +274,7 @@ void CDlgDiv::OnAddZone()
 
 void CDlgDiv::OnDeleteZone()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     CDivObj* pZone = GetSelectedZone();
     if (!pCard || !pZone)
         return;
@@ -304,8 +305,8 @@ void CDlgDiv::ApplyEditsToZone()
     pZone->SetCy(KxStrToInt(m_pUi->edtCy->text()));
     // The command shows the zone at once; what the user typed may lie off
     // the sign or be of any length.
-    if (g_pCurCard)
-        pZone->KeepOnScreen(g_pCurCard->GetWidth(), g_pCurCard->GetHeight());
+    if (CurCard())
+        pZone->KeepOnScreen(CurCard()->GetWidth(), CurCard()->GetHeight());
     if (CDivWnd* pWnd = WindowOf(pZone))
     {
         pWnd->Reposition();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CKxProject;
 class CDivObj;
 class CDivWnd;
 class CGsmCard;
@@ -29,7 +30,7 @@ public:
     static constexpr int kLayoutTime = 1141;
     static constexpr int kLayoutReset = 1184;
 
-    explicit CDlgDiv(QWidget* pParent = nullptr);
+    explicit CDlgDiv(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgDiv() override;
 
     // The selected zone; always a zone of the current card, or null.

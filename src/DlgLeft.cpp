@@ -94,7 +94,9 @@ QString PageLabel(const CGsmPage* pPage)
 }
 } // namespace
 
-CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<Ui::CDlgLeft>())
+CDlgLeft::CDlgLeft(CKxProject& project, QWidget* pParent)
+    : QWidget(pParent), m_project(project), m_undo(CTreeUndo::Of(project)),
+      m_pUi(std::make_unique<Ui::CDlgLeft>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kTreeGroup);
@@ -111,7 +113,7 @@ CDlgLeft::CDlgLeft(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<
     pTree->viewport()->installEventFilter(this);
     pTree->installEventFilter(this);
 
-    CTreeUndo& undo = CTreeUndo::Instance();
+    CTreeUndo& undo = m_undo;
     // A new panel may speak another language than the steps were named in.
     undo.Retranslate();
     CreateActions();
@@ -294,7 +296,7 @@ void CDlgLeft::Rebuild()
     QTreeWidgetItem* pLastPage = nullptr;
     {
         CUpdating guard(m_nUpdating);
-        for (CGsmCard* pCard : std::as_const(g_cardList))
+        for (CGsmCard* pCard : m_project.GetCardList())
         {
             Q_ASSERT(pCard);
             if (!pCard)
@@ -322,18 +324,20 @@ void CDlgLeft::Rebuild()
 
 QUndoStack* CDlgLeft::GetUndoStack() const
 {
-    return CTreeUndo::Instance().GetStack();
+    return m_undo.GetStack();
 }
 
 void CDlgLeft::Push(QUndoCommand* pCommand)
 {
-    CTreeUndo::Instance().Push(pCommand);
+    m_undo.Push(pCommand);
 }
 
 void CDlgLeft::AddCard()
 {
-    // Made now, so its default name counts the cards there are now.
-    Push(new CInsertCardCommand(kStrAddCard, std::make_unique<CGsmCard>(), int(g_cardList.size())));
+    // Named now, for the place it takes at the end.
+    Push(new CInsertCardCommand(m_undo, kStrAddCard,
+                                std::make_unique<CGsmCard>(m_project.NewCardName()),
+                                m_project.GetCardCount()));
 }
 
 void CDlgLeft::AddText()
@@ -341,7 +345,7 @@ void CDlgLeft::AddText()
     CGsmCard* pCard = CardOf(CardItemOf(m_pUi->treeProject->currentItem()));
     if (!pCard)
         return;
-    Push(new CInsertPageCommand(kStrAddText, std::make_unique<CGsmPage>(pCard),
+    Push(new CInsertPageCommand(m_undo, kStrAddText, std::make_unique<CGsmPage>(pCard),
                                 pCard->GetPageCount()));
 }
 
@@ -352,13 +356,13 @@ void CDlgLeft::DeleteItem()
         return;
     if (CGsmPage* pPage = PageOf(pItem))
     {
-        Push(new CRemovePageCommand(kStrDelete, pPage));
+        Push(new CRemovePageCommand(m_undo, kStrDelete, pPage));
         return;
     }
     // The last card stays.
     CGsmCard* pCard = CardOf(pItem);
-    if (pCard && g_cardList.size() >= 2)
-        Push(new CRemoveCardCommand(kStrDelete, pCard));
+    if (pCard && m_project.GetCardCount() >= 2)
+        Push(new CRemoveCardCommand(m_undo, kStrDelete, pCard));
 }
 
 void CDlgLeft::MoveUp()
@@ -384,7 +388,7 @@ void CDlgLeft::MoveSelected(int nStep)
     const int nTo = nFrom + nStep;
     if (nFrom < 0 || nTo < 0 || nTo >= pCard->GetPageCount())
         return;
-    Push(new CMovePageCommand(nStep < 0 ? kStrMoveUp : kStrMoveDown, pPage, nFrom, nTo));
+    Push(new CMovePageCommand(m_undo, nStep < 0 ? kStrMoveUp : kStrMoveDown, pPage, nFrom, nTo));
 }
 
 void CDlgLeft::Duplicate()
@@ -400,19 +404,20 @@ void CDlgLeft::Duplicate()
         // a new message, so the two can be told apart in the tree.
         std::unique_ptr<CGsmPage> pCopy = pPage->CloneInto(pCard);
         {
-            CKxProject::CHoldChanges hold;
+            CKxProject::CHoldChanges hold(m_project);
             pCopy->SetName(CGsmPage::NewName(pCard));
             if (!pCopy->GetCaption().isEmpty())
                 pCopy->UpdateCaption();
         }
-        Push(new CInsertPageCommand(KX_STR_DUPLICATE, std::move(pCopy), nIndex + 1));
+        Push(new CInsertPageCommand(m_undo, KX_STR_DUPLICATE, std::move(pCopy), nIndex + 1));
         return;
     }
     if (CGsmCard* pCard = CardOf(pItem))
     {
-        const int nIndex = int(g_cardList.indexOf(pCard));
+        const int nIndex = int(m_project.GetCardList().indexOf(pCard));
         if (nIndex >= 0)
-            Push(new CInsertCardCommand(KX_STR_DUPLICATE, pCard->Clone(), nIndex + 1));
+            Push(new CInsertCardCommand(m_undo, KX_STR_DUPLICATE,
+                                        pCard->Clone(m_project.NewCardName()), nIndex + 1));
     }
 }
 
@@ -426,11 +431,6 @@ void CDlgLeft::Redo()
 {
     if (isVisible())
         GetUndoStack()->redo();
-}
-
-void CDlgLeft::ClearUndo()
-{
-    CTreeUndo::Instance().Clear();
 }
 
 void CDlgLeft::SyncChildren(QTreeWidgetItem* pParent, const QList<void*>& records, bool bCards)
@@ -484,8 +484,8 @@ void CDlgLeft::SyncWithModel(const void* pSelect)
         CUpdating guard(m_nUpdating);
         const QSignalBlocker blocker(pTree);
         QList<void*> cards;
-        cards.reserve(g_cardList.size());
-        for (CGsmCard* pCard : std::as_const(g_cardList))
+        cards.reserve(m_project.GetCardCount());
+        for (CGsmCard* pCard : m_project.GetCardList())
             cards.append(pCard);
         SyncChildren(pTree->invisibleRootItem(), cards, true);
         for (int i = 0; i < pTree->topLevelItemCount(); ++i)
@@ -571,7 +571,7 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
     {
         // A message's box changes that message only.
         if (bool(pPage->IsChecked()) != bChecked)
-            Push(new CTickCommand(nTick, pPage, bChecked));
+            Push(new CTickCommand(m_undo, nTick, pPage, bChecked));
         return;
     }
 
@@ -581,7 +581,7 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
     if (bool(pCard->IsChecked()) != bChecked)
     {
         // A card's box carries all its messages with it.
-        Push(new CTickCommand(nTick, pCard, bChecked));
+        Push(new CTickCommand(m_undo, nTick, pCard, bChecked));
         return;
     }
 
@@ -605,7 +605,7 @@ void CDlgLeft::OnItemChanged(QTreeWidgetItem* pItem)
         QTimer::singleShot(0, this, [strNote]() { KxMessageBox(strNote, KxMsgIcon::Information); });
     }
     if (pCard->GetName() != strName)
-        Push(new CRenameCardCommand(KX_STR_RENAME, pCard, strName));
+        Push(new CRenameCardCommand(m_undo, KX_STR_RENAME, pCard, strName));
 }
 
 void CDlgLeft::CreateActions()
@@ -665,7 +665,7 @@ void CDlgLeft::UpdateActions()
     QTreeWidgetItem* pParent = pItem ? pItem->parent() : nullptr;
     const int nIndex = pParent ? pParent->indexOfChild(pItem) : -1;
     m_pActAddText->setEnabled(pItem != nullptr);
-    m_pActDelete->setEnabled(pParent || (pItem && g_cardList.size() >= 2));
+    m_pActDelete->setEnabled(pParent || (pItem && m_project.GetCardCount() >= 2));
     m_pActMoveUp->setEnabled(pParent && nIndex > 0);
     m_pActMoveDown->setEnabled(pParent && nIndex + 1 < pParent->childCount());
     m_pActDuplicate->setEnabled(pItem != nullptr);

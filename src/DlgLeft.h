@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class CKxProject;
+class CTreeUndo;
 class CGsmCard;
 class CGsmPage;
 class QAction;
@@ -37,7 +39,7 @@ public:
         MessageItem = 2
     };
 
-    explicit CDlgLeft(QWidget* pParent = nullptr);
+    explicit CDlgLeft(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgLeft() override;
 
     QTreeWidget* GetTree() const;
@@ -86,9 +88,6 @@ public slots:
     // selection, and with it the card the shown panel writes to.
     void Undo();
     void Redo();
-    // Forgets the history; for a project that replaces the open one (also
-    // done by itself when every card is destroyed, RemoveAllCards).
-    void ClearUndo();
     // Sets the selected item's label to its message's caption.
     void RefreshItemLabel();
 
@@ -123,6 +122,8 @@ private:
     // button is held on the tree, only once it is released.
     void OpenCurrentCard();
 
+    CKxProject& m_project;
+    CTreeUndo& m_undo; // the project's, which outlives the panel
     std::unique_ptr<Ui::CDlgLeft> m_pUi;
     // Set while the code itself changes items, so only the user's edits and
     // check box toggles reach the model.

@@ -6,6 +6,7 @@
 #include "DialogTexts.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
 #include "ui_DlgMenu.h"
@@ -29,7 +30,8 @@ const ButtonDef kButtons[] = {
 const int kToolbarGroup = 1;
 } // namespace
 
-CDlgMenu::CDlgMenu(QWidget* pParent) : QWidget(pParent), m_pUi(std::make_unique<Ui::CDlgMenu>())
+CDlgMenu::CDlgMenu(CKxProject& project, QWidget* pParent)
+    : QWidget(pParent), m_project(project), m_pUi(std::make_unique<Ui::CDlgMenu>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kToolbarGroup);
@@ -111,12 +113,14 @@ void CDlgMenu::ShowCardValues(const CGsmCard* pCard)
 void CDlgMenu::OnCardTypeChanged(int nIndex)
 {
     // Without a current card there is nothing to change.
-    if (g_pCurCard && nIndex >= 0)
-        g_pCurCard->SetCardType(nIndex);
+    CGsmCard* pCard = m_project.GetCurCard();
+    if (pCard && nIndex >= 0)
+        pCard->SetCardType(nIndex);
 }
 
 void CDlgMenu::OnSendModeChanged(int nIndex)
 {
-    if (g_pCurCard && nIndex >= 0)
-        g_pCurCard->SetSendMode(nIndex);
+    CGsmCard* pCard = m_project.GetCurCard();
+    if (pCard && nIndex >= 0)
+        pCard->SetSendMode(nIndex);
 }

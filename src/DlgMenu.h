@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CKxProject;
 class CButtonEx;
 class CGsmCard;
 class QComboBox;
@@ -21,7 +22,7 @@ class CDlgMenu : public QWidget
     Q_OBJECT
 
 public:
-    explicit CDlgMenu(QWidget* pParent = nullptr);
+    explicit CDlgMenu(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgMenu() override;
 
     // Enables and shows the language button, or disables and hides it; then
@@ -48,5 +49,6 @@ private:
     void OnCardTypeChanged(int nIndex);
     void OnSendModeChanged(int nIndex);
 
+    CKxProject& m_project;
     std::unique_ptr<Ui::CDlgMenu> m_pUi;
 };

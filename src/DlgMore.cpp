@@ -27,7 +27,8 @@ const int kMaxMessageId = 399;
 
 } // namespace
 
-CDlgMore::CDlgMore(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgMore>())
+CDlgMore::CDlgMore(CKxProject& project, QWidget* pParent)
+    : CKxPanel(project, pParent), m_pUi(std::make_unique<Ui::CDlgMore>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMore);
@@ -225,8 +226,8 @@ void CDlgMore::SetBrightnessMode(bool bAuto)
     // No enabled period leaves the field empty, and "设置" then sends
     // nothing.
     QString strCmd;
-    if (g_pCurCard)
-        g_pCurCard->BuildTimedBrightnessCommand(&strCmd);
+    if (CurCard())
+        CurCard()->BuildTimedBrightnessCommand(&strCmd);
     m_pUi->edtBright->setText(strCmd);
 }
 
@@ -241,8 +242,8 @@ void CDlgMore::SetPowerMode(bool bAuto)
         return;
     }
     QString strCmd;
-    if (g_pCurCard)
-        g_pCurCard->BuildTimedPowerCommand(&strCmd);
+    if (CurCard())
+        CurCard()->BuildTimedPowerCommand(&strCmd);
     m_pUi->edtPower->setText(strCmd);
 }
 
@@ -257,10 +258,10 @@ void CDlgMore::RebuildAutoCommands()
 void CDlgMore::RunTimedDialog(int nKind)
 {
     // The schedules belong to a card; without one there is nothing to edit.
-    if (!g_pCurCard)
+    if (!CurCard())
         return;
     {
-        CDlgAuto dlg(nKind, window());
+        CDlgAuto dlg(nKind, CurCard(), window());
         dlg.exec();
     }
     // Confirmed or not, the schedule is what the button sends from now on.
@@ -273,7 +274,7 @@ void CDlgMore::RunTimedDialog(int nKind)
 void CDlgMore::SendResult(QLineEdit* pField)
 {
     // An empty field (automatic mode without a period) sends nothing.
-    if (!pField || !g_pCurCard || pField->text().isEmpty())
+    if (!pField || !CurCard() || pField->text().isEmpty())
         return;
     // What blanks the sign or wipes what it holds goes only after a yes to a
     // question that names the card: with several cards in the project, the
@@ -286,14 +287,14 @@ void CDlgMore::SendResult(QLineEdit* pField)
     else if (pField == m_pUi->edtPower && !m_bPowerAuto && m_pUi->cboPower->currentIndex() == 0)
         strWhat = m_pUi->cboPower->currentText();
     if (!strWhat.isEmpty() &&
-        !KxAskYesNo(KxLinkString(KX_STR_CONFIRM_SEND).arg(g_pCurCard->GetName(), strWhat)))
+        !KxAskYesNo(KxLinkString(KX_STR_CONFIRM_SEND).arg(CurCard()->GetName(), strWhat)))
         return;
     SendShownCommand(pField->text());
 }
 
 void CDlgMore::QueryVersion()
 {
-    if (!g_pCurCard || m_pUi->edtVersion->text().isEmpty())
+    if (!CurCard() || m_pUi->edtVersion->text().isEmpty())
         return;
     // One byte stays zero, so the reply always ends.
     char reply[kReplySize];

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CKxProject;
 class QAbstractButton;
 class QLineEdit;
 
@@ -24,7 +25,7 @@ public:
     static constexpr int kClockMs = 1000;
     static constexpr int kReplySize = 64; // bytes kept of the version reply, zero included
 
-    explicit CDlgMore(QWidget* pParent = nullptr);
+    explicit CDlgMore(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgMore() override;
 
     bool IsBrightnessAuto() const { return m_bBrightAuto; }

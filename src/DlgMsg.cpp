@@ -32,9 +32,9 @@ const int kMaxNoteHeight = 54;
 
 // Whether the message is still in the project. Only pointers are compared:
 // the message may have been deleted since it was loaded.
-bool InProject(const CGsmPage* pPage)
+bool InProject(const CKxProject& project, const CGsmPage* pPage)
 {
-    for (const CGsmCard* pCard : std::as_const(g_cardList))
+    for (const CGsmCard* pCard : project.GetCardList())
     {
         if (pCard && pCard->GetPageList().contains(pPage))
             return true;
@@ -57,7 +57,8 @@ QString SendModeName(int nMode)
 }
 } // namespace
 
-CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgMsg>())
+CDlgMsg::CDlgMsg(CKxProject& project, QWidget* pParent)
+    : CKxPanel(project, pParent), m_pUi(std::make_unique<Ui::CDlgMsg>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupMsg);
@@ -121,7 +122,7 @@ CDlgMsg::CDlgMsg(QWidget* pParent) : CKxPanel(pParent), m_pUi(std::make_unique<U
     m_pNote->hide();
     // The card's send mode is chosen in another panel; its change reaches
     // the editor as a change of the project.
-    connect(&CKxProject::Instance(), &CKxProject::changed, this, &CDlgMsg::OnProjectChanged);
+    connect(&Project(), &CKxProject::changed, this, &CDlgMsg::OnProjectChanged);
 }
 
 CDlgMsg::~CDlgMsg() = default;
@@ -282,7 +283,7 @@ void CDlgMsg::OnProjectChanged()
 {
     // Only what the mode changes is done here: every edit in this panel
     // updates the marks itself.
-    if (!m_bReady || !m_pPage || !InProject(m_pPage))
+    if (!m_bReady || !m_pPage || !InProject(Project(), m_pPage))
         return;
     if (m_pPage->GetCard() && m_pPage->GetCard()->GetSendMode() != m_nMarkedMode)
         UpdateUncarried();

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CKxProject;
 class CGsmPage;
 class QLabel;
 
@@ -24,7 +25,7 @@ class CDlgMsg : public CKxPanel
     Q_OBJECT
 
 public:
-    explicit CDlgMsg(QWidget* pParent = nullptr);
+    explicit CDlgMsg(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgMsg() override;
 
     // Loads a message into the panel (the main window does this just before

@@ -145,6 +145,7 @@ void CDlgPreview::SetCard(const CGsmCard& card, bool bKeepTime)
     m_pView->SetSign(screen, SignMessagesOf(card, true), bKeepTime);
     m_pSlider->setRange(0, int(qMin<qint64>(m_pView->CycleMs(), INT_MAX)));
     m_strCardName = card.GetName();
+    m_pProject = card.GetProject();
     m_screenSize = QSize(screen.nWidth, screen.nHeight);
     FindLimits(card, screen);
     UpdateCardTexts();
@@ -228,7 +229,7 @@ bool CDlgPreview::SaveFrame(const QString& strPath)
 
 QString CDlgPreview::SuggestedFramePath() const
 {
-    return KxSuggestedFileName(CKxProject::Instance().GetPath(), m_strCardName,
+    return KxSuggestedFileName(m_pProject ? m_pProject->GetPath() : QString(), m_strCardName,
                                QDateTime::currentDateTime(), QStringLiteral("png"));
 }
 
@@ -253,7 +254,7 @@ void CDlgPreview::OnSave()
     UpdateTexts();
 }
 
-QAction* AddPreviewAction(QWidget* pWindow)
+QAction* AddPreviewAction(QWidget* pWindow, const CKxProject& project)
 {
     auto* pAction = new QAction(KxLinkString(KX_STR_PREVIEW), pWindow);
     pAction->setObjectName(QStringLiteral("actPreview"));
@@ -261,9 +262,10 @@ QAction* AddPreviewAction(QWidget* pWindow)
     pAction->setShortcutContext(Qt::WindowShortcut);
     pWindow->addAction(pAction);
     QObject::connect(pAction, &QAction::triggered, pWindow,
-                     [pWindow]()
+                     [pWindow, &project]()
                      {
-                         if (!g_pCurCard)
+                         CGsmCard* pCard = project.GetCurCard();
+                         if (!pCard)
                              return;
                          auto* pDlg = pWindow->findChild<CDlgPreview*>(QString(),
                                                                        Qt::FindDirectChildrenOnly);
@@ -272,7 +274,7 @@ QAction* AddPreviewAction(QWidget* pWindow)
                              pDlg = new CDlgPreview(pWindow);
                          // F5 again over an open window shows the latest edits at the same
                          // moment of the round.
-                         pDlg->SetCard(*g_pCurCard, bOpen);
+                         pDlg->SetCard(*pCard, bOpen);
                          pDlg->show();
                          pDlg->raise();
                          pDlg->activateWindow();

@@ -4,11 +4,13 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
 struct CSignScreen;
 class CGsmCard;
+class CKxProject;
 class QAction;
 class CSignView;
 class QLabel;
@@ -67,12 +69,13 @@ private:
     QLabel* m_pNotes = nullptr;
     QPushButton* m_pSave = nullptr;
     QString m_strCardName;
+    QPointer<CKxProject> m_pProject; // the card's, whose file names a saved frame
     QSize m_screenSize;
     QList<std::pair<QString, CSignLimits>> m_limits; // message name, what it loses
     QList<CMissingFont> m_missingFonts;
 };
 
 // Gives a window the preview key F5: it opens the preview of the current
-// card (g_pCurCard), or brings the open one up to date and to the front.
+// card of project, or brings the open one up to date and to the front.
 // Does nothing while there is no current card.
-QAction* AddPreviewAction(QWidget* pWindow);
+QAction* AddPreviewAction(QWidget* pWindow, const CKxProject& project);

@@ -11,8 +11,8 @@ namespace
 const int kGroupScrInfo = 10;
 }
 
-CDlgScrInfo::CDlgScrInfo(QWidget* pParent)
-    : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgScrInfo>())
+CDlgScrInfo::CDlgScrInfo(CKxProject& project, QWidget* pParent)
+    : CKxPanel(project, pParent), m_pUi(std::make_unique<Ui::CDlgScrInfo>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupScrInfo);
@@ -41,9 +41,9 @@ void CDlgScrInfo::ShowCard(CGsmCard* pCard)
 
 void CDlgScrInfo::OnShowPanel()
 {
-    if (g_pCurCard)
+    if (CurCard())
     {
-        ShowCard(g_pCurCard);
+        ShowCard(CurCard());
         return;
     }
     for (QComboBox* pList : {m_pUi->cboColorType, m_pUi->cboOe, m_pUi->cboRowOrder,

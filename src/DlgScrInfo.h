@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CKxProject;
 class CGsmCard;
 
 namespace Ui
@@ -21,7 +22,7 @@ class CDlgScrInfo : public CKxPanel
 public:
     static constexpr int kMoreSettingsCommand = 1127;
 
-    explicit CDlgScrInfo(QWidget* pParent = nullptr);
+    explicit CDlgScrInfo(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgScrInfo() override;
 
     // Shows the card's values (the main window calls this before it shows

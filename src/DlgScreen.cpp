@@ -31,8 +31,8 @@ int SettleDimension(const QString& strText, int nMin, int nMax)
 }
 } // namespace
 
-CDlgScreen::CDlgScreen(QWidget* pParent)
-    : CKxPanel(pParent), m_pUi(std::make_unique<Ui::CDlgScreen>())
+CDlgScreen::CDlgScreen(CKxProject& project, QWidget* pParent)
+    : CKxPanel(project, pParent), m_pUi(std::make_unique<Ui::CDlgScreen>())
 {
     m_pUi->setupUi(this);
     ApplyDialogTexts(this, kGroupScreen);
@@ -100,7 +100,7 @@ void CDlgScreen::OnShowPanel()
 
 void CDlgScreen::LoadFromCard()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     if (!pCard)
         return;
     m_pUi->cboColorType->setCurrentIndex(pCard->GetColorType());
@@ -120,7 +120,7 @@ void CDlgScreen::LoadFromCard()
 
 void CDlgScreen::ApplyListsToCard()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     if (!pCard)
         return;
     pCard->SetColorType(m_pUi->cboColorType->currentIndex());
@@ -138,7 +138,7 @@ void CDlgScreen::UpdateCommandPreview()
     ApplyListsToCard();
     m_bReady = 1;
     QString strCmd;
-    if (g_pCurCard && g_pCurCard->BuildScreenCommand(&strCmd) > 0)
+    if (CurCard() && CurCard()->BuildScreenCommand(&strCmd) > 0)
         m_pUi->edtCommand->setText(strCmd);
 }
 
@@ -154,7 +154,7 @@ void CDlgScreen::OnSizeTimer(int nField)
 
 void CDlgScreen::SettleSize(int nFields)
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     m_bReady = 0;
     if (nFields & kWidthField)
     {
@@ -193,7 +193,7 @@ void CDlgScreen::hideEvent(QHideEvent* pEvent)
 
 void CDlgScreen::SendScreenCommand()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     if (!pCard)
         return;
     ApplyListsToCard();
@@ -204,7 +204,7 @@ void CDlgScreen::SendScreenCommand()
 
 void CDlgScreen::SaveTargets()
 {
-    CGsmCard* pCard = g_pCurCard;
+    CGsmCard* pCard = CurCard();
     if (!pCard)
         return;
     pCard->SetDtuPhones(m_pUi->edtDtu->text().left(kMaxTargets));

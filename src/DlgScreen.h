@@ -7,6 +7,7 @@
 
 namespace Ui
 {
+class CKxProject;
 class CDlgScreen;
 }
 
@@ -22,7 +23,7 @@ class CDlgScreen : public CKxPanel
 public:
     static constexpr int kSettleMs = 1000;
 
-    explicit CDlgScreen(QWidget* pParent = nullptr);
+    explicit CDlgScreen(CKxProject& project, QWidget* pParent = nullptr);
     ~CDlgScreen() override;
 
     // Fills the five screen lists (colour type, OE and data polarity, row

@@ -110,7 +110,7 @@ QString CKX_GSMApp::GetSettingsPath() const
 
 QString CKX_GSMApp::GetProjectPath() const
 {
-    const QString& strOpen = CKxProject::Instance().GetPath();
+    const QString strOpen = m_pDocument ? m_pDocument->GetProject().GetPath() : QString();
     return strOpen.isEmpty() ? m_strProjectPath : strOpen;
 }
 
@@ -257,7 +257,7 @@ bool CKX_GSMApp::InitInstance()
     m_bLoaded = true;
     ScanLanguageFolders(m_places.GetLanguageDirs());
 
-    CKX_GSMDlg dlg(m_places.GetExportDir(GetProjectPath()));
+    CKX_GSMDlg dlg(m_pDocument->GetProject(), m_places.GetExportDir(GetProjectPath()));
     m_pMainWnd = &dlg;
     dlg.SetDocument(m_pDocument);
     // Another project opened or saved elsewhere: an installed program's
@@ -310,7 +310,5 @@ int CKX_GSMApp::ExitInstance()
         if (!strReport.isEmpty())
             KxMessageBox(strReport, KxMsgIcon::Error);
     }
-    RemoveAllCards();
-    FreeCommandList();
     return 0;
 }

@@ -73,9 +73,9 @@ void NotifyShown(QWidget* pPanel)
 // cannot carry: the card would show "?" where the user wrote them, and the
 // send would still count as done. Asked with the messages and characters
 // named; no is the default, and true only when the user says go on.
-bool GoOnDespiteUncarried(bool bAll, bool bExport)
+bool GoOnDespiteUncarried(const QList<CGsmCard*>& cards, bool bAll, bool bExport)
 {
-    QList<CUncarriedText::Message> found = CUncarriedText::Find(g_cardList, bAll);
+    QList<CUncarriedText::Message> found = CUncarriedText::Find(cards, bAll);
     if (found.isEmpty())
         return true;
     // A box fits a dozen lines; the rest are counted.
@@ -99,8 +99,9 @@ bool GoOnDespiteUncarried(bool bAll, bool bExport)
 
 } // namespace
 
-CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
-    : QDialog(pParent), m_pUi(std::make_unique<Ui::CKX_GSMDlg>()), m_strProgramDir(strProgramDir)
+CKX_GSMDlg::CKX_GSMDlg(CKxProject& project, const QString& strProgramDir, QWidget* pParent)
+    : QDialog(pParent), m_project(project), m_pUi(std::make_unique<Ui::CKX_GSMDlg>()),
+      m_strProgramDir(strProgramDir)
 {
     m_pUi->setupUi(this);
     // A window that grows: the tree and the panel area take the room; the
@@ -135,7 +136,7 @@ CKX_GSMDlg::CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent)
     barPalette.setColor(QPalette::WindowText, Qt::black);
     m_pReadOnlyBar->setPalette(barPalette);
     m_pReadOnlyBar->hide();
-    m_pPreviewAction = AddPreviewAction(this);
+    m_pPreviewAction = AddPreviewAction(this, m_project);
 
     OnInitDialog();
 }
@@ -291,19 +292,19 @@ QWidget* CKX_GSMDlg::CreatePanel(int nPanel)
     {
     case kMenu:
     {
-        auto* pMenu = new CDlgMenu(this);
+        auto* pMenu = new CDlgMenu(m_project, this);
         connect(pMenu, &CDlgMenu::toolbarCommand, this, &CKX_GSMDlg::OnToolbarCommand);
         return pMenu;
     }
     case kLeft:
     {
-        auto* pLeft = new CDlgLeft(this);
+        auto* pLeft = new CDlgLeft(m_project, this);
         connect(pLeft, &CDlgLeft::treeSelected, this, &CKX_GSMDlg::OnTreeSelected);
         return pLeft;
     }
     case kMsg:
     {
-        auto* pMsg = new CDlgMsg(this);
+        auto* pMsg = new CDlgMsg(m_project, this);
         connect(pMsg, &CDlgMsg::refreshItemLabel, this, &CKX_GSMDlg::OnRefreshItemLabel);
         return pMsg;
     }
@@ -314,19 +315,19 @@ QWidget* CKX_GSMDlg::CreatePanel(int nPanel)
         return pButton;
     }
     case kBind:
-        return new CDlgBind(this);
+        return new CDlgBind(m_project, this);
     case kDiv:
-        return new CDlgDiv(this);
+        return new CDlgDiv(m_project, this);
     case kScreen:
-        return new CDlgScreen(this);
+        return new CDlgScreen(m_project, this);
     case kScrInfo:
     {
-        auto* pInfo = new CDlgScrInfo(this);
+        auto* pInfo = new CDlgScrInfo(m_project, this);
         connect(pInfo, &CDlgScrInfo::toolbarCommand, this, &CKX_GSMDlg::OnToolbarCommand);
         return pInfo;
     }
     case kMore:
-        return new CDlgMore(this);
+        return new CDlgMore(m_project, this);
     default:
         return nullptr;
     }
@@ -430,8 +431,7 @@ void CKX_GSMDlg::SetDocument(CProjectDocument* pDocument)
                 CreatePanels();
                 PostRebuildTree();
             });
-    connect(&CKxProject::Instance(), &CKxProject::modifiedChanged, this,
-            &QWidget::setWindowModified);
+    connect(&m_project, &CKxProject::modifiedChanged, this, &QWidget::setWindowModified);
     if (!g_windowGeometry.isEmpty())
         restoreGeometry(g_windowGeometry);
     UpdateTitle();
@@ -444,7 +444,7 @@ void CKX_GSMDlg::UpdateTitle()
     if (m_pDocument)
         strTitle = m_pDocument->GetTitle() + QStringLiteral(" - ") + strTitle;
     setWindowTitle(strTitle);
-    setWindowModified(CKxProject::Instance().IsModified());
+    setWindowModified(m_project.IsModified());
     // The window's accessible name is its title: a screen reader is told
     // it changed, as it is not by the title alone.
     QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -535,14 +535,15 @@ void CKX_GSMDlg::ShowView(int nView)
 
 void CKX_GSMDlg::ShowCardLabel(const QWidget* pPanel)
 {
-    if (!g_pCurCard)
+    const CGsmCard* pCard = m_project.GetCurCard();
+    if (!pCard)
     {
         m_pCardLabel->hide();
         return;
     }
     // In the band over the panel, as wide as the window allows; a long name
     // is cut at its end with the whole line as tooltip.
-    const QString strText = KxLinkString(KX_STR_CURRENT_CARD).arg(g_pCurCard->GetName());
+    const QString strText = KxLinkString(KX_STR_CURRENT_CARD).arg(pCard->GetName());
     const int nLeft = pPanel->x();
     const int nWidth = qMax(0, width() - 2 * nLeft);
     const QFontMetrics fm(m_pCardLabel->font());
@@ -578,11 +579,11 @@ void CKX_GSMDlg::OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage)
     auto* pInfo = qobject_cast<CDlgScrInfo*>(GetPanel(kScrInfo));
     if (nKind == CDlgLeft::MessageItem && pPage)
     {
-        g_pCurCard = pPage->GetCard();
+        m_project.SetCurCard(pPage->GetCard());
         OnCurrentCardSet();
         // The lists follow the current card on every selection, so a change
         // in them always goes to the card they show.
-        GetMenu()->ShowCardValues(g_pCurCard);
+        GetMenu()->ShowCardValues(pPage->GetCard());
         pMsg->SetPage(pPage);
         if (bMainView)
             ShowPanel(pMsg);
@@ -591,7 +592,7 @@ void CKX_GSMDlg::OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage)
     }
     if (nKind == CDlgLeft::CardItem && pCard)
     {
-        g_pCurCard = pCard;
+        m_project.SetCurCard(pCard);
         OnCurrentCardSet();
         GetMenu()->ShowCardValues(pCard);
         pInfo->ShowCard(pCard);
@@ -661,11 +662,11 @@ void CKX_GSMDlg::OnToolbarCommand(int wParam, int)
         }
         break;
     case 1011:
-        if (g_pCurCard)
+        if (m_project.GetCurCard())
             ShowView(kViewScreen);
         break;
     case 1127:
-        if (g_pCurCard)
+        if (m_project.GetCurCard())
             ShowView(kViewMore);
         break;
     default:
@@ -734,7 +735,7 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
 
 void CKX_GSMDlg::SendProject()
 {
-    if (!GoOnDespiteUncarried(false, false))
+    if (!GoOnDespiteUncarried(m_project.GetCardList(), false, false))
         return;
     KxProjectSend result = KxProjectSend::Failed;
     CSendFlow flow;
@@ -742,9 +743,8 @@ void CKX_GSMDlg::SendProject()
     CDlgSendReport::COffer offer(&flow.GetReport());
     {
         CSendProgress progress(this);
-        result = flow.SendCheckedCards(g_cardList);
+        result = flow.SendCheckedCards(m_project.GetCardList());
     }
-    FreeCommandList();
     CDlgSendReport::Keep(flow.GetReport());
     if (result == KxProjectSend::Sent)
         KxMessageBox(QString::fromUtf16(kSendDoneText), KxMsgIcon::Information);
@@ -756,19 +756,18 @@ void CKX_GSMDlg::ExportCommands()
     CDlgInst dlg(&nOnlySelected, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (!GoOnDespiteUncarried(nOnlySelected == 0, true))
+    if (!GoOnDespiteUncarried(m_project.GetCardList(), nOnlySelected == 0, true))
         return;
     if (dlg.QrSheetChosen())
     {
-        KxExportQrSheet(this, nOnlySelected == 0);
+        KxExportQrSheet(this, m_project, nOnlySelected == 0);
         return;
     }
 
     const QString strPath = GetExportPath();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int nMessages = 0;
-    const QByteArray data = ExportListing(g_cardList, nOnlySelected == 0, &nMessages);
-    FreeCommandList();
+    const QByteArray data = ExportListing(m_project.GetCardList(), nOnlySelected == 0, &nMessages);
     QApplication::restoreOverrideCursor();
     // Nothing to export writes nothing: the listing of an earlier export
     // stays as it was.

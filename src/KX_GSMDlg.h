@@ -12,6 +12,7 @@ class CDlgLeft;
 class CDlgMenu;
 class CGsmCard;
 class CGsmPage;
+class CKxProject;
 class CProjectDocument;
 class CProjectMenu;
 class QAction;
@@ -62,9 +63,10 @@ public:
     static constexpr int kFirstLanguageItem = 1134;
     static constexpr int kLastLanguageItem = 1154;
 
+    // project: the one the window shows and edits, which outlives it.
     // strProgramDir: where the exported listing goes (the program's folder,
     // or the open project's folder for an installed program).
-    explicit CKX_GSMDlg(const QString& strProgramDir, QWidget* pParent = nullptr);
+    CKX_GSMDlg(CKxProject& project, const QString& strProgramDir, QWidget* pParent = nullptr);
     ~CKX_GSMDlg() override;
 
     QWidget* GetPanel(int nPanel) const;
@@ -127,10 +129,12 @@ private:
     void ShowCardLabel(const QWidget* pPanel);
     void CreateLanguageMenu();
     void OnTreeSelected(int nKind, CGsmCard* pCard, CGsmPage* pPage);
-    // g_pCurCard was just set: the panels that hold something of it follow.
+    // The current card was just set: the panels that hold something of it
+    // follow.
     void OnCurrentCardSet();
     void OnRefreshItemLabel();
 
+    CKxProject& m_project;
     std::unique_ptr<Ui::CKX_GSMDlg> m_pUi;
     QString m_strProgramDir;
     std::array<QPointer<QWidget>, kPanelCount> m_arrPanels;

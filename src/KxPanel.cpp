@@ -1,11 +1,16 @@
 #include "KxPanel.h"
 
-#include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "SendProgress.h"
 
 #include <QKeyEvent>
 
-CKxPanel::CKxPanel(QWidget* pParent) : QWidget(pParent) {}
+CKxPanel::CKxPanel(CKxProject& project, QWidget* pParent) : QWidget(pParent), m_project(project) {}
+
+CGsmCard* CKxPanel::CurCard() const
+{
+    return m_project.GetCurCard();
+}
 
 QString CKxPanel::NarrowTip(const QString& strText)
 {
@@ -15,12 +20,13 @@ QString CKxPanel::NarrowTip(const QString& strText)
 
 int CKxPanel::SendShownCommand(const QString& strShown, char* pReply, int nReplySize)
 {
-    if (!g_pCurCard)
+    CGsmCard* pCard = CurCard();
+    if (!pCard)
         return 0;
     const QString strCmd = strShown.left(kMaxCommand);
     if (strCmd.isEmpty())
         return 0;
-    return KxSendWithProgress(this, g_pCurCard, strCmd, pReply, nReplySize);
+    return KxSendWithProgress(this, pCard, strCmd, pReply, nReplySize);
 }
 
 void CKxPanel::keyPressEvent(QKeyEvent* pEvent)

@@ -2,10 +2,13 @@
 
 #include <QWidget>
 
+class CGsmCard;
+class CKxProject;
+
 // What the settings panels have in common as child windows of the main
 // window: Enter never closes or hides them (nor reaches the main window's
-// default button), and a set button sends the command its field shows to the
-// current card.
+// default button), a set button sends the command its field shows to the
+// current card, and each shows the current card of the project it is given.
 class CKxPanel : public QWidget
 {
     Q_OBJECT
@@ -13,12 +16,16 @@ class CKxPanel : public QWidget
 public:
     static constexpr int kMaxCommand = 255; // characters of a field that are sent
 
-    explicit CKxPanel(QWidget* pParent = nullptr);
+    explicit CKxPanel(CKxProject& project, QWidget* pParent = nullptr);
 
     // A tooltip that wraps at the 160 pixels the panels' tips keep.
     static QString NarrowTip(const QString& strText);
 
 protected:
+    CKxProject& Project() const { return m_project; }
+    // The card the panel shows and edits: the project's current card.
+    CGsmCard* CurCard() const;
+
     // Sends the shown command (its first 255 characters) to the current card
     // under the progress dialog; the card reports the outcome. Nothing
     // happens without a current card or with an empty field. Returns what
@@ -26,4 +33,7 @@ protected:
     int SendShownCommand(const QString& strShown, char* pReply = nullptr, int nReplySize = 0);
 
     void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    CKxProject& m_project;
 };

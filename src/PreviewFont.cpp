@@ -1,32 +1,31 @@
 #include "PreviewFont.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "Preview/SignContent.h"
 
 namespace
 {
-int CurrentCardType()
+int CardType(const CGsmCard* pCard)
 {
-    return g_pCurCard ? g_pCurCard->GetCardType() : 0;
+    return pCard ? pCard->GetCardType() : 0;
 }
 } // namespace
 
 // The sign's own rules live with the renderer; these are the editor's names
-// for them, on the current card.
+// for them, on the card shown.
 QColor ColorIndexToRgb(int nColor)
 {
     return QColor(SignLedColor(nColor, 1));
 }
 
-int FontIndexToHeight(int nFont)
+int FontIndexToHeight(int nFont, const CGsmCard* pCard)
 {
-    return SignFontHeight(nFont, CurrentCardType()) * 20;
+    return SignFontHeight(nFont, CardType(pCard)) * 20;
 }
 
-QString FontIndexToFace(int nFont)
+QString FontIndexToFace(int nFont, const CGsmCard* pCard)
 {
-    if (CurrentCardType() != 0 || nFont < 0 || nFont > 3)
+    if (CardType(pCard) != 0 || nFont < 0 || nFont > 3)
         return QString();
     return SignFontIsSans(nFont, 0) ? QStringLiteral("黑体") : QStringLiteral("宋体");
 }

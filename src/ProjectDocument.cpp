@@ -152,9 +152,10 @@ void AddLine(QString* pReport, const QString& strLine)
 } // namespace
 
 CProjectDocument::CProjectDocument(QObject* pParent)
-    : QObject(pParent), m_pAutosave(std::make_unique<CProjectAutosave>(CKxProject::Instance()))
+    : QObject(pParent), m_pProject(std::make_unique<CKxProject>()),
+      m_pAutosave(std::make_unique<CProjectAutosave>(*m_pProject))
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     connect(&project, &CKxProject::pathChanged, this, &CProjectDocument::titleChanged);
     // The copy that guards the work against a crash cannot be written (a
     // full disk, a folder without rights): the user should know, once, and
@@ -208,7 +209,7 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
                                         "The program starts with a new project without a file.");
                     });
         m_lock.Unlock();
-        CKxProject::Instance().SetReadOnly(false);
+        m_pProject->SetReadOnly(false);
         Load(QString(), pReport);
         Replaced();
         return true;
@@ -221,7 +222,7 @@ bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& s
     const Lock lock = TakeLock(strPath, true, nullptr);
     if (lock == Lock::Refused)
         return false;
-    CKxProject::Instance().SetReadOnly(lock == Lock::ReadOnly);
+    m_pProject->SetReadOnly(lock == Lock::ReadOnly);
     emit projectAboutToBeReplaced();
     Load(strPath, pReport);
     if (!strRequested.isEmpty() && strPath != strDefault)
@@ -312,9 +313,9 @@ bool CProjectDocument::HoldLock(const QString& strPath, QString* pWhy)
 
 void CProjectDocument::Load(const QString& strPath, QString* pReport)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     project.SetPath(strPath);
-    const KxProjectLoad load = LoadProject(strPath, !project.IsReadOnly());
+    const KxProjectLoad load = LoadProject(project, strPath, !project.IsReadOnly());
     if (load.eStatus == KxProjectLoad::NotAProject)
     {
         // Checked before, so only a file replaced in the meantime: the
@@ -350,7 +351,7 @@ QString CProjectDocument::StartReport() const
 
 void CProjectDocument::OfferRecovery(QWidget* pParent)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     if (project.GetPath().isEmpty() || project.IsReadOnly())
         return;
     const QString strRecovery = PendingRecovery(project.GetPath());
@@ -365,7 +366,7 @@ void CProjectDocument::OfferUntitledRecovery(QWidget* pParent)
 {
     // Only in place of a project that holds nothing unsaved, and not in a
     // second program (the first may be the one still writing the copy).
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     if (project.IsModified() || project.IsReadOnly())
         return;
     const QString strRecovery = PendingRecovery(QString());
@@ -413,7 +414,7 @@ void CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQ
             KxMsgIcon::Warning);
         return;
     }
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     emit projectAboutToBeReplaced();
     if (bUntitled)
     {
@@ -423,7 +424,7 @@ void CProjectDocument::OfferCopy(const QString& strRecovery, const QString& strQ
     }
     // Read as the project (its own file stays as it was until saved), and
     // marked changed, so the exit saves it (or asks where, for a new one).
-    LoadProject(strRecovery, false);
+    LoadProject(project, strRecovery, false);
     project.MarkChanged();
     Replaced();
 }
@@ -438,7 +439,7 @@ bool CProjectDocument::SaveBeforeReplacing(QWidget* pParent)
 {
     if (!KeepReadOnlyChanges(pParent))
         return false;
-    const CKxProject& project = CKxProject::Instance();
+    const CKxProject& project = *m_pProject;
     if (project.GetPath().isEmpty() && project.IsModified() && !project.IsReadOnly())
     {
         // A file dialog out of the blue on New or Open would puzzle: say why
@@ -464,16 +465,16 @@ bool CProjectDocument::New(QWidget* pParent)
         return false;
     m_pAutosave->Discard();
     m_lock.Unlock();
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     project.SetReadOnly(false);
     project.SetPath(QString());
     emit projectAboutToBeReplaced();
     {
         // A fresh start: one new card, as on a first run.
-        CKxProject::CHoldChanges hold;
-        RemoveAllCards();
-        g_cardList.append(new CGsmCard);
-        g_nProjectVer = 0;
+        CKxProject::CHoldChanges hold(project);
+        project.RemoveAllCards();
+        project.AddCard(new CGsmCard(project.NewCardName()));
+        project.SetProjectVer(0);
     }
     project.SetModified(false);
     Replaced();
@@ -485,7 +486,7 @@ bool CProjectDocument::New(QWidget* pParent)
 
 bool CProjectDocument::OpenWithDialog(QWidget* pParent)
 {
-    const QString strStart = QFileInfo(CKxProject::Instance().GetPath()).absolutePath();
+    const QString strStart = QFileInfo(m_pProject->GetPath()).absolutePath();
     const QString strPath = AskForProjectFile(pParent, false, strStart);
     return !strPath.isEmpty() && Open(strPath, pParent);
 }
@@ -510,7 +511,7 @@ bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
     if (!SaveBeforeReplacing(pParent))
         return false;
     m_pAutosave->Discard();
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     const Lock lock = TakeLock(strAbsolute, false, pParent);
     if (lock == Lock::Refused)
         return false; // the project stays as it was, with its own lock
@@ -528,7 +529,7 @@ bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
 
 bool CProjectDocument::Save(QWidget* pParent)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     if (project.GetPath().isEmpty() || project.IsReadOnly())
         return SaveAs(pParent);
     return WriteTo(project.GetPath());
@@ -536,7 +537,7 @@ bool CProjectDocument::Save(QWidget* pParent)
 
 bool CProjectDocument::SaveAs(QWidget* pParent)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     const QString strStart = project.GetPath().isEmpty() ? QDir::homePath() : project.GetPath();
     const QString strPath = AskForProjectFile(pParent, true, strStart);
     if (strPath.isEmpty())
@@ -564,7 +565,7 @@ bool CProjectDocument::SaveAs(QWidget* pParent)
 bool CProjectDocument::WriteTo(const QString& strPath)
 {
     QString strError;
-    if (!HoldLock(strPath, &strError) || !SaveProject(strPath, &strError))
+    if (!HoldLock(strPath, &strError) || !SaveProject(*m_pProject, strPath, &strError))
     {
         KxMessageBox(KxLinkString(KX_STR_SAVE_FAILED).arg(Native(strPath), strError),
                      KxMsgIcon::Error);
@@ -576,7 +577,7 @@ bool CProjectDocument::WriteTo(const QString& strPath)
 
 QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     if (project.IsReadOnly())
     {
         // Never written into the file another program holds. The user was
@@ -597,7 +598,7 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
     {
         QString strError;
         const bool bLocked = HoldLock(project.GetPath(), &strError);
-        if (bLocked && SaveProject(project.GetPath(), &strError))
+        if (bLocked && SaveProject(project, project.GetPath(), &strError))
         {
             m_pAutosave->Discard();
             return QString();
@@ -609,7 +610,7 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
         QString strText = KxLinkString(KX_STR_SAVE_FAILED).arg(Native(project.GetPath()), strError);
         m_pAutosave->WaitForWrites();
         QString strRecoveryError;
-        const QString strRecovery = SaveRecovery(project.GetPath(), &strRecoveryError);
+        const QString strRecovery = SaveRecovery(project, project.GetPath(), &strRecoveryError);
         if (!strRecovery.isEmpty())
             strText += u'\n' + KxLinkString(KX_STR_RECOVERY_SAVED).arg(Native(strRecovery));
         else
@@ -620,14 +621,14 @@ QString CProjectDocument::SaveAtExit(QWidget* pParent, bool bInteractive)
     // (or the next New) offers it back.
     m_pAutosave->WaitForWrites();
     QString strRecoveryError;
-    const QString strRecovery = SaveRecovery(QString(), &strRecoveryError);
+    const QString strRecovery = SaveRecovery(*m_pProject, QString(), &strRecoveryError);
     return strRecovery.isEmpty() ? strRecoveryError
                                  : KxLinkString(KX_STR_RECOVERY_SAVED).arg(Native(strRecovery));
 }
 
 QString CProjectDocument::GetTitle() const
 {
-    const CKxProject& project = CKxProject::Instance();
+    const CKxProject& project = *m_pProject;
     const QString strName = project.GetPath().isEmpty() ? KxLinkString(KX_STR_UNTITLED)
                                                         : QFileInfo(project.GetPath()).fileName();
     if (project.IsReadOnly())
@@ -637,7 +638,7 @@ QString CProjectDocument::GetTitle() const
 
 QString CProjectDocument::GetReadOnlyNote() const
 {
-    const CKxProject& project = CKxProject::Instance();
+    const CKxProject& project = *m_pProject;
     if (!project.IsReadOnly())
         return QString();
     const QString strHolder =
@@ -652,7 +653,7 @@ QString CProjectDocument::GetReadOnlyNote() const
 
 bool CProjectDocument::KeepReadOnlyChanges(QWidget* pParent)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     if (!project.IsReadOnly() || !project.IsModified())
         return true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KX_GSM"),
@@ -709,11 +710,11 @@ bool CProjectDocument::OpenCopy(const QString& strCopy, QWidget* pParent)
             strRead = strAside;
     }
     m_lock.Unlock();
-    CKxProject& project = CKxProject::Instance();
+    CKxProject& project = *m_pProject;
     project.SetReadOnly(false);
     project.SetPath(QString());
     emit projectAboutToBeReplaced();
-    LoadProject(strRead, false);
+    LoadProject(project, strRead, false);
     project.MarkChanged();
     Replaced();
     return true;

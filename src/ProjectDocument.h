@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CKxProject;
 class CProjectAutosave;
 class QWidget;
 
@@ -18,9 +19,10 @@ class QWidget;
 // opening another one, New, Save and Save As, the projects opened last, the
 // recovery copy kept while it is edited (and offered back after a crash),
 // and the lock that keeps a second program from writing the same file. The
-// cards themselves live in CKxProject; this class decides when and where
-// they are read and written, and asks the user what only the user can
-// decide.
+// document owns the open project (CKxProject, which holds the cards) and
+// hands it to the window that shows it; opening another project fills the
+// same object anew. This class decides when and where the cards are read
+// and written, and asks the user what only the user can decide.
 class CProjectDocument : public QObject
 {
     Q_OBJECT
@@ -90,6 +92,8 @@ public:
     bool KeepReadOnlyChanges(QWidget* pParent);
 
     CProjectAutosave& GetAutosave() { return *m_pAutosave; }
+    // The open project, for as long as the document lives.
+    CKxProject& GetProject() const { return *m_pProject; }
     const CProjectLock& GetLock() const { return m_lock; }
 
 signals:
@@ -132,6 +136,7 @@ private:
     CProjectLock m_lock;
     QString m_strHolder; // who holds the project opened read-only
     QStringList m_startLanguageDirs;
+    std::unique_ptr<CKxProject> m_pProject; // before what watches it
     std::unique_ptr<CProjectAutosave> m_pAutosave;
     // The user was told that the recovery copy cannot be written; told
     // again only after it could be written once more.

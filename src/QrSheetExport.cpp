@@ -37,7 +37,7 @@ QString FailureText(const CQrSheet& sheet)
 
 // Where the sheet goes, as the user chose it: a name without ".pdf" or
 // ".png" gets the suffix of the form chosen in the list. Empty on Cancel.
-QString AskSheetPath(QWidget* pParent)
+QString AskSheetPath(QWidget* pParent, const QString& strProjectPath)
 {
     QFileDialog dialog(pParent, KxLinkString(KX_STR_SAVE_QR));
     dialog.setObjectName(QStringLiteral("dlgSaveQr"));
@@ -53,7 +53,7 @@ QString AskSheetPath(QWidget* pParent)
     dialog.setDefaultSuffix(suffix());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&]() { dialog.setDefaultSuffix(suffix()); });
-    dialog.selectFile(KxSuggestedFileName(CKxProject::Instance().GetPath(), QString(),
+    dialog.selectFile(KxSuggestedFileName(strProjectPath, QString(),
                                           QDateTime::currentDateTime(), suffix()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -64,10 +64,10 @@ QString AskSheetPath(QWidget* pParent)
 }
 } // namespace
 
-void KxExportQrSheet(QWidget* pParent, bool bAll)
+void KxExportQrSheet(QWidget* pParent, const CKxProject& project, bool bAll)
 {
     int nMessages = 0;
-    const QList<CExportCommand> commands = ExportCommands(g_cardList, bAll, &nMessages);
+    const QList<CExportCommand> commands = ExportCommands(project.GetCardList(), bAll, &nMessages);
     // Nothing to export asks for no file.
     if (nMessages == 0)
     {
@@ -82,7 +82,7 @@ void KxExportQrSheet(QWidget* pParent, bool bAll)
         KxMessageBox(FailureText(sheet), KxMsgIcon::Error);
         return;
     }
-    const QString strPath = AskSheetPath(pParent);
+    const QString strPath = AskSheetPath(pParent, project.GetPath());
     if (strPath.isEmpty())
         return;
     if (*CQrSheet::FormatOf(strPath) == CQrSheet::Format::Png &&

@@ -1,5 +1,6 @@
 #pragma once
 
+class CKxProject;
 class QWidget;
 
 // The export as a sheet of QR codes: the commands of the checked messages
@@ -8,4 +9,4 @@ class QWidget;
 // listing is. Nothing to export, a command or number no code can carry, and
 // a file that cannot be written are each said in a box, and no file is
 // written.
-void KxExportQrSheet(QWidget* pParent, bool bAll);
+void KxExportQrSheet(QWidget* pParent, const CKxProject& project, bool bAll);

@@ -1,18 +1,13 @@
 #include "TreeCommands.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxLinkText.h"
 #include "TreeUndo.h"
 
 namespace
 {
-void Show(const void* pRecord)
-{
-    CTreeUndo::Instance().Applied(pRecord);
-}
-
 // What the tree selects once the item at nIndex of a list has gone: the item
 // that took its place, else the one before it, as the tree does when a
 // selected row is deleted.
@@ -23,20 +18,26 @@ template <typename T> const T* Neighbour(const QList<T*>& list, int nIndex)
     return list[qBound(0, nIndex, int(list.size()) - 1)];
 }
 
-bool IsLive(const CGsmCard* pCard)
+} // namespace
+
+CTreeStep::CTreeStep(CTreeUndo& undo, int nTextId) : m_undo(undo), m_nTextId(nTextId)
 {
-    return g_cardList.contains(pCard);
+    Retranslate();
 }
 
-bool IsLive(const CGsmCard* pCard, const CGsmPage* pPage)
+bool CTreeStep::IsLive(const CGsmCard* pCard) const
+{
+    return m_undo.GetProject().GetCardList().contains(pCard);
+}
+
+bool CTreeStep::IsLive(const CGsmCard* pCard, const CGsmPage* pPage) const
 {
     return IsLive(pCard) && pCard->GetPageList().contains(pPage);
 }
-} // namespace
 
-CTreeStep::CTreeStep(int nTextId) : m_nTextId(nTextId)
+void CTreeStep::Show(const void* pRecord) const
 {
-    Retranslate();
+    m_undo.Applied(pRecord);
 }
 
 void CTreeStep::Retranslate()
@@ -46,8 +47,9 @@ void CTreeStep::Retranslate()
 
 // --- cards in and out of the list ---
 
-CInsertCardCommand::CInsertCardCommand(int nTextId, std::unique_ptr<CGsmCard> pCard, int nIndex)
-    : CTreeStep(nTextId), m_pCard(pCard.get()), m_pHeld(std::move(pCard)), m_nIndex(nIndex)
+CInsertCardCommand::CInsertCardCommand(CTreeUndo& undo, int nTextId,
+                                       std::unique_ptr<CGsmCard> pCard, int nIndex)
+    : CTreeStep(undo, nTextId), m_pCard(pCard.get()), m_pHeld(std::move(pCard)), m_nIndex(nIndex)
 {
 }
 
@@ -57,23 +59,23 @@ void CInsertCardCommand::redo()
 {
     if (!m_pHeld)
         return;
-    InsertCard(m_nIndex, std::move(m_pHeld));
-    m_nIndex = int(g_cardList.indexOf(m_pCard));
+    m_undo.GetProject().InsertCard(m_nIndex, std::move(m_pHeld));
+    m_nIndex = int(m_undo.GetProject().GetCardList().indexOf(m_pCard));
     Show(m_pCard);
 }
 
 void CInsertCardCommand::undo()
 {
-    m_pHeld = TakeCard(m_pCard);
+    m_pHeld = m_undo.GetProject().TakeCard(m_pCard);
     if (!m_pHeld)
         return;
     // The card before it: the original of a copy, the last card before a
     // new one.
-    Show(Neighbour(g_cardList, m_nIndex - 1));
+    Show(Neighbour(m_undo.GetProject().GetCardList(), m_nIndex - 1));
 }
 
-CRemoveCardCommand::CRemoveCardCommand(int nTextId, CGsmCard* pCard)
-    : CTreeStep(nTextId), m_pCard(pCard)
+CRemoveCardCommand::CRemoveCardCommand(CTreeUndo& undo, int nTextId, CGsmCard* pCard)
+    : CTreeStep(undo, nTextId), m_pCard(pCard)
 {
 }
 
@@ -81,16 +83,16 @@ CRemoveCardCommand::~CRemoveCardCommand() = default;
 
 void CRemoveCardCommand::redo()
 {
-    m_nIndex = int(g_cardList.indexOf(m_pCard));
+    m_nIndex = int(m_undo.GetProject().GetCardList().indexOf(m_pCard));
     // The last card stays; the tree never asks, but a stale step must not
     // empty the project either.
-    if (m_nIndex < 0 || g_cardList.size() < 2)
+    if (m_nIndex < 0 || m_undo.GetProject().GetCardCount() < 2)
     {
         setObsolete(true);
         return;
     }
-    m_pHeld = TakeCard(m_pCard);
-    Show(Neighbour(g_cardList, m_nIndex));
+    m_pHeld = m_undo.GetProject().TakeCard(m_pCard);
+    Show(Neighbour(m_undo.GetProject().GetCardList(), m_nIndex));
 }
 
 void CRemoveCardCommand::undo()
@@ -99,14 +101,15 @@ void CRemoveCardCommand::undo()
         return;
     // Back in its place with its zones, messages and ticks: it is the same
     // record.
-    InsertCard(m_nIndex, std::move(m_pHeld));
+    m_undo.GetProject().InsertCard(m_nIndex, std::move(m_pHeld));
     Show(m_pCard);
 }
 
 // --- messages in and out of their card ---
 
-CInsertPageCommand::CInsertPageCommand(int nTextId, std::unique_ptr<CGsmPage> pPage, int nIndex)
-    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage.get()),
+CInsertPageCommand::CInsertPageCommand(CTreeUndo& undo, int nTextId,
+                                       std::unique_ptr<CGsmPage> pPage, int nIndex)
+    : CTreeStep(undo, nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage.get()),
       m_pHeld(std::move(pPage)), m_nIndex(nIndex)
 {
 }
@@ -135,8 +138,8 @@ void CInsertPageCommand::undo()
     Show(pSelect ? pSelect : m_pCard);
 }
 
-CRemovePageCommand::CRemovePageCommand(int nTextId, CGsmPage* pPage)
-    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage)
+CRemovePageCommand::CRemovePageCommand(CTreeUndo& undo, int nTextId, CGsmPage* pPage)
+    : CTreeStep(undo, nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage)
 {
 }
 
@@ -165,8 +168,10 @@ void CRemovePageCommand::undo()
 
 // --- moves, names and ticks ---
 
-CMovePageCommand::CMovePageCommand(int nTextId, CGsmPage* pPage, int nFrom, int nTo)
-    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage), m_nFrom(nFrom), m_nTo(nTo)
+CMovePageCommand::CMovePageCommand(CTreeUndo& undo, int nTextId, CGsmPage* pPage, int nFrom,
+                                   int nTo)
+    : CTreeStep(undo, nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage), m_nFrom(nFrom),
+      m_nTo(nTo)
 {
 }
 
@@ -189,8 +194,9 @@ void CMovePageCommand::undo()
     Show(m_pPage);
 }
 
-CRenameCardCommand::CRenameCardCommand(int nTextId, CGsmCard* pCard, const QString& strName)
-    : CTreeStep(nTextId), m_pCard(pCard), m_strOld(pCard->GetName()), m_strNew(strName)
+CRenameCardCommand::CRenameCardCommand(CTreeUndo& undo, int nTextId, CGsmCard* pCard,
+                                       const QString& strName)
+    : CTreeStep(undo, nTextId), m_pCard(pCard), m_strOld(pCard->GetName()), m_strNew(strName)
 {
 }
 
@@ -210,16 +216,17 @@ void CRenameCardCommand::undo()
     Show(m_pCard);
 }
 
-CTickCommand::CTickCommand(int nTextId, CGsmCard* pCard, bool bChecked)
-    : CTreeStep(nTextId), m_pCard(pCard), m_bChecked(bChecked ? 1 : 0), m_bOld(pCard->IsChecked())
+CTickCommand::CTickCommand(CTreeUndo& undo, int nTextId, CGsmCard* pCard, bool bChecked)
+    : CTreeStep(undo, nTextId), m_pCard(pCard), m_bChecked(bChecked ? 1 : 0),
+      m_bOld(pCard->IsChecked())
 {
     for (CGsmPage* pPage : pCard->GetPageList())
         m_oldPages.append({pPage, pPage->IsChecked()});
 }
 
-CTickCommand::CTickCommand(int nTextId, CGsmPage* pPage, bool bChecked)
-    : CTreeStep(nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage), m_bChecked(bChecked ? 1 : 0),
-      m_bOld(pPage->IsChecked())
+CTickCommand::CTickCommand(CTreeUndo& undo, int nTextId, CGsmPage* pPage, bool bChecked)
+    : CTreeStep(undo, nTextId), m_pCard(pPage->GetCard()), m_pPage(pPage),
+      m_bChecked(bChecked ? 1 : 0), m_bOld(pPage->IsChecked())
 {
 }
 

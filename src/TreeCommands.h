@@ -9,6 +9,7 @@
 
 class CGsmCard;
 class CGsmPage;
+class CTreeUndo;
 
 // The project tree's edits as undo steps, one class for each kind of edit.
 // Each changes only the model; CTreeUndo then tells the tree what to show
@@ -25,8 +26,17 @@ class CGsmPage;
 class CTreeStep : public QUndoCommand
 {
 public:
-    explicit CTreeStep(int nTextId);
+    // undo: the history of the project the step edits.
+    CTreeStep(CTreeUndo& undo, int nTextId);
     void Retranslate();
+
+protected:
+    // Whether the card is (still) in the project; and the message on it.
+    bool IsLive(const CGsmCard* pCard) const;
+    bool IsLive(const CGsmCard* pCard, const CGsmPage* pPage) const;
+    // Tells the tree to show the project as it now is and select pRecord.
+    void Show(const void* pRecord) const;
+    CTreeUndo& m_undo;
 
 private:
     int m_nTextId;
@@ -36,7 +46,7 @@ private:
 class CInsertCardCommand : public CTreeStep
 {
 public:
-    CInsertCardCommand(int nTextId, std::unique_ptr<CGsmCard> pCard, int nIndex);
+    CInsertCardCommand(CTreeUndo& undo, int nTextId, std::unique_ptr<CGsmCard> pCard, int nIndex);
     ~CInsertCardCommand() override;
     void redo() override;
     void undo() override;
@@ -51,7 +61,7 @@ private:
 class CRemoveCardCommand : public CTreeStep
 {
 public:
-    CRemoveCardCommand(int nTextId, CGsmCard* pCard);
+    CRemoveCardCommand(CTreeUndo& undo, int nTextId, CGsmCard* pCard);
     ~CRemoveCardCommand() override;
     void redo() override;
     void undo() override;
@@ -66,7 +76,7 @@ private:
 class CInsertPageCommand : public CTreeStep
 {
 public:
-    CInsertPageCommand(int nTextId, std::unique_ptr<CGsmPage> pPage, int nIndex);
+    CInsertPageCommand(CTreeUndo& undo, int nTextId, std::unique_ptr<CGsmPage> pPage, int nIndex);
     ~CInsertPageCommand() override;
     void redo() override;
     void undo() override;
@@ -82,7 +92,7 @@ private:
 class CRemovePageCommand : public CTreeStep
 {
 public:
-    CRemovePageCommand(int nTextId, CGsmPage* pPage);
+    CRemovePageCommand(CTreeUndo& undo, int nTextId, CGsmPage* pPage);
     ~CRemovePageCommand() override;
     void redo() override;
     void undo() override;
@@ -98,7 +108,7 @@ private:
 class CMovePageCommand : public CTreeStep
 {
 public:
-    CMovePageCommand(int nTextId, CGsmPage* pPage, int nFrom, int nTo);
+    CMovePageCommand(CTreeUndo& undo, int nTextId, CGsmPage* pPage, int nFrom, int nTo);
     void redo() override;
     void undo() override;
 
@@ -113,7 +123,7 @@ private:
 class CRenameCardCommand : public CTreeStep
 {
 public:
-    CRenameCardCommand(int nTextId, CGsmCard* pCard, const QString& strName);
+    CRenameCardCommand(CTreeUndo& undo, int nTextId, CGsmCard* pCard, const QString& strName);
     void redo() override;
     void undo() override;
 
@@ -129,8 +139,8 @@ private:
 class CTickCommand : public CTreeStep
 {
 public:
-    CTickCommand(int nTextId, CGsmCard* pCard, bool bChecked);
-    CTickCommand(int nTextId, CGsmPage* pPage, bool bChecked);
+    CTickCommand(CTreeUndo& undo, int nTextId, CGsmCard* pCard, bool bChecked);
+    CTickCommand(CTreeUndo& undo, int nTextId, CGsmPage* pPage, bool bChecked);
     void redo() override;
     void undo() override;
 

@@ -3,24 +3,21 @@
 #include "ObjectData/KxProject.h"
 #include "TreeCommands.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QUndoStack>
 
-CTreeUndo& CTreeUndo::Instance()
+CTreeUndo& CTreeUndo::Of(CKxProject& project)
 {
-    // Owned by the application, so the steps (and the cards and messages
-    // they hold) are freed while Qt is still there, not at static
-    // destruction.
-    static QPointer<CTreeUndo> s_pUndo;
-    if (!s_pUndo)
-        s_pUndo = new CTreeUndo(QCoreApplication::instance());
-    return *s_pUndo;
+    // Owned by the project, so the steps (and the cards and messages they
+    // hold) go with it.
+    if (auto* pUndo = project.findChild<CTreeUndo*>(QString(), Qt::FindDirectChildrenOnly))
+        return *pUndo;
+    return *new CTreeUndo(project);
 }
 
-CTreeUndo::CTreeUndo(QObject* pParent) : QObject(pParent), m_pStack(new QUndoStack(this))
+CTreeUndo::CTreeUndo(CKxProject& project)
+    : QObject(&project), m_project(project), m_pStack(new QUndoStack(this))
 {
-    connect(&CKxProject::Instance(), &CKxProject::cardsCleared, this, &CTreeUndo::Clear);
+    connect(&m_project, &CKxProject::cardsCleared, this, &CTreeUndo::Clear);
 }
 
 void CTreeUndo::Push(QUndoCommand* pCommand)

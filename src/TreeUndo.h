@@ -2,20 +2,25 @@
 
 #include <QObject>
 
+class CKxProject;
 class QUndoCommand;
 class QUndoStack;
 
-// The undo history of the project tree's edits. It belongs to the open
-// project rather than to the tree panel: a language switch makes the panel
-// anew, and the history must outlive it. Its steps point at the project's
-// cards and messages, so when every card is destroyed (another project is
-// loaded, the program ends) the history is cleared with them.
+// The undo history of the project tree's edits. It belongs to the project
+// rather than to the tree panel: a language switch makes the panel anew, and
+// the history must outlive it. The project owns it as a child object (the
+// project itself knows nothing of undo, which needs the GUI module). Its
+// steps point at the project's cards and messages, so when every card is
+// destroyed (another project is loaded) the history is cleared with them.
 class CTreeUndo : public QObject
 {
     Q_OBJECT
 
 public:
-    static CTreeUndo& Instance();
+    // The history of project, made on first use.
+    static CTreeUndo& Of(CKxProject& project);
+
+    CKxProject& GetProject() const { return m_project; }
 
     QUndoStack* GetStack() const { return m_pStack; }
 
@@ -35,7 +40,8 @@ signals:
     void applied(const void* pSelect);
 
 private:
-    explicit CTreeUndo(QObject* pParent);
+    explicit CTreeUndo(CKxProject& project);
 
+    CKxProject& m_project;
     QUndoStack* m_pStack;
 };

@@ -4,6 +4,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectJson.h"
 #include "ObjectData/ProjectLock.h"
@@ -70,8 +71,10 @@ class TestCliEdit : public QObject
 {
     Q_OBJECT
 
+    CKxProject m_project;
+
 private slots:
-    void cleanup() { RemoveAllCards(); }
+    void cleanup() { m_project.RemoveAllCards(); }
 
     // show --json then apply writes the file the program writes for the
     // project, byte for byte; for a file it wrote itself, the same file.
@@ -207,9 +210,10 @@ private slots:
         QCOMPARE(Tool({"add-card", "--project", project}).nExit, 0);
         QCOMPARE(Tool({"add-message", "--card", "3", "--project", project}).nExit, 0);
 
-        QCOMPARE(LoadProject(Data("cli-project.gsmprj"), false).eStatus, KxProjectLoad::Loaded);
-        auto* pCard = new CGsmCard; // named as the fourth card
-        g_cardList.append(pCard);
+        QCOMPARE(LoadProject(m_project, Data("cli-project.gsmprj"), false).eStatus,
+                 KxProjectLoad::Loaded);
+        auto* pCard = new CGsmCard(m_project.NewCardName()); // the fourth card
+        m_project.AddCard(pCard);
         pCard->AddPage(new CGsmPage(pCard));
         // A new card's empty DTU text comes back from the file as "|", as
         // every empty one does.

@@ -5,6 +5,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 
 #include <QtTest>
 
@@ -32,8 +33,10 @@ class TestCommands : public QObject
 {
     Q_OBJECT
 
+    CKxProject m_project;
+
 private slots:
-    void cleanup() { RemoveAllCards(); }
+    void cleanup() { m_project.RemoveAllCards(); }
 
     // The free builders and the card builders on a new card.
     void builders_data()
@@ -372,7 +375,7 @@ private slots:
         QFETCH(QStringList, pages);
         QFETCH(QList<int>, firstIds);
         auto* pCard = new CGsmCard;
-        g_cardList.append(pCard);
+        m_project.AddCard(pCard);
         for (QString strPage : pages)
         {
             auto* p = new CGsmPage(pCard);
@@ -389,9 +392,10 @@ private slots:
             QCOMPARE(pCard->CountCommandsBefore(list[i]), firstIds[i]);
 
         // The commands the send and the export build for the card.
-        CardExportBlock(pCard, false, nullptr);
-        const QStringList sent = g_cmdList;
-        FreeCommandList();
+        // The block's lines after its header.
+        const QStringList sent = CardExportBlock(pCard, false, nullptr)
+                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                     .mid(1);
         for (int i = 0; i < list.size(); ++i)
         {
             const QStringList preview = list[i]->RefreshCommands(true);

@@ -23,7 +23,7 @@ class TestDocument : public QObject
 
     QTemporaryDir m_dir;
     QTemporaryDir m_dataHome;
-    CKxProject& m_project = CKxProject::Instance();
+    CKxProject m_project;
 
     QString Path(const char* pszName) const { return m_dir.filePath(QLatin1String(pszName)); }
 
@@ -32,10 +32,10 @@ private slots:
 
     void init()
     {
-        RemoveAllCards();
+        m_project.RemoveAllCards();
         m_project.SetPath(Path("shop.gsmprj"));
-        LoadProject(Path("shop.gsmprj")); // a first run: one new card
-        QCOMPARE(g_cardList.size(), 1);
+        LoadProject(m_project, Path("shop.gsmprj")); // a first run: one new card
+        QCOMPARE(m_project.GetCardCount(), 1);
         QVERIFY(!m_project.IsModified());
     }
 
@@ -58,7 +58,8 @@ private slots:
             << Edit([](CGsmCard* c) { c->AddPage(new CGsmPage(c)); }) << true;
         QTest::newRow("a new message alone is no edit")
             << Edit([](CGsmCard* c) { delete new CGsmPage(c); }) << false;
-        QTest::newRow("card removed") << Edit([](CGsmCard* c) { RemoveCard(c); }) << true;
+        QTest::newRow("card removed")
+            << Edit([](CGsmCard* c) { c->GetProject()->RemoveCard(c); }) << true;
     }
     void editsMarkTheProjectChanged()
     {
@@ -66,7 +67,7 @@ private slots:
         QFETCH(bool, changes);
         QSignalSpy spy(&m_project, &CKxProject::changed);
         QSignalSpy modified(&m_project, &CKxProject::modifiedChanged);
-        edit(g_cardList.first());
+        edit(m_project.GetCardList().first());
         QCOMPARE(m_project.IsModified(), changes);
         QCOMPARE(spy.isEmpty(), !changes);
         QCOMPARE(modified.size(), changes ? 1 : 0);
@@ -74,37 +75,37 @@ private slots:
 
     void messageEditsAndSaving()
     {
-        auto* pPage = new CGsmPage(g_cardList.first());
-        g_cardList.first()->AddPage(pPage);
-        QVERIFY(SaveProject(Path("shop.gsmprj"), nullptr));
+        auto* pPage = new CGsmPage(m_project.GetCardList().first());
+        m_project.GetCardList().first()->AddPage(pPage);
+        QVERIFY(SaveProject(m_project, Path("shop.gsmprj"), nullptr));
         QVERIFY(!m_project.IsModified()); // saved to its own file
 
         pPage->SetContent(QStringLiteral("今日特价"));
         QVERIFY(m_project.IsModified());
-        QVERIFY(SaveProject(Path("elsewhere.gsmprj"), nullptr));
+        QVERIFY(SaveProject(m_project, Path("elsewhere.gsmprj"), nullptr));
         QVERIFY(m_project.IsModified()); // a copy elsewhere is no save of it
 
         // Reading the project back is no edit.
-        QVERIFY(SaveProject(Path("shop.gsmprj"), nullptr));
+        QVERIFY(SaveProject(m_project, Path("shop.gsmprj"), nullptr));
         pPage->SetEffect(5);
-        QCOMPARE(LoadProject(Path("shop.gsmprj")).eStatus, KxProjectLoad::Loaded);
+        QCOMPARE(LoadProject(m_project, Path("shop.gsmprj")).eStatus, KxProjectLoad::Loaded);
         QVERIFY(!m_project.IsModified());
-        QCOMPARE(g_cardList.first()->GetPageList().first()->GetContent(),
+        QCOMPARE(m_project.GetCardList().first()->GetPageList().first()->GetContent(),
                  QStringLiteral("今日特价"));
     }
 
     void autosaveKeepsARecoveryCopy()
     {
-        QVERIFY(SaveProject(Path("shop.gsmprj"), nullptr));
+        QVERIFY(SaveProject(m_project, Path("shop.gsmprj"), nullptr));
         const QByteArray saved = KxTestRead(Path("shop.gsmprj"));
         CProjectAutosave autosave(m_project);
         autosave.SetDelay(50);
         QSignalSpy written(&autosave, &CProjectAutosave::written);
 
-        g_cardList.first()->SetName(QStringLiteral("东门"));
+        m_project.GetCardList().first()->SetName(QStringLiteral("东门"));
         QVERIFY(autosave.IsPending());
         // More edits while the clock runs ride along: one write holds them all.
-        g_cardList.first()->SetWidth(256);
+        m_project.GetCardList().first()->SetWidth(256);
         QVERIFY(written.wait(5000));
         QCOMPARE(written.size(), 1);
         const QString strRecovery = written.first().first().toString();
@@ -112,11 +113,11 @@ private slots:
         const QByteArray copy = KxTestRead(strRecovery);
         QVERIFY(copy.contains("<nm>东门</nm>"));
         QVERIFY(copy.contains("<nw>256</nw>"));
-        QCOMPARE(copy, ProjectToBytes()); // the whole project, as a save would write it
+        QCOMPARE(copy, ProjectToBytes(m_project)); // the whole project, as a save would write it
         QCOMPARE(KxTestRead(Path("shop.gsmprj")), saved); // never over the project
 
         // Nothing changed since: nothing to write. A normal close removes it.
-        QVERIFY(SaveProject(Path("shop.gsmprj"), nullptr));
+        QVERIFY(SaveProject(m_project, Path("shop.gsmprj"), nullptr));
         QVERIFY(!autosave.SaveNow());
         autosave.Discard();
         QVERIFY(!QFile::exists(strRecovery));
@@ -126,7 +127,7 @@ private slots:
     {
         CProjectAutosave autosave(m_project);
         m_project.SetReadOnly(true);
-        g_cardList.first()->SetName(QStringLiteral("x"));
+        m_project.GetCardList().first()->SetName(QStringLiteral("x"));
         const bool bWrote = autosave.SaveNow();
         m_project.SetReadOnly(false);
         QVERIFY(!bWrote);

@@ -6,6 +6,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectRecovery.h"
 #include "ObjectData/SendReport.h"
@@ -119,17 +120,15 @@ class TestFileWriter : public QObject
     // A small project of two cards, one message each, as the program writes it.
     static QByteArray SmallProject()
     {
-        RemoveAllCards();
+        CKxProject project;
         for (const char* pszName : {"门口", "Shop"})
         {
             auto* pCard = new CGsmCard;
             pCard->SetName(QString::fromUtf8(pszName));
             pCard->AddPage(new CGsmPage(pCard));
-            g_cardList.append(pCard);
+            project.AddCard(pCard);
         }
-        const QByteArray bytes = ProjectToBytes();
-        RemoveAllCards();
-        return bytes;
+        return ProjectToBytes(project);
     }
 
 private slots:
@@ -264,18 +263,18 @@ private slots:
         QVERIFY(fs.Fill());
         const QStringList beforeInFolder = QDir(strFolder).entryList(QDir::Files | QDir::Hidden);
 
-        g_cardList.append(new CGsmCard);
-        const auto cards = qScopeGuard([] { RemoveAllCards(); });
+        CKxProject project;
+        project.AddCard(new CGsmCard);
         CSendReport report;
         QString strReason;
         bool bWritten = true;
         switch (kind)
         {
         case Kind::Project:
-            bWritten = SaveProject(strPath, &strReason);
+            bWritten = SaveProject(project, strPath, &strReason);
             break;
         case Kind::Recovery:
-            bWritten = !SaveRecovery(strProject, &strReason).isEmpty();
+            bWritten = !SaveRecovery(project, strProject, &strReason).isEmpty();
             break;
         case Kind::Settings:
             bWritten = SaveSettings(strPath, &strReason);

@@ -115,12 +115,11 @@ private slots:
         auto* pSecond = new CGsmPage(&card);
         pSecond->SetContent(QStringLiteral("第二条"));
         card.AddPage(pSecond);
-        FreeCommandList();
+        QStringList commands;
         for (CGsmPage* p : card.GetPageList())
-            p->BuildCommands(&g_cmdList, int(g_cmdList.size()));
-        QCOMPARE(card.SendCommandList(&g_cmdList), 1);
+            p->BuildCommands(&commands, int(commands.size()));
+        QCOMPARE(card.SendCommandList(&commands), 1);
         QCOMPARE(m_lstBoxes, QStringList{QStringLiteral("指令执行成功!")});
-        FreeCommandList();
 
         const QJsonObject messages = sim.State().value(QStringLiteral("messages")).toObject();
         QCOMPARE(messages.value(QStringLiteral("000"))

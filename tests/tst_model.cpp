@@ -1,6 +1,7 @@
 // The project model: cards, zones, messages and the card list.
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/DivObj.h"
+#include "ObjectData/ExportList.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
@@ -63,10 +64,7 @@ CGsmCard* OddCard()
 // The project file of a list that holds only this card.
 QByteArray Saved(CGsmCard* pCard)
 {
-    const QList<CGsmCard*> kept = std::exchange(g_cardList, QList<CGsmCard*>{pCard});
-    const QByteArray bytes = ProjectToBytes();
-    g_cardList = kept;
-    return bytes;
+    return ProjectToBytes(QList<CGsmCard*>{pCard}, 0);
 }
 } // namespace
 
@@ -77,7 +75,7 @@ class TestModel : public QObject
 private slots:
     void cleanup()
     {
-        RemoveAllCards();
+        m_project.RemoveAllCards();
         g_langManager.ClearStrings();
     }
 
@@ -121,13 +119,14 @@ private slots:
 
     void defaultNameCountsTheList()
     {
-        g_cardList.append(new CGsmCard);
-        g_cardList.append(new CGsmCard);
-        g_cardList.first()->SetName(QStringLiteral("shop"));
-        auto* third = new CGsmCard;
+        m_project.AddCard(new CGsmCard(m_project.NewCardName()));
+        m_project.AddCard(new CGsmCard(m_project.NewCardName()));
+        QCOMPARE(m_project.GetCardList()[1]->GetName(), QStringLiteral("控制卡2"));
+        m_project.GetCardList().first()->SetName(QStringLiteral("shop"));
+        auto* third = new CGsmCard(m_project.NewCardName());
         QCOMPARE(third->GetName(), QStringLiteral("控制卡3"));
-        g_cardList.append(third);
-        QCOMPARE(g_cardList.size(), 3);
+        m_project.AddCard(third);
+        QCOMPARE(m_project.GetCardCount(), 3);
     }
 
     void defaultNameFollowsTheLanguage()
@@ -352,45 +351,46 @@ private slots:
     void cardList()
     {
         auto* a = new CGsmCard;
-        g_cardList.append(a);
+        m_project.AddCard(a);
         auto* b = new CGsmCard;
-        g_cardList.append(b);
+        m_project.AddCard(b);
         QPointer<QObject> wnd = new QObject;
         b->GetZoneList().first()->AttachWindow(wnd);
         b->AddPage(new CGsmPage(b));
 
         CGsmCard stranger;
-        RemoveCard(&stranger);
-        RemoveCard(nullptr);
-        QCOMPARE(g_cardList.size(), 2);
+        m_project.RemoveCard(&stranger);
+        m_project.RemoveCard(nullptr);
+        QCOMPARE(m_project.GetCardCount(), 2);
 
-        g_pCurCard = b;
-        RemoveCard(b); // its zones (and their windows) and messages go with it
-        QCOMPARE(g_cardList, QList<CGsmCard*>{a});
+        m_project.SetCurCard(b);
+        m_project.RemoveCard(b); // its zones (and their windows) and messages go with it
+        QCOMPARE(m_project.GetCardList(), QList<CGsmCard*>{a});
         QVERIFY(wnd.isNull());
-        QCOMPARE(g_pCurCard, nullptr); // never left pointing at a deleted card
+        QCOMPARE(m_project.GetCurCard(), nullptr); // never left pointing at a deleted card
 
-        RemoveAllCards();
-        QVERIFY(g_cardList.isEmpty());
+        m_project.RemoveAllCards();
+        QVERIFY(m_project.GetCardList().isEmpty());
     }
 
     void cloneCopiesEveryStoredValue()
     {
         CGsmCard* pCard = OddCard();
-        g_cardList.append(pCard);
-        g_cardList.append(new CGsmCard);
-        const quint64 nGeneration = CKxProject::Instance().GetGeneration();
+        m_project.AddCard(pCard);
+        m_project.AddCard(new CGsmCard);
+        const quint64 nGeneration = m_project.GetGeneration();
 
-        const std::unique_ptr<CGsmCard> pCopy = pCard->Clone();
+        const std::unique_ptr<CGsmCard> pCopy = pCard->Clone(m_project.NewCardName());
         // Nothing in the project changed yet, and the copy is not in it.
-        QCOMPARE(CKxProject::Instance().GetGeneration(), nGeneration);
-        QCOMPARE(g_cardList.size(), 2);
-        // Named as a new card would be now.
+        QCOMPARE(m_project.GetGeneration(), nGeneration);
+        QCOMPARE(m_project.GetCardCount(), 2);
+        QCOMPARE(pCopy->GetProject(), nullptr);
+        // Named as its maker says: here as a new card would be now.
         QCOMPARE(pCopy->GetName(), QStringLiteral("控制卡3"));
 
         // Everything the project file holds, apart from the name.
         const QByteArray original = Saved(pCard);
-        QVERIFY(original != Saved(g_cardList[1])); // the fixture is no default card
+        QVERIFY(original != Saved(m_project.GetCardList()[1])); // the fixture is no default card
         pCopy->SetName(pCard->GetName());
         QCOMPARE(Saved(pCopy.get()), original);
 
@@ -433,7 +433,7 @@ private slots:
     void cloneOfAMessage()
     {
         CGsmCard* pCard = OddCard();
-        g_cardList.append(pCard);
+        m_project.AddCard(pCard);
         CGsmPage* pPage = pCard->GetPageList()[1];
         std::unique_ptr<CGsmPage> pCopy = pPage->CloneInto(pCard);
         QCOMPARE(pCopy->GetCard(), pCard);
@@ -458,11 +458,11 @@ private slots:
     // come back in their place, and each step is an edit of the project.
     void takeAndInsertKeepRecordsAlive()
     {
-        CKxProject& project = CKxProject::Instance();
+        CKxProject& project = m_project;
         CGsmCard* pA = OddCard();
-        g_cardList.append(pA);
+        project.AddCard(pA);
         auto* pB = new CGsmCard;
-        g_cardList.append(pB);
+        project.AddCard(pB);
         CGsmPage* pPage = pA->GetPageList()[0];
 
         quint64 nGeneration = project.GetGeneration();
@@ -489,30 +489,95 @@ private slots:
         QVERIFY(!pA->MovePage(-1, 0));
         QVERIFY(!changed());
 
-        g_pCurCard = pA;
-        std::unique_ptr<CGsmCard> pCard = TakeCard(pA);
+        project.SetCurCard(pA);
+        std::unique_ptr<CGsmCard> pCard = project.TakeCard(pA);
         QCOMPARE(pCard.get(), pA);
-        QCOMPARE(g_cardList, QList<CGsmCard*>{pB});
-        QCOMPARE(g_pCurCard, nullptr); // never left pointing outside the list
+        QCOMPARE(project.GetCardList(), QList<CGsmCard*>{pB});
+        QCOMPARE(project.GetCurCard(), nullptr); // never left pointing outside the list
         QVERIFY(changed());
-        QVERIFY(!TakeCard(pA));
-        InsertCard(0, std::move(pCard));
-        QCOMPARE(g_cardList, (QList<CGsmCard*>{pA, pB}));
+        // Out of the project, its edits are nobody's.
+        pCard->SetWidth(pCard->GetWidth() + 16);
+        pCard->GetPageList()[0]->SetStay(7);
+        pCard->GetZoneList()[0]->SetX(16);
+        QVERIFY(!changed());
+        QVERIFY(!project.TakeCard(pA));
+        project.InsertCard(0, std::move(pCard));
+        QCOMPARE(project.GetCardList(), (QList<CGsmCard*>{pA, pB}));
         QCOMPARE(pA->GetPageCount(), 2);
+        QVERIFY(changed());
+        // Back in, they are the project's again: the card's, a message's, a zone's.
+        pA->SetWidth(pA->GetWidth() + 16);
+        QVERIFY(changed());
+        pA->GetPageList()[0]->SetStay(8);
+        QVERIFY(changed());
+        pA->GetZoneList()[0]->SetX(32);
         QVERIFY(changed());
 
         // Whatever holds cards learns when they all go.
         QSignalSpy cleared(&project, &CKxProject::cardsCleared);
-        RemoveAllCards();
+        project.RemoveAllCards();
         QCOMPARE(cleared.size(), 1);
     }
 
-    void commandList()
+    // Each build of a card's commands numbers from nothing: no list is kept
+    // from one send or export to the next.
+    void commandListStartsAfreshEachTime()
     {
-        g_cmdList << QStringLiteral("a") << QStringLiteral("b");
-        FreeCommandList();
-        QVERIFY(g_cmdList.isEmpty());
+        CGsmCard* pCard = OddCard();
+        m_project.AddCard(pCard);
+        int nMessages = 0;
+        const QString strFirst = CardExportBlock(pCard, true, &nMessages);
+        QCOMPARE(CardExportBlock(pCard, true, &nMessages), strFirst);
+        QCOMPARE(nMessages, 4);
+        QVERIFY(strFirst.contains(u'\n'));
     }
+
+    // Two projects open side by side, as two documents or a document and a
+    // command-line run: cards, current card, version, names and changes are
+    // each project's own.
+    void twoProjectsSideBySide()
+    {
+        CKxProject one;
+        CKxProject two;
+        one.AddCard(new CGsmCard(one.NewCardName()));
+        one.AddCard(new CGsmCard(one.NewCardName()));
+        two.AddCard(new CGsmCard(two.NewCardName()));
+        QCOMPARE(one.NewCardName(), QStringLiteral("控制卡3"));
+        QCOMPARE(two.NewCardName(), QStringLiteral("控制卡2"));
+        one.SetProjectVer(3);
+        one.SetCurCard(one.GetCardList()[1]);
+        QCOMPARE(two.GetProjectVer(), 0);
+        QCOMPARE(two.GetCurCard(), nullptr);
+
+        QSignalSpy oneChanged(&one, &CKxProject::changed);
+        QSignalSpy twoChanged(&two, &CKxProject::changed);
+        two.GetCardList()[0]->SetHeight(64);
+        QCOMPARE(twoChanged.size(), 1);
+        QCOMPARE(oneChanged.size(), 0);
+        QVERIFY(two.IsModified());
+        QVERIFY(!one.IsModified());
+
+        // A card moved from one to the other reports to its new project.
+        two.InsertCard(1, one.TakeCard(one.GetCardList()[0]));
+        QCOMPARE(one.GetCardCount(), 1);
+        QCOMPARE(two.GetCardCount(), 2);
+        QCOMPARE(one.GetCurCard(), one.GetCardList()[0]); // the other card stays current
+        const int nOne = int(oneChanged.size());
+        const int nTwo = int(twoChanged.size());
+        two.GetCardList()[1]->SetWidth(96);
+        QCOMPARE(oneChanged.size(), nOne);
+        QCOMPARE(twoChanged.size(), nTwo + 1);
+
+        // Each saves and loads as itself.
+        const QByteArray bytesOne = ProjectToBytes(one);
+        QVERIFY(bytesOne.contains("ver=\"3\""));
+        QVERIFY(ProjectToBytes(two) != bytesOne);
+        one.RemoveAllCards();
+        QCOMPARE(two.GetCardCount(), 2);
+    }
+
+private:
+    CKxProject m_project;
 };
 
 QTEST_GUILESS_MAIN(TestModel)

@@ -5,6 +5,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectFileKind.h"
 #include "ObjectData/ProjectRecovery.h"
@@ -93,10 +94,10 @@ QString Describe(const CGsmCard* c)
     return s.join(u'\n');
 }
 
-QStringList DescribeAll()
+QStringList DescribeAll(const CKxProject& project)
 {
     QStringList all;
-    for (const CGsmCard* c : qAsConst(g_cardList))
+    for (const CGsmCard* c : project.GetCardList())
         all << Describe(c);
     return all;
 }
@@ -115,6 +116,7 @@ class TestProject : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    CKxProject m_project;
     QStringList m_messages;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
 
@@ -129,7 +131,7 @@ class TestProject : public QObject
         const QString strPath = Write(QStringLiteral("one.gsmprj"),
                                       "<?xml version=\"1.0\"?><project ver=\"3\"><gsmcard>" + body +
                                           "</gsmcard></project>");
-        return LoadProject(strPath);
+        return LoadProject(m_project, strPath);
     }
 
 private slots:
@@ -143,20 +145,20 @@ private slots:
 
     void cleanup()
     {
-        RemoveAllCards();
-        g_nProjectVer = 0;
+        m_project.RemoveAllCards();
+        m_project.SetProjectVer(0);
         QVERIFY(m_messages.isEmpty()); // loading and saving never raise a box
     }
 
     void writesTheDocumentInItsOrder()
     {
-        g_nProjectVer = 12;
+        m_project.SetProjectVer(12);
         auto* pCard = new CGsmCard;
-        g_cardList.append(pCard);
+        m_project.AddCard(pCard);
         pCard->AddPage(new CGsmPage(pCard));
         const QString strPath = m_dir.filePath(QStringLiteral("layout.gsmprj"));
         QString strError;
-        QVERIFY2(SaveProject(strPath, &strError), qPrintable(strError));
+        QVERIFY2(SaveProject(m_project, strPath, &strError), qPrintable(strError));
 
         const QByteArray data = KxTestRead(strPath);
         QVERIFY(data.startsWith("<?xml version = \"1.0\"?>"));
@@ -190,11 +192,11 @@ private slots:
 
     void roundTripKeepsEveryStoredValue()
     {
-        g_nProjectVer = 77;
+        m_project.SetProjectVer(77);
         for (int i = 0; i < 3; ++i)
         {
             auto* c = new CGsmCard;
-            g_cardList.append(c);
+            m_project.AddCard(c);
             c->SetName(QStringLiteral("Shop <%1> & \"front\"").arg(i));
             c->SetId(10 + i);
             c->SetCardType(i % 2);
@@ -237,24 +239,24 @@ private slots:
                 c->AddPage(p);
             }
         }
-        const QStringList before = DescribeAll();
+        const QStringList before = DescribeAll(m_project);
         const QString strPath = CKxLocations::DefaultProjectPathIn(m_dir.path());
         QCOMPARE(strPath, m_dir.filePath(QStringLiteral("default.gsmprj")));
         QString strError;
-        QVERIFY2(SaveProject(strPath, &strError), qPrintable(strError));
+        QVERIFY2(SaveProject(m_project, strPath, &strError), qPrintable(strError));
 
-        RemoveAllCards();
-        g_nProjectVer = 0;
-        const KxProjectLoad load = LoadProject(strPath);
+        m_project.RemoveAllCards();
+        m_project.SetProjectVer(0);
+        const KxProjectLoad load = LoadProject(m_project, strPath);
         QCOMPARE(load.eStatus, KxProjectLoad::Loaded);
-        QCOMPARE(g_nProjectVer, 77);
-        QCOMPARE(DescribeAll(), before);
+        QCOMPARE(m_project.GetProjectVer(), 77);
+        QCOMPARE(DescribeAll(m_project), before);
         // The slots are not stored: a loaded card has the defaults again.
-        QCOMPARE(g_cardList[0]->GetBrightSlots()[0].m_nEndHour, 23);
+        QCOMPARE(m_project.GetCardList()[0]->GetBrightSlots()[0].m_nEndHour, 23);
 
         // Saving what was loaded writes the same file again.
         const QByteArray first = KxTestRead(strPath);
-        QVERIFY(SaveProject(strPath, nullptr));
+        QVERIFY(SaveProject(m_project, strPath, nullptr));
         QCOMPARE(KxTestRead(strPath), first);
     }
 
@@ -322,12 +324,12 @@ private slots:
         QFETCH(QString, expected);
         const KxProjectLoad load = LoadCard(body);
         QCOMPARE(load.eStatus, KxProjectLoad::Loaded);
-        QCOMPARE(g_cardList.size(), 1);
-        QCOMPARE(g_nProjectVer, 3);
+        QCOMPARE(m_project.GetCardCount(), 1);
+        QCOMPARE(m_project.GetProjectVer(), 3);
         for (const QString& line : expected.split(u'\n'))
         {
             const QString key = line.section(u'=', 0, 0);
-            QCOMPARE(key + u'=' + Field(g_cardList.first(), key), line);
+            QCOMPARE(key + u'=' + Field(m_project.GetCardList().first(), key), line);
         }
     }
 
@@ -339,7 +341,7 @@ private slots:
         LoadCard("<clr>99999999999</clr><gsmpage><clr>99999999999</clr><dly>99999999999</dly>"
                  "<div>99999999999</div><edg>99999999999</edg><eff>99999999999</eff>"
                  "<ft>99999999999</ft><spd>99999999999</spd></gsmpage>");
-        const CGsmCard* pCard = g_cardList.first();
+        const CGsmCard* pCard = m_project.GetCardList().first();
         QString strCmd;
         QVERIFY(pCard->BuildScreenCommand(&strCmd) > 0);
         QVERIFY2(strCmd.contains(QStringLiteral(",2147483648")), qPrintable(strCmd));
@@ -374,16 +376,16 @@ private slots:
         QVERIFY(RecoveryPathFor(strProject) != RecoveryPathFor(strOther));
         QVERIFY(PendingRecovery(strProject).isEmpty());
 
-        g_cardList.append(new CGsmCard);
-        g_cardList.first()->SetName(QStringLiteral("东门"));
+        m_project.AddCard(new CGsmCard);
+        m_project.GetCardList().first()->SetName(QStringLiteral("东门"));
         QString strError;
-        const QString strRecovery = SaveRecovery(strProject, &strError);
+        const QString strRecovery = SaveRecovery(m_project, strProject, &strError);
         QVERIFY2(!strRecovery.isEmpty(), qPrintable(strError));
         QVERIFY(KxTestRead(strRecovery).contains("<nm>东门</nm>"));
         QCOMPARE(PendingRecovery(strProject), strRecovery); // no project file at all
 
         QVERIFY(SetModified(strRecovery, QDateTime::currentDateTime().addSecs(-60)));
-        QVERIFY(SaveProject(strProject, nullptr));
+        QVERIFY(SaveProject(m_project, strProject, nullptr));
         QVERIFY(PendingRecovery(strProject).isEmpty()); // the project is newer
         QVERIFY(SetModified(strRecovery, QDateTime::currentDateTime().addSecs(60)));
         QCOMPARE(PendingRecovery(strProject), strRecovery);
@@ -393,20 +395,20 @@ private slots:
     void dphEmptyIsSavedAsABar()
     {
         LoadCard("<dph></dph>");
-        QCOMPARE(g_cardList.first()->GetDtuPhoneArray(), QStringList({QString()}));
+        QCOMPARE(m_project.GetCardList().first()->GetDtuPhoneArray(), QStringList({QString()}));
         const QString strPath = m_dir.filePath(QStringLiteral("bar.gsmprj"));
-        QVERIFY(SaveProject(strPath, nullptr));
+        QVERIFY(SaveProject(m_project, strPath, nullptr));
         QVERIFY(KxTestRead(strPath).contains("<dph>|</dph>"));
     }
 
     void newProjectReadsBackToTheSameFile()
     {
-        g_cardList.append(new CGsmCard);
+        m_project.AddCard(new CGsmCard);
         const QString strFirst = m_dir.filePath(QStringLiteral("first.gsmprj"));
         const QString strSecond = m_dir.filePath(QStringLiteral("second.gsmprj"));
-        QVERIFY(SaveProject(strFirst, nullptr));
-        QCOMPARE(LoadProject(strFirst, false).eStatus, KxProjectLoad::Loaded);
-        QVERIFY(SaveProject(strSecond, nullptr));
+        QVERIFY(SaveProject(m_project, strFirst, nullptr));
+        QCOMPARE(LoadProject(m_project, strFirst, false).eStatus, KxProjectLoad::Loaded);
+        QVERIFY(SaveProject(m_project, strSecond, nullptr));
         QCOMPARE(KxTestRead(strSecond), KxTestRead(strFirst));
     }
 
@@ -431,30 +433,32 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, cards);
         QFETCH(int, ver);
-        g_nProjectVer = 99;
+        m_project.SetProjectVer(99);
         const QString strPath = Write(QStringLiteral("doc.gsmprj"), content);
-        QCOMPARE(LoadProject(strPath).eStatus, KxProjectLoad::Loaded);
-        QCOMPARE(g_cardList.size(), cards);
-        QCOMPARE(g_nProjectVer, ver);
+        QCOMPARE(LoadProject(m_project, strPath).eStatus, KxProjectLoad::Loaded);
+        QCOMPARE(m_project.GetCardCount(), cards);
+        QCOMPARE(m_project.GetProjectVer(), ver);
         // Default names count the cards loaded before.
-        if (cards == 2 && g_cardList[1]->GetName() != QLatin1String("two"))
-            QCOMPARE(g_cardList[1]->GetName(), QStringLiteral("控制卡2"));
+        if (cards == 2 && m_project.GetCardList()[1]->GetName() != QLatin1String("two"))
+            QCOMPARE(m_project.GetCardList()[1]->GetName(), QStringLiteral("控制卡2"));
     }
 
     void missingFileIsAFirstRun()
     {
-        g_cardList.append(new CGsmCard);
-        g_cardList.append(new CGsmCard);
-        g_nProjectVer = 5;
+        m_project.AddCard(new CGsmCard);
+        m_project.AddCard(new CGsmCard);
+        m_project.SetProjectVer(5);
         const QString strPath = m_dir.filePath(QStringLiteral("first-run.gsmprj"));
-        const KxProjectLoad load = LoadProject(strPath);
+        const KxProjectLoad load = LoadProject(m_project, strPath);
         QCOMPARE(load.eStatus, KxProjectLoad::Missing);
         QVERIFY(load.strError.isEmpty());
         QVERIFY(load.strKeptAs.isEmpty());
-        QCOMPARE(g_cardList.size(), 1);
-        QCOMPARE(Field(g_cardList.first(), QStringLiteral("nm")), QStringLiteral("控制卡1"));
-        QCOMPARE(Field(g_cardList.first(), QStringLiteral("zones")), QStringLiteral("0:0,0,32,16"));
-        QCOMPARE(g_nProjectVer, 0);
+        QCOMPARE(m_project.GetCardCount(), 1);
+        QCOMPARE(Field(m_project.GetCardList().first(), QStringLiteral("nm")),
+                 QStringLiteral("控制卡1"));
+        QCOMPARE(Field(m_project.GetCardList().first(), QStringLiteral("zones")),
+                 QStringLiteral("0:0,0,32,16"));
+        QCOMPARE(m_project.GetProjectVer(), 0);
         QVERIFY(!QFile::exists(strPath));
     }
 
@@ -477,8 +481,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        g_nProjectVer = 8;
-        const KxProjectLoad load = LoadProject(strPath);
+        m_project.SetProjectVer(8);
+        const KxProjectLoad load = LoadProject(m_project, strPath);
         QCOMPARE(load.eStatus, KxProjectLoad::Unreadable);
         QVERIFY(!load.strError.isEmpty());
         QVERIFY2(QRegularExpression(QStringLiteral("/default\\.gsmprj\\.unreadable-\\d{8}-\\d{6}$"))
@@ -487,17 +491,17 @@ private slots:
                  qPrintable(load.strKeptAs));
         QCOMPARE(KxTestRead(load.strKeptAs), content);
         QVERIFY(!QFile::exists(strPath));
-        QCOMPARE(g_cardList.size(), 1);
-        QCOMPARE(g_nProjectVer, 0);
+        QCOMPARE(m_project.GetCardCount(), 1);
+        QCOMPARE(m_project.GetProjectVer(), 0);
 
         // Saving at exit now writes a fresh file and leaves the kept one.
-        QVERIFY(SaveProject(strPath, nullptr));
+        QVERIFY(SaveProject(m_project, strPath, nullptr));
         QCOMPARE(KxTestRead(load.strKeptAs), content);
 
         // A second bad file in the same second gets a name of its own.
         QFile::remove(strPath);
         QVERIFY(QFile::copy(load.strKeptAs, strPath));
-        const KxProjectLoad again = LoadProject(strPath);
+        const KxProjectLoad again = LoadProject(m_project, strPath);
         QCOMPARE(again.eStatus, KxProjectLoad::Unreadable);
         QVERIFY(!again.strKeptAs.isEmpty());
         QVERIFY(again.strKeptAs != load.strKeptAs);
@@ -510,14 +514,15 @@ private slots:
         // even for a user allowed to write everywhere.
         const QString strPath =
             Write(QString(250, u'g'), QByteArrayLiteral("<project ver=\"1\"/>"));
-        g_cardList.append(new CGsmCard);
+        m_project.AddCard(new CGsmCard);
         QString strError;
-        QVERIFY(!SaveProject(strPath, &strError));
+        QVERIFY(!SaveProject(m_project, strPath, &strError));
         QVERIFY(!strError.isEmpty());
         QCOMPARE(KxTestRead(strPath), QByteArrayLiteral("<project ver=\"1\"/>"));
 
         strError.clear();
-        QVERIFY(!SaveProject(m_dir.filePath(QStringLiteral("gone/default.gsmprj")), &strError));
+        QVERIFY(!SaveProject(m_project, m_dir.filePath(QStringLiteral("gone/default.gsmprj")),
+                             &strError));
         QVERIFY(!strError.isEmpty());
     }
 
@@ -525,15 +530,15 @@ private slots:
     {
         QTemporaryDir dir;
         const QString strPath = CKxLocations::DefaultProjectPathIn(dir.path());
-        g_cardList.append(new CGsmCard);
-        QVERIFY(SaveProject(strPath, nullptr));
+        m_project.AddCard(new CGsmCard);
+        QVERIFY(SaveProject(m_project, strPath, nullptr));
         const QByteArray before = KxTestRead(strPath);
         {
             QFile bad(dir.filePath(QStringLiteral("bad.gsmprj")));
             QVERIFY(bad.open(QIODevice::WriteOnly));
             bad.write("<bad");
         }
-        g_cardList.first()->SetName(QStringLiteral("changed"));
+        m_project.GetCardList().first()->SetName(QStringLiteral("changed"));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         QFile probe(dir.filePath(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly))
@@ -544,10 +549,10 @@ private slots:
             QSKIP("this user may write into read-only folders");
         }
         QString strError;
-        const bool bSaved = SaveProject(strPath, &strError);
+        const bool bSaved = SaveProject(m_project, strPath, &strError);
         // A bad file that cannot be moved aside is reported and left alone.
         const QString strBad = dir.filePath(QStringLiteral("bad.gsmprj"));
-        const KxProjectLoad load = LoadProject(strBad);
+        const KxProjectLoad load = LoadProject(m_project, strBad);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!bSaved);
         QVERIFY(!strError.isEmpty());
@@ -563,11 +568,11 @@ private slots:
     {
         // Written by hand in an editor: BOM, CRLF, comments, indentation.
         const KxProjectLoad load =
-            LoadProject(QStringLiteral(KX_TEST_DATA_DIR "/project-handmade.gsmprj"));
+            LoadProject(m_project, QStringLiteral(KX_TEST_DATA_DIR "/project-handmade.gsmprj"));
         QCOMPARE(load.eStatus, KxProjectLoad::Loaded);
-        QCOMPARE(g_nProjectVer, 2);
-        QCOMPARE(g_cardList.size(), 2);
-        const CGsmCard* a = g_cardList[0];
+        QCOMPARE(m_project.GetProjectVer(), 2);
+        QCOMPARE(m_project.GetCardCount(), 2);
+        const CGsmCard* a = m_project.GetCardList()[0];
         QCOMPARE(a->GetName(), QStringLiteral("Front door"));
         QCOMPARE(a->GetSendMode(), 1);
         QCOMPARE(a->GetDtuPhoneArray(), QStringList({"13800000001", "13800000002"}));
@@ -576,7 +581,7 @@ private slots:
         QCOMPARE(a->GetPageCount(), 2);
         QCOMPARE(a->GetPageList()[0]->GetContent(), QStringLiteral("Open 9-18 & Sat"));
         QCOMPARE(a->GetPageList()[1]->GetType(), 2);
-        const CGsmCard* b = g_cardList[1];
+        const CGsmCard* b = m_project.GetCardList()[1];
         QCOMPARE(b->GetName(), QStringLiteral("后门"));
         QCOMPARE(b->GetZoneCount(), 0);
         QCOMPARE(b->GetPageCount(), 0);
@@ -589,10 +594,10 @@ private slots:
         const QString strPath =
             Write(QStringLiteral("names.gsmprj"), "<project><gsmcard><nm>x</nm></gsmcard><gsmcard>"
                                                   "<gsmpage/><gsmpage/></gsmcard></project>");
-        LoadProject(strPath);
+        LoadProject(m_project, strPath);
         g_langManager.ClearStrings();
-        QCOMPARE(g_cardList[1]->GetName(), QStringLiteral("Card 2"));
-        QCOMPARE(g_cardList[1]->GetPageList()[1]->GetName(), QStringLiteral("Text 2"));
+        QCOMPARE(m_project.GetCardList()[1]->GetName(), QStringLiteral("Card 2"));
+        QCOMPARE(m_project.GetCardList()[1]->GetPageList()[1]->GetName(), QStringLiteral("Text 2"));
     }
 
     // Only a damaged project is moved aside; a folder or somebody else's
@@ -644,8 +649,8 @@ private slots:
                  project ? KxProjectFileKind::Project
                          : (name.endsWith(u'/') ? KxProjectFileKind::NotAFile
                                                 : KxProjectFileKind::NotAProject));
-        const KxProjectLoad load = LoadProject(strPath);
-        QCOMPARE(g_cardList.size(), 1); // a fresh start either way
+        const KxProjectLoad load = LoadProject(m_project, strPath);
+        QCOMPARE(m_project.GetCardCount(), 1); // a fresh start either way
         if (project)
         {
             QCOMPARE(load.eStatus, KxProjectLoad::Unreadable);
@@ -668,7 +673,8 @@ private slots:
     void deviceIsNoProject()
     {
         QCOMPARE(ExamineProjectFile(QStringLiteral("/dev/null")), KxProjectFileKind::NotAFile);
-        QCOMPARE(LoadProject(QStringLiteral("/dev/null")).eStatus, KxProjectLoad::NotAProject);
+        QCOMPARE(LoadProject(m_project, QStringLiteral("/dev/null")).eStatus,
+                 KxProjectLoad::NotAProject);
         QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists());
     }
 };

@@ -84,7 +84,6 @@ private slots:
     {
         m_pShop.reset();
         m_pStore.reset();
-        FreeCommandList();
     }
 
     // The sheet is made from the listing's own commands: the same texts in

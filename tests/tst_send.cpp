@@ -97,7 +97,6 @@ private slots:
         m_pEnv.reset();
         m_pWorld.reset();
         KxSetSendCard(0, 0);
-        FreeCommandList();
     }
 
     void sendCommandReports_data()
@@ -208,7 +207,8 @@ private slots:
         m_pWorld->m_lstPorts = {QStringLiteral("/dev/ttyUSB0")};
         m_pWorld->Add(QStringLiteral("/dev/ttyUSB0"))->strOpenError = QStringLiteral("没有权限。");
         QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
-        QCOMPARE(m_pCard->SendCommandList(&g_cmdList), 0);
+        const QStringList noCommands;
+        QCOMPARE(m_pCard->SendCommandList(&noCommands), 0);
         QCOMPARE(m_boxes.size(), 2);
         for (const Box& box : m_boxes)
         {
@@ -511,17 +511,23 @@ private slots:
         int nMessages = 0;
         const QString strBlock = CardExportBlock(m_pCard.get(), false, &nMessages);
         QCOMPARE(nMessages, 3); // the empty message takes part without a command
-        QCOMPARE(g_cmdList.size(), 3);
-        QVERIFY(g_cmdList[0].startsWith(strHead + QStringLiteral("000")));
-        QVERIFY(g_cmdList[1].startsWith(strHead + QStringLiteral("001")));
-        QVERIFY(g_cmdList[2].startsWith(strHead + QStringLiteral("002")));
-        QCOMPARE(strBlock, QStringLiteral("控制卡(东门)内容指令如下:\r\n") +
-                               g_cmdList.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        const QString strTitle = QStringLiteral("控制卡(东门)内容指令如下:\r\n");
+        QVERIFY(strBlock.startsWith(strTitle) && strBlock.endsWith(QStringLiteral("\r\n")));
+        const QStringList commands =
+            strBlock.mid(strTitle.size()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(commands.size(), 3);
+        QVERIFY(commands[0].startsWith(strHead + QStringLiteral("000")));
+        QVERIFY(commands[1].startsWith(strHead + QStringLiteral("001")));
+        QVERIFY(commands[2].startsWith(strHead + QStringLiteral("002")));
+        QCOMPARE(strBlock,
+                 strTitle + commands.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
         nMessages = 0;
-        CardExportBlock(m_pCard.get(), true, &nMessages);
+        const QString strAll = CardExportBlock(m_pCard.get(), true, &nMessages);
         QCOMPARE(nMessages, 4);
-        QCOMPARE(g_cmdList.size(), 4);
+        QCOMPARE(
+            strAll.mid(strTitle.size()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(),
+            4);
     }
 
     void exportListing()

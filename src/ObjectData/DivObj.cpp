@@ -1,5 +1,7 @@
 #include "ObjectData/DivObj.h"
 
+#include "ObjectData/GsmCard.h"
+
 #include <QtGlobal>
 
 CDivObj::CDivObj() = default;
@@ -7,6 +9,11 @@ CDivObj::CDivObj() = default;
 CDivObj::~CDivObj()
 {
     DestroyWindow();
+}
+
+CKxProject* CDivObj::GetProject() const
+{
+    return m_pCard ? m_pCard->GetProject() : nullptr;
 }
 
 void CDivObj::DestroyWindow()

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QPointer>
 
+class CGsmCard;
+class CKxProject;
+
 // One display zone of a card: a rectangle in LED pixels in which messages
 // play. While the zone editor shows the card, a small window is attached to
 // the record; the record owns it, so removing the zone removes its window.
@@ -23,14 +26,17 @@ public:
     void DestroyWindow();
 
     int GetX() const { return m_nX; }
-    void SetX(int n) { KxAssign(m_nX, n); }
+    void SetX(int n) { KxAssign(m_nX, n, GetProject()); }
     int GetY() const { return m_nY; }
-    void SetY(int n) { KxAssign(m_nY, n); }
+    void SetY(int n) { KxAssign(m_nY, n, GetProject()); }
     int GetCx() const { return m_nCx; }
-    void SetCx(int n) { KxAssign(m_nCx, n); }
+    void SetCx(int n) { KxAssign(m_nCx, n, GetProject()); }
     int GetCy() const { return m_nCy; }
-    void SetCy(int n) { KxAssign(m_nCy, n); }
+    void SetCy(int n) { KxAssign(m_nCy, n, GetProject()); }
     int GetIndex() const { return m_nIndex; }
+
+    // The project of the card that holds the zone, told of every edit.
+    CKxProject* GetProject() const;
 
     // Brings the zone onto a screen of this size: width and height at least
     // 16 and at most the screen's, then the origin moved until the zone lies
@@ -43,6 +49,7 @@ private:
     friend class CGsmCard; // numbers the zone by its list position, copies it
 
     QPointer<QObject> m_pWnd;
+    const CGsmCard* m_pCard = nullptr; // set as the card takes the zone in
 
     int m_nX = 0;
     int m_nY = 0;

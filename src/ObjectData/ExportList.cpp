@@ -1,41 +1,42 @@
 #include "ObjectData/ExportList.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "Pub/KxCodePage.h"
 
 namespace
 {
-// Builds a card's commands into g_cmdList as the listing numbers them;
-// *pFrom (when given) gets the message of each, in the same order.
-void BuildCardCommands(CGsmCard* pCard, bool bAll, int* pMessages, QList<const CGsmPage*>* pFrom)
+// Builds a card's commands as the listing numbers them; *pFrom (when
+// given) gets the message of each, in the same order.
+QStringList BuildCardCommands(CGsmCard* pCard, bool bAll, int* pMessages,
+                              QList<const CGsmPage*>* pFrom)
 {
-    FreeCommandList();
+    QStringList cmdList;
     if (!pCard)
-        return;
+        return cmdList;
     for (const CGsmPage* pPage : pCard->GetPageList())
     {
         if (!pPage || (!bAll && !pPage->IsChecked()))
             continue;
         if (pMessages)
             ++*pMessages;
-        pPage->BuildCommands(&g_cmdList, int(g_cmdList.size()));
+        pPage->BuildCommands(&cmdList, int(cmdList.size()));
         if (pFrom)
-            while (pFrom->size() < g_cmdList.size())
+            while (pFrom->size() < cmdList.size())
                 pFrom->append(pPage);
     }
+    return cmdList;
 }
 } // namespace
 
 QString CardExportBlock(CGsmCard* pCard, bool bAll, int* pMessages)
 {
-    BuildCardCommands(pCard, bAll, pMessages, nullptr);
+    const QStringList cmdList = BuildCardCommands(pCard, bAll, pMessages, nullptr);
     if (!pCard)
         return QString();
 
     QString strBlock = QStringLiteral("控制卡(%1)内容指令如下:\r\n").arg(pCard->GetName());
-    for (const QString& strCmd : std::as_const(g_cmdList))
+    for (const QString& strCmd : cmdList)
         strBlock += strCmd + QStringLiteral("\r\n");
     return strBlock;
 }
@@ -64,16 +65,15 @@ QList<CExportCommand> ExportCommands(const QList<CGsmCard*>& cards, bool bAll, i
         if (!pCard || (!bAll && !pCard->IsChecked()))
             continue;
         QList<const CGsmPage*> from;
-        BuildCardCommands(pCard, bAll, &nMessages, &from);
+        const QStringList cmdList = BuildCardCommands(pCard, bAll, &nMessages, &from);
         QStringList targets;
         for (const QString& strPhone : pCard->GetDtuPhoneArray())
             if (!strPhone.trimmed().isEmpty())
                 targets.append(strPhone.trimmed());
-        for (qsizetype i = 0; i < g_cmdList.size(); ++i)
+        for (qsizetype i = 0; i < cmdList.size(); ++i)
             commands.append(CExportCommand{pCard->GetName(), from[i]->GetName(), int(i),
-                                           g_cmdList[i], targets});
+                                           cmdList[i], targets});
     }
-    FreeCommandList();
     if (pMessages)
         *pMessages = nMessages;
     return commands;

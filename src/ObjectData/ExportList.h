@@ -11,9 +11,9 @@ class CGsmCard;
 // commands, one a line. Shared by the main window's export and the
 // command-line tool.
 
-// The block of one card. Empties g_cmdList and builds into it the commands
-// of the messages that take part (all messages with bAll, else the ticked
-// ones), each numbered from the list's size at that moment; then returns
+// The block of one card. Builds the commands of the messages that take part
+// (all messages with bAll, else the ticked ones), each numbered from the
+// count of commands built before it; then returns
 // the header "控制卡(<name>)内容指令如下:\r\n" followed by every command and
 // "\r\n". The header is there even when no message took part. *pMessages
 // (when given) is increased by the number of messages that took part.

@@ -1,55 +1,6 @@
 #include "ObjectData/Global.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/KxProject.h"
 #include "Pub/KxStr.h"
-
-QList<CGsmCard*>& g_cardList = CKxProject::Instance().Cards();
-QStringList g_cmdList;
-CGsmCard*& g_pCurCard = CKxProject::Instance().CurrentCard();
-
-void RemoveCard(CGsmCard* pCard)
-{
-    if (!pCard || !g_cardList.removeOne(pCard))
-        return;
-    if (g_pCurCard == pCard)
-        g_pCurCard = nullptr;
-    delete pCard;
-    CKxProject::Instance().MarkChanged();
-}
-
-std::unique_ptr<CGsmCard> TakeCard(CGsmCard* pCard)
-{
-    if (!pCard || !g_cardList.removeOne(pCard))
-        return nullptr;
-    if (g_pCurCard == pCard)
-        g_pCurCard = nullptr;
-    CKxProject::Instance().MarkChanged();
-    return std::unique_ptr<CGsmCard>(pCard);
-}
-
-void InsertCard(int nIndex, std::unique_ptr<CGsmCard> pCard)
-{
-    if (!pCard)
-        return;
-    g_cardList.insert(qBound(0, nIndex, int(g_cardList.size())), pCard.release());
-    CKxProject::Instance().MarkChanged();
-}
-
-void RemoveAllCards()
-{
-    // Take the cards out first, so nothing reaches a half-destroyed list.
-    const QList<CGsmCard*> cards = std::move(g_cardList);
-    g_cardList.clear();
-    g_pCurCard = nullptr;
-    qDeleteAll(cards);
-    emit CKxProject::Instance().cardsCleared();
-}
-
-void FreeCommandList()
-{
-    g_cmdList.clear();
-}
 
 QString IntToText(int n)
 {

@@ -13,9 +13,19 @@
 
 #include <algorithm>
 
-CGsmCard::CGsmCard() : m_link(KxVersionQuery())
+CGsmCard::CGsmCard() : CGsmCard(NewName(1)) {}
+
+CGsmCard::CGsmCard(const QString& strName) : m_link(KxVersionQuery())
 {
     Reset();
+    m_strName = strName;
+}
+
+QString CGsmCard::NewName(int nPlace)
+{
+    // The prefix follows the active language; the number is the card's
+    // place, whatever the cards before it are called.
+    return CKxStr(42035).GetText() + QString::number(nPlace);
 }
 
 CGsmCard::~CGsmCard()
@@ -38,9 +48,6 @@ void CGsmCard::Reset()
     m_nDataPolarity = 0;
     m_nOePolarity = 1;
     m_nScanMode = 0;
-    // The prefix follows the active language; the number counts the cards
-    // already in the project, whatever they are called.
-    m_strName = CKxStr(42035).GetText() + QString::number(g_cardList.size() + 1);
     m_strDtuPhones.clear();
     m_szBindPhones.clear();
     RemoveAllPages();
@@ -53,11 +60,11 @@ void CGsmCard::Reset()
     m_powerSlots[0] = CPowerSlot{0, 0, 23, 59, 1};
 }
 
-std::unique_ptr<CGsmCard> CGsmCard::Clone() const
+std::unique_ptr<CGsmCard> CGsmCard::Clone(const QString& strName) const
 {
-    // Making the copy is no edit of the project; putting it in is.
-    CKxProject::CHoldChanges hold;
-    auto pCopy = std::make_unique<CGsmCard>();
+    // Making the copy is no edit of any project (it is in none yet);
+    // putting it in is.
+    auto pCopy = std::make_unique<CGsmCard>(strName);
     pCopy->m_bChecked = m_bChecked;
     pCopy->m_nId = m_nId;
     pCopy->m_strDtuPhones = m_strDtuPhones;
@@ -94,14 +101,14 @@ std::unique_ptr<CGsmCard> CGsmCard::Clone() const
 void CGsmCard::SetId(int nId)
 {
     if (nId >= 1)
-        KxAssign(m_nId, nId);
+        KxAssign(m_nId, nId, GetProject());
 }
 
 int CGsmCard::SetCardType(int nType)
 {
     const int nOld = m_nCardType;
     if (nType == 0 || nType == 1)
-        KxAssign(m_nCardType, nType);
+        KxAssign(m_nCardType, nType, GetProject());
     return nOld;
 }
 
@@ -109,7 +116,7 @@ int CGsmCard::SetSendMode(int nMode)
 {
     const int nOld = m_nSendMode;
     if (nMode >= 0 && nMode <= 3)
-        KxAssign(m_nSendMode, nMode);
+        KxAssign(m_nSendMode, nMode, GetProject());
     return nOld;
 }
 
@@ -117,7 +124,8 @@ void CGsmCard::SetBindPhones(const QString& strPhones)
 {
     if (strPhones.size() < 2)
         return;
-    KxAssign(m_szBindPhones, strPhones.left(KxWholeCharsLength(strPhones, kMaxBindPhones)));
+    KxAssign(m_szBindPhones, strPhones.left(KxWholeCharsLength(strPhones, kMaxBindPhones)),
+             GetProject());
 }
 
 void CGsmCard::SetDtuPhones(const QString& strPhones)
@@ -126,7 +134,7 @@ void CGsmCard::SetDtuPhones(const QString& strPhones)
     if (strStored == m_strDtuPhones && !m_arrDtuPhones.isEmpty())
         return;
     m_strDtuPhones = strStored;
-    KxModelTouched();
+    KxModelTouched(GetProject());
 
     m_arrDtuPhones.clear();
     qsizetype nStart = 0;
@@ -143,8 +151,9 @@ void CGsmCard::AddZone(CDivObj* pZone)
     if (!pZone)
         return;
     pZone->m_nIndex = GetZoneCount();
+    pZone->m_pCard = this;
     m_lstZones.append(pZone);
-    KxModelTouched();
+    KxModelTouched(GetProject());
 }
 
 void CGsmCard::RemoveZone(CDivObj* pZone)
@@ -154,7 +163,7 @@ void CGsmCard::RemoveZone(CDivObj* pZone)
     delete pZone; // takes its editing window with it
     for (int i = 0; i < m_lstZones.size(); ++i)
         m_lstZones[i]->m_nIndex = i;
-    KxModelTouched();
+    KxModelTouched(GetProject());
 }
 
 void CGsmCard::RemoveAllZones()
@@ -168,7 +177,7 @@ void CGsmCard::AddPage(CGsmPage* pPage)
     if (!pPage)
         return;
     m_lstPages.append(pPage);
-    KxModelTouched();
+    KxModelTouched(GetProject());
 }
 
 void CGsmCard::RemovePage(CGsmPage* pPage)
@@ -176,7 +185,7 @@ void CGsmCard::RemovePage(CGsmPage* pPage)
     if (!pPage || !m_lstPages.removeOne(pPage))
         return;
     delete pPage;
-    KxModelTouched();
+    KxModelTouched(GetProject());
 }
 
 void CGsmCard::RemoveAllPages()
@@ -191,14 +200,14 @@ void CGsmCard::InsertPage(int nIndex, std::unique_ptr<CGsmPage> pPage)
         return;
     Q_ASSERT(pPage->GetCard() == this);
     m_lstPages.insert(qBound(0, nIndex, GetPageCount()), pPage.release());
-    KxModelTouched();
+    KxModelTouched(GetProject());
 }
 
 std::unique_ptr<CGsmPage> CGsmCard::TakePage(CGsmPage* pPage)
 {
     if (!pPage || !m_lstPages.removeOne(pPage))
         return nullptr;
-    KxModelTouched();
+    KxModelTouched(GetProject());
     return std::unique_ptr<CGsmPage>(pPage);
 }
 
@@ -210,7 +219,7 @@ bool CGsmCard::MovePage(int nFrom, int nTo)
     if (nFrom != nTo)
     {
         m_lstPages.move(nFrom, nTo);
-        KxModelTouched();
+        KxModelTouched(GetProject());
     }
     return true;
 }

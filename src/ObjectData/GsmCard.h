@@ -13,6 +13,7 @@
 
 class CDivObj;
 class CGsmPage;
+class CKxProject;
 
 // One timed-brightness period: from start hour to end hour at a level.
 struct CBrightSlot
@@ -51,19 +52,30 @@ public:
     static constexpr int kSizeStep = 16;
     static constexpr int kMaxZones = 4; // the zone editor stops adding there
 
+    // A card named as the first card of a project; strName names it so.
     CGsmCard();
+    explicit CGsmCard(const QString& strName);
     virtual ~CGsmCard();
     CGsmCard(const CGsmCard&) = delete;
     CGsmCard& operator=(const CGsmCard&) = delete;
 
-    // A copy for the same project: every stored setting, the timed slots,
-    // the DTU and bind numbers, the zones and the messages, named as a new
-    // card would be now. It is not in the card list yet. The link is not
-    // copied: where the original was last found says nothing about the copy.
-    std::unique_ptr<CGsmCard> Clone() const;
+    // The name of a new card that is the nth (from 1) of its project: the
+    // prefix in the active language, then the number.
+    static QString NewName(int nPlace);
+
+    // A copy: every stored setting, the timed slots, the DTU and bind
+    // numbers, the zones and the messages, under the name its maker gives
+    // it. It belongs to no project yet. The link is not copied: where the
+    // original was last found says nothing about the copy.
+    std::unique_ptr<CGsmCard> Clone(const QString& strName) const;
+
+    // The project that holds the card, told of every edit; null while the
+    // card is in none. Set by the project as it takes the card in or out.
+    CKxProject* GetProject() const { return m_pProject; }
+    void SetProject(CKxProject* pProject) { m_pProject = pProject; }
 
     const QString& GetName() const { return m_strName; }
-    void SetName(const QString& strName) { KxAssign(m_strName, strName); }
+    void SetName(const QString& strName) { KxAssign(m_strName, strName, GetProject()); }
 
     int GetId() const { return m_nId; }
     // Only IDs of at least 1 are taken; any other value keeps the current ID.
@@ -80,21 +92,21 @@ public:
     int SetSendMode(int nMode);
 
     int IsChecked() const { return m_bChecked; }
-    void SetChecked(int bChecked) { KxAssign(m_bChecked, bChecked); }
+    void SetChecked(int bChecked) { KxAssign(m_bChecked, bChecked, GetProject()); }
     int GetWidth() const { return m_nWidth; }
-    void SetWidth(int n) { KxAssign(m_nWidth, n); }
+    void SetWidth(int n) { KxAssign(m_nWidth, n, GetProject()); }
     int GetHeight() const { return m_nHeight; }
-    void SetHeight(int n) { KxAssign(m_nHeight, n); }
+    void SetHeight(int n) { KxAssign(m_nHeight, n, GetProject()); }
     int GetColorType() const { return m_nColorType; }
-    void SetColorType(int n) { KxAssign(m_nColorType, n); }
+    void SetColorType(int n) { KxAssign(m_nColorType, n, GetProject()); }
     int GetRowOrder() const { return m_nRowOrder; }
-    void SetRowOrder(int n) { KxAssign(m_nRowOrder, n); }
+    void SetRowOrder(int n) { KxAssign(m_nRowOrder, n, GetProject()); }
     int GetDataPolarity() const { return m_nDataPolarity; }
-    void SetDataPolarity(int n) { KxAssign(m_nDataPolarity, n); }
+    void SetDataPolarity(int n) { KxAssign(m_nDataPolarity, n, GetProject()); }
     int GetOePolarity() const { return m_nOePolarity; }
-    void SetOePolarity(int n) { KxAssign(m_nOePolarity, n); }
+    void SetOePolarity(int n) { KxAssign(m_nOePolarity, n, GetProject()); }
     int GetScanMode() const { return m_nScanMode; }
-    void SetScanMode(int n) { KxAssign(m_nScanMode, n); }
+    void SetScanMode(int n) { KxAssign(m_nScanMode, n, GetProject()); }
 
     const QString& GetBindPhones() const { return m_szBindPhones; }
     // A text of fewer than 2 characters keeps the stored numbers; a longer
@@ -163,7 +175,7 @@ public:
     // One command (a settings panel's command box); pReply, when given,
     // receives the raw reply bytes as CKxIO::SendCmd copies them.
     int SendCommand(const QString& strCmd, int nLength, char* pReply = nullptr, int nReplySize = 0);
-    // A list of commands (the message commands in g_cmdList); a command
+    // A list of commands (the message commands of the card); a command
     // that fails is tried once more. pSources, when given, names for each
     // command where it comes from (a message's name and ID), so that a
     // failure line leads the user to it in the tree.
@@ -174,6 +186,7 @@ public:
 private:
     void Reset();
 
+    CKxProject* m_pProject = nullptr;
     std::array<CBrightSlot, kSlotCount> m_brightSlots;
     std::array<CPowerSlot, kSlotCount> m_powerSlots;
     CKxIO m_link;

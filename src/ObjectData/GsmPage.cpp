@@ -50,6 +50,11 @@ std::unique_ptr<CGsmPage> CGsmPage::CloneInto(CGsmCard* pCard) const
     return pCopy;
 }
 
+CKxProject* CGsmPage::GetProject() const
+{
+    return m_pCard ? m_pCard->GetProject() : nullptr;
+}
+
 CGsmPage::~CGsmPage()
 {
     FreeCommands();

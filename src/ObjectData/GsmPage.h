@@ -8,6 +8,7 @@
 #include <memory>
 
 class CGsmCard;
+class CKxProject;
 
 // One message of a card: a plain text, a clock face or a digital clock, with
 // the attributes the card needs to show it. The card owns its messages; a
@@ -36,33 +37,35 @@ public:
     static QString NewName(const CGsmCard* pCard);
 
     CGsmCard* GetCard() const { return m_pCard; }
+    // The project of the message's card, told of every edit.
+    CKxProject* GetProject() const;
 
     int GetType() const { return m_nType; }
-    void SetType(int n) { KxAssign(m_nType, n); }
+    void SetType(int n) { KxAssign(m_nType, n, GetProject()); }
     int GetEffect() const { return m_nEffect; }
-    void SetEffect(int n) { KxAssign(m_nEffect, n); }
+    void SetEffect(int n) { KxAssign(m_nEffect, n, GetProject()); }
     int GetSpeed() const { return m_nSpeed; }
-    void SetSpeed(int n) { KxAssign(m_nSpeed, n); }
+    void SetSpeed(int n) { KxAssign(m_nSpeed, n, GetProject()); }
     int GetStay() const { return m_nStay; }
-    void SetStay(int n) { KxAssign(m_nStay, n); }
+    void SetStay(int n) { KxAssign(m_nStay, n, GetProject()); }
     int GetColor() const { return m_nColor; }
-    void SetColor(int n) { KxAssign(m_nColor, n); }
+    void SetColor(int n) { KxAssign(m_nColor, n, GetProject()); }
     int GetZone() const { return m_nZone; }
-    void SetZone(int n) { KxAssign(m_nZone, n); }
+    void SetZone(int n) { KxAssign(m_nZone, n, GetProject()); }
     int GetFont() const { return m_nFont; }
-    void SetFont(int n) { KxAssign(m_nFont, n); }
+    void SetFont(int n) { KxAssign(m_nFont, n, GetProject()); }
     int GetBorder() const { return m_nBorder; }
-    void SetBorder(int n) { KxAssign(m_nBorder, n); }
+    void SetBorder(int n) { KxAssign(m_nBorder, n, GetProject()); }
     int IsChecked() const { return m_bChecked; }
-    void SetChecked(int b) { KxAssign(m_bChecked, b); }
+    void SetChecked(int b) { KxAssign(m_bChecked, b, GetProject()); }
     const QString& GetTimeFormat() const { return m_strTimeFormat; }
-    void SetTimeFormat(const QString& s) { KxAssign(m_strTimeFormat, s); }
+    void SetTimeFormat(const QString& s) { KxAssign(m_strTimeFormat, s, GetProject()); }
     const QString& GetContent() const { return m_strContent; }
-    void SetContent(const QString& s) { KxAssign(m_strContent, s); }
+    void SetContent(const QString& s) { KxAssign(m_strContent, s, GetProject()); }
     const QString& GetName() const { return m_strName; }
-    void SetName(const QString& s) { KxAssign(m_strName, s); }
+    void SetName(const QString& s) { KxAssign(m_strName, s, GetProject()); }
     const QString& GetCaption() const { return m_strCaption; }
-    void SetCaption(const QString& s) { KxAssign(m_strCaption, s); }
+    void SetCaption(const QString& s) { KxAssign(m_strCaption, s, GetProject()); }
 
     // The tree label: name and the first six characters of the content.
     void UpdateCaption();

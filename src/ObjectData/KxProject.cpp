@@ -1,12 +1,65 @@
 #include "ObjectData/KxProject.h"
 
-#include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
 
-CKxProject& CKxProject::Instance()
+CKxProject::CKxProject(QObject* pParent) : QObject(pParent) {}
+
+CKxProject::~CKxProject()
 {
-    // Made on first use, so g_cardList can be bound to it during start-up.
-    static CKxProject* s_pProject = new CKxProject;
-    return *s_pProject;
+    // Quietly: whoever listens to the project is going with it.
+    const QList<CGsmCard*> cards = std::exchange(m_cardList, {});
+    m_pCurCard = nullptr;
+    qDeleteAll(cards);
+}
+
+void CKxProject::AddCard(CGsmCard* pCard)
+{
+    if (!pCard)
+        return;
+    pCard->SetProject(this);
+    m_cardList.append(pCard);
+}
+
+void CKxProject::InsertCard(int nIndex, std::unique_ptr<CGsmCard> pCard)
+{
+    if (!pCard)
+        return;
+    pCard->SetProject(this);
+    m_cardList.insert(qBound(0, nIndex, int(m_cardList.size())), pCard.release());
+    MarkChanged();
+}
+
+std::unique_ptr<CGsmCard> CKxProject::TakeCard(CGsmCard* pCard)
+{
+    if (!pCard || !m_cardList.removeOne(pCard))
+        return nullptr;
+    if (m_pCurCard == pCard)
+        m_pCurCard = nullptr;
+    pCard->SetProject(nullptr);
+    MarkChanged();
+    return std::unique_ptr<CGsmCard>(pCard);
+}
+
+void CKxProject::RemoveCard(CGsmCard* pCard)
+{
+    // Destroyed outside the project, so its own teardown edits nothing.
+    TakeCard(pCard).reset();
+}
+
+void CKxProject::RemoveAllCards()
+{
+    // Take the cards out first, so nothing reaches a half-destroyed list.
+    const QList<CGsmCard*> cards = std::exchange(m_cardList, {});
+    m_pCurCard = nullptr;
+    for (CGsmCard* pCard : cards)
+        pCard->SetProject(nullptr);
+    qDeleteAll(cards);
+    emit cardsCleared();
+}
+
+QString CKxProject::NewCardName() const
+{
+    return CGsmCard::NewName(int(m_cardList.size()) + 1);
 }
 
 void CKxProject::SetPath(const QString& strPath)
@@ -39,17 +92,18 @@ void CKxProject::MarkChanged()
     emit changed();
 }
 
-CKxProject::CHoldChanges::CHoldChanges()
+CKxProject::CHoldChanges::CHoldChanges(CKxProject& project) : m_project(project)
 {
-    ++Instance().m_nHeld;
+    ++m_project.m_nHeld;
 }
 
 CKxProject::CHoldChanges::~CHoldChanges()
 {
-    --Instance().m_nHeld;
+    --m_project.m_nHeld;
 }
 
-void KxModelTouched()
+void KxModelTouched(CKxProject* pProject)
 {
-    CKxProject::Instance().MarkChanged();
+    if (pProject)
+        pProject->MarkChanged();
 }

@@ -4,11 +4,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class CGsmCard;
 
-// The open project: its cards (g_cardList), the current card (g_pCurCard),
-// the file it belongs to and whether it changed since it was last read or
-// saved. Everything that edits the project ends in MarkChanged (the model's
+// An open project: its cards (m_cardList), the current card (m_pCurCard),
+// its version number (m_nProjectVer), the file it belongs to and whether it
+// changed since it was last read or saved. Whoever opens a project owns it
+// (the document in the GUI, the context of a command-line run) and hands it
+// to what works on it; nothing in the program reaches a project of its own
+// accord. Everything that edits the project ends in MarkChanged (the model's
 // setters through KxModelTouched, the tree's structure edits directly), so
 // whoever shows the project follows one signal instead of asking each panel.
 class CKxProject : public QObject
@@ -16,11 +21,41 @@ class CKxProject : public QObject
     Q_OBJECT
 
 public:
-    // The one open project of this process.
-    static CKxProject& Instance();
+    explicit CKxProject(QObject* pParent = nullptr);
+    ~CKxProject() override; // destroys the cards
 
-    QList<CGsmCard*>& Cards() { return m_cards; }
-    CGsmCard*& CurrentCard() { return m_pCurrent; }
+    // The cards in list order. The project owns them: put one in with
+    // AddCard or InsertCard, take it out with TakeCard or RemoveCard.
+    const QList<CGsmCard*>& GetCardList() const { return m_cardList; }
+    int GetCardCount() const { return int(m_cardList.size()); }
+    // Appends a card and owns it from now on. Loading a project uses it; an
+    // edit that the user sees is reported with MarkChanged by its editor.
+    void AddCard(CGsmCard* pCard);
+    // Puts a card in at nIndex (kept within the list); reports the edit.
+    void InsertCard(int nIndex, std::unique_ptr<CGsmCard> pCard);
+    // Takes a card out of the list without destroying it and hands it to
+    // the caller (an edit that can be undone holds on to it); null when the
+    // card is not in the list. Reports the edit.
+    std::unique_ptr<CGsmCard> TakeCard(CGsmCard* pCard);
+    // Takes the card out and destroys it; reports the edit.
+    void RemoveCard(CGsmCard* pCard);
+    // Destroys every card (another project is read, or the program ends)
+    // and tells cardsCleared.
+    void RemoveAllCards();
+
+    // The name a card made now for this project gets: the prefix in the
+    // active language and one more than the number of cards.
+    QString NewCardName() const;
+
+    // The card the settings panels work on: the selected card, or the card
+    // of the selected message. Null until the first selection; never owned.
+    CGsmCard* GetCurCard() const { return m_pCurCard; }
+    void SetCurCard(CGsmCard* pCard) { m_pCurCard = pCard; }
+
+    // The version number read from the project file and written back
+    // unchanged; 0 when no project was read.
+    int GetProjectVer() const { return m_nProjectVer; }
+    void SetProjectVer(int nVer) { m_nProjectVer = nVer; }
 
     // The project file; empty until one is set.
     const QString& GetPath() const { return m_strPath; }
@@ -41,10 +76,13 @@ public:
     class CHoldChanges
     {
     public:
-        CHoldChanges();
+        explicit CHoldChanges(CKxProject& project);
         ~CHoldChanges();
         CHoldChanges(const CHoldChanges&) = delete;
         CHoldChanges& operator=(const CHoldChanges&) = delete;
+
+    private:
+        CKxProject& m_project;
     };
 
     // Counts every change since the start, so a saver can tell whether what
@@ -61,10 +99,9 @@ signals:
     void cardsCleared();
 
 private:
-    CKxProject() = default;
-
-    QList<CGsmCard*> m_cards;
-    CGsmCard* m_pCurrent = nullptr;
+    QList<CGsmCard*> m_cardList;
+    CGsmCard* m_pCurCard = nullptr;
+    int m_nProjectVer = 0;
     QString m_strPath;
     bool m_bModified = false;
     bool m_bReadOnly = false;

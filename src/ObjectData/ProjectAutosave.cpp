@@ -44,18 +44,10 @@ bool CProjectAutosave::SaveNow()
     // are shared, not copied). Making the document and writing it run on
     // the writing thread, on the copy, which nobody else sees.
     auto pCopy = std::make_shared<QList<CGsmCard*>>();
-    {
-        CKxProject::CHoldChanges hold; // copying is no edit of the project
-        pCopy->reserve(m_project.Cards().size());
-        for (const CGsmCard* pCard : std::as_const(m_project.Cards()))
-        {
-            // A copy is named as a new card; this one must stay the same card.
-            CGsmCard* pSame = pCard->Clone().release();
-            pSame->SetName(pCard->GetName());
-            pCopy->append(pSame);
-        }
-    }
-    const int nVer = g_nProjectVer;
+    pCopy->reserve(m_project.GetCardCount());
+    for (const CGsmCard* pCard : m_project.GetCardList())
+        pCopy->append(pCard->Clone(pCard->GetName()).release());
+    const int nVer = m_project.GetProjectVer();
     m_writer.start(
         [this, strPath, pCopy, nVer]()
         {

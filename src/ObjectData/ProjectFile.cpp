@@ -16,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-int g_nProjectVer = 0;
-
 namespace
 {
 
@@ -51,11 +49,11 @@ template <typename T> void Write(CMarkupMSXML& xml, const Field<T>& f, const T& 
         xml.AppendElem(f.pszName, f.getInt(source));
 }
 
-void StartWithDefaultCard()
+void StartWithDefaultCard(CKxProject& project)
 {
-    RemoveAllCards();
-    g_cardList.append(new CGsmCard);
-    g_nProjectVer = 0;
+    project.RemoveAllCards();
+    project.AddCard(new CGsmCard(project.NewCardName()));
+    project.SetProjectVer(0);
 }
 
 // Moves a file that could not be used out of the way, so that saving at exit
@@ -168,18 +166,18 @@ bool IsReadableProject(const QString& strPath, QString* pError)
     return bReadable;
 }
 
-KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
+KxProjectLoad LoadProject(CKxProject& project, const QString& strPath, bool bKeepAside)
 {
     // Reading a project is no edit of it.
-    CKxProject::CHoldChanges hold;
-    CKxProject::Instance().SetModified(false);
+    CKxProject::CHoldChanges hold(project);
+    project.SetModified(false);
     KxProjectLoad result;
     const KxProjectFileKind kind = ExamineProjectFile(strPath);
     if (kind == KxProjectFileKind::Missing)
     {
         // First run: nothing to tell the user.
         result.eStatus = KxProjectLoad::Missing;
-        StartWithDefaultCard();
+        StartWithDefaultCard(project);
         return result;
     }
     if (kind != KxProjectFileKind::Project)
@@ -187,7 +185,7 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
         // Named by mistake (a folder, a text file): not ours to read or move.
         result.eStatus = KxProjectLoad::NotAProject;
         result.strError = NotAProjectReason(strPath, kind);
-        StartWithDefaultCard();
+        StartWithDefaultCard(project);
         return result;
     }
 
@@ -203,19 +201,19 @@ KxProjectLoad LoadProject(const QString& strPath, bool bKeepAside)
             result.strAsideError = strWhy;
             result.strError += QStringLiteral(" It could not be kept aside: %1").arg(strWhy);
         }
-        StartWithDefaultCard();
+        StartWithDefaultCard(project);
         return result;
     }
 
-    g_nProjectVer = KxStrToInt(xml.GetAttr(QStringLiteral("ver")));
+    project.SetProjectVer(KxStrToInt(xml.GetAttr(QStringLiteral("ver"))));
     xml.Enter();
-    RemoveAllCards();
+    project.RemoveAllCards();
     while (xml.FindNext(QStringLiteral("gsmcard")))
     {
         xml.Enter();
-        // Appended at once, so its default name counts the cards before it.
-        auto* pCard = new CGsmCard;
-        g_cardList.append(pCard);
+        // A card whose file names it not is named for its place.
+        auto* pCard = new CGsmCard(project.NewCardName());
+        project.AddCard(pCard);
         ReadCard(xml, pCard);
         xml.Leave();
     }
@@ -268,18 +266,17 @@ QByteArray ProjectToBytes(const QList<CGsmCard*>& cards, int nVer)
     return xml.SaveToBytes();
 }
 
-QByteArray ProjectToBytes()
+QByteArray ProjectToBytes(const CKxProject& project)
 {
-    return ProjectToBytes(g_cardList, g_nProjectVer);
+    return ProjectToBytes(project.GetCardList(), project.GetProjectVer());
 }
 
-bool SaveProject(const QString& strPath, QString* pError)
+bool SaveProject(CKxProject& project, const QString& strPath, QString* pError)
 {
     CMarkupMSXML xml;
-    BuildDocument(xml, g_cardList, g_nProjectVer);
+    BuildDocument(xml, project.GetCardList(), project.GetProjectVer());
     if (xml.SaveFile(strPath))
     {
-        CKxProject& project = CKxProject::Instance();
         if (!project.GetPath().isEmpty() && QFileInfo(strPath).absoluteFilePath() ==
                                                 QFileInfo(project.GetPath()).absoluteFilePath())
             project.SetModified(false);

@@ -218,15 +218,15 @@ public:
         return true;
     }
 
-    bool Card(const QJsonValue& v, int nIndex)
+    bool Card(CKxProject& project, const QJsonValue& v, int nIndex)
     {
         const QString strWhere = QStringLiteral("card %1").arg(nIndex);
         if (!v.isObject())
             return Fail(strWhere, QStringLiteral("takes an object"));
         const QJsonObject o = v.toObject();
-        // Appended at once, so its default name counts the cards before it.
-        auto* pCard = new CGsmCard;
-        g_cardList.append(pCard);
+        // A card the JSON names not is named for its place.
+        auto* pCard = new CGsmCard(project.NewCardName());
+        project.AddCard(pCard);
         return CheckKeys(o, CProjectFields::Card(), {kZones, kPages}, strWhere) &&
                SetFields(o, CProjectFields::Card(), strWhere,
                          [&](const QString& strName, const QVariant& value, QString* pWhy,
@@ -263,31 +263,31 @@ QJsonObject CProjectJson::ToJson(const QList<CGsmCard*>& cards, int nVer)
     return project;
 }
 
-bool CProjectJson::Load(const QJsonObject& project, QString* pWhy, QStringList* pWarnings)
+bool CProjectJson::Load(CKxProject& project, const QJsonObject& json, QString* pWhy,
+                        QStringList* pWarnings)
 {
-    CKxProject::CHoldChanges hold;
+    CKxProject::CHoldChanges hold(project);
     CReader reader(pWhy, pWarnings);
-    RemoveAllCards();
-    g_nProjectVer = 0;
-    for (auto it = project.begin(); it != project.end(); ++it)
+    project.RemoveAllCards();
+    project.SetProjectVer(0);
+    for (auto it = json.begin(); it != json.end(); ++it)
     {
         if (it.key() != QLatin1String(kVer) && it.key() != QLatin1String(kCards))
             return reader.Fail(
                 QStringLiteral("project"),
                 QStringLiteral("no field %1 (the fields are ver and gsmcard)").arg(it.key()));
     }
-    if (project.contains(QLatin1String(kVer)))
+    if (json.contains(QLatin1String(kVer)))
     {
         QVariant ver;
-        if (!ToFieldValue(project.value(QLatin1String(kVer)), &ver) ||
-            ver.typeId() != QMetaType::Int)
+        if (!ToFieldValue(json.value(QLatin1String(kVer)), &ver) || ver.typeId() != QMetaType::Int)
             return reader.Fail(QStringLiteral("project"),
                                QStringLiteral("ver takes a whole number, not %1")
-                                   .arg(Describe(project.value(QLatin1String(kVer)))));
-        g_nProjectVer = ver.toInt();
+                                   .arg(Describe(json.value(QLatin1String(kVer)))));
+        project.SetProjectVer(ver.toInt());
     }
     QJsonArray cards;
-    if (!reader.Array(project, kCards, QStringLiteral("project"), &cards))
+    if (!reader.Array(json, kCards, QStringLiteral("project"), &cards))
         return false;
     // As in the tree: a project keeps at least one card.
     if (cards.isEmpty())
@@ -295,7 +295,7 @@ bool CProjectJson::Load(const QJsonObject& project, QString* pWhy, QStringList* 
                            QStringLiteral("gsmcard needs at least one card"));
     for (qsizetype i = 0; i < cards.size(); ++i)
     {
-        if (!reader.Card(cards[i], int(i)))
+        if (!reader.Card(project, cards[i], int(i)))
             return false;
     }
     return true;

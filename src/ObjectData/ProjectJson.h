@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CGsmCard;
+class CKxProject;
 
 // The project as JSON, for scripts: {"ver": n, "gsmcard": [card, ...]}, each
 // card an object of its stored fields under their project-file element names
@@ -16,7 +17,7 @@ class CProjectJson
 public:
     static QJsonObject ToJson(const QList<CGsmCard*>& cards, int nVer);
 
-    // Replaces g_cardList and g_nProjectVer with the project of the JSON
+    // Replaces the cards and version of project with those of the JSON
     // object, as LoadProject does with a file; a field left out keeps the
     // default of a new card or message (a card without "zone" keeps its
     // default zone, a message without "sum" gets the caption the message
@@ -27,5 +28,6 @@ public:
     // message or zone and the field, and the card list is left half built
     // (the caller saves nothing then). A text loses its control characters,
     // and *pWarnings (when given) gets a line naming each field that did.
-    static bool Load(const QJsonObject& project, QString* pWhy, QStringList* pWarnings = nullptr);
+    static bool Load(CKxProject& project, const QJsonObject& json, QString* pWhy,
+                     QStringList* pWarnings = nullptr);
 };

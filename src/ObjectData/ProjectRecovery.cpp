@@ -25,7 +25,7 @@ QString RecoveryPathFor(const QString& strProjectPath)
                                  QStringLiteral(".gsmprj"));
 }
 
-QString SaveRecovery(const QString& strProjectPath, QString* pError)
+QString SaveRecovery(CKxProject& project, const QString& strProjectPath, QString* pError)
 {
     const QString strPath = RecoveryPathFor(strProjectPath);
     if (!QDir().mkpath(QFileInfo(strPath).absolutePath()))
@@ -35,7 +35,7 @@ QString SaveRecovery(const QString& strProjectPath, QString* pError)
                           .arg(QDir::toNativeSeparators(QFileInfo(strPath).absolutePath()));
         return QString();
     }
-    return SaveProject(strPath, pError) ? strPath : QString();
+    return SaveProject(project, strPath, pError) ? strPath : QString();
 }
 
 QString PendingRecovery(const QString& strProjectPath)

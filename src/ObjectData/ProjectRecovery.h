@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class CKxProject;
+
 // Recovery files: when a project cannot be written at exit (a read-only
 // folder, a full disk, a session ended from outside), the program writes it
 // to a recovery file in the user's data folder instead of losing the work,
@@ -14,9 +16,10 @@
 // the same in every language.
 QString RecoveryPathFor(const QString& strProjectPath);
 
-// Writes g_cardList to the recovery file of the project. On success returns
-// its path; on failure an empty text and *pError (when given) says why.
-QString SaveRecovery(const QString& strProjectPath, QString* pError);
+// Writes the project's cards to the recovery file of the project file
+// strProjectPath. On success returns its path; on failure an empty text and
+// *pError (when given) says why.
+QString SaveRecovery(CKxProject& project, const QString& strProjectPath, QString* pError);
 
 // Every copy in the recovery folder the user may want back: the recovery
 // files, and those declined at a start and kept aside as "….kept-<date>",

@@ -142,12 +142,14 @@ void CSendFlow::RequestCancel()
         pLink->RequestCancel();
 }
 
-void CSendFlow::Begin(CSendReport::Kind kind)
+void CSendFlow::Begin(CSendReport::Kind kind, const CGsmCard& card)
 {
     m_report = CSendReport();
     m_report.m_kind = kind;
     m_report.m_started = QDateTime::currentDateTime();
-    m_report.m_strProject = CKxProject::Instance().GetPath();
+    // The cards sent are of one project, whose file the report names.
+    const CKxProject* pProject = card.GetProject();
+    m_report.m_strProject = pProject ? pProject->GetPath() : QString();
 }
 
 void CSendFlow::Finish(KxSendOutcome outcome)
@@ -339,7 +341,7 @@ int CSendFlow::SendCommand(CGsmCard& card, const QString& strCmd, int nLength, c
     m_report = CSendReport();
     if (strCmd.isEmpty() || nLength < 1)
         return 0;
-    Begin(CSendReport::Kind::Command);
+    Begin(CSendReport::Kind::Command, card);
     m_report.m_cards.append(CSendCardRecord());
     Box box;
     const bool bOk = SendToCard(card, {strCmd.left(nLength)}, {}, false, pReply, nReplySize,
@@ -355,7 +357,7 @@ int CSendFlow::SendCommandList(CGsmCard& card, const QStringList* pList,
     m_report = CSendReport();
     if (!pList)
         return 0;
-    Begin(CSendReport::Kind::List);
+    Begin(CSendReport::Kind::List, card);
     m_report.m_cards.append(CSendCardRecord());
     Box box;
     const bool bOk = SendToCard(card, *pList, pSources ? *pSources : QStringList(), true, nullptr,
@@ -385,19 +387,17 @@ KxProjectSend CSendFlow::SendCheckedCards(const QList<CGsmCard*>& cards)
         return KxProjectSend::NothingToSend;
     }
 
-    Begin(CSendReport::Kind::Project);
+    Begin(CSendReport::Kind::Project, *checked.first());
     KxProjectSend result = KxProjectSend::Sent;
     for (int nCard = 0; nCard < checked.size(); ++nCard)
     {
         CGsmCard* pCard = checked[nCard];
         KxSetSendCard(nCard + 1, int(checked.size()));
-        FreeCommandList();
-        QStringList sources;
-        BuildCardCommands(*pCard, &g_cmdList, &sources);
+        QStringList cmdList, sources;
+        BuildCardCommands(*pCard, &cmdList, &sources);
         m_report.m_cards.append(CSendCardRecord());
         Box box;
-        if (SendToCard(*pCard, g_cmdList, sources, true, nullptr, 0, &m_report.m_cards.last(),
-                       &box))
+        if (SendToCard(*pCard, cmdList, sources, true, nullptr, 0, &m_report.m_cards.last(), &box))
         {
             Show(box);
             continue;

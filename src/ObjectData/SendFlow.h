@@ -66,7 +66,7 @@ private:
     // single command's.
     bool SendToCard(CGsmCard& card, const QStringList& commands, const QStringList& sources,
                     bool bList, char* pReply, int nReplySize, CSendCardRecord* pRecord, Box* pBox);
-    void Begin(CSendReport::Kind kind);
+    void Begin(CSendReport::Kind kind, const CGsmCard& card);
     void Finish(KxSendOutcome outcome);
     static void Show(const Box& box);
 

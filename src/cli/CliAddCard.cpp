@@ -1,7 +1,7 @@
 #include "cli/CliAddCard.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
 
 QString CCliAddCard::Description() const
 {
@@ -32,9 +32,10 @@ int CCliAddCard::Edit(const QCommandLineParser&)
 {
     int nExit = CCliContext::kExitOk;
     // Made now, so its default name counts the cards there are now.
-    const int nCard = int(g_cardList.size());
-    InsertCard(nCard, std::make_unique<CGsmCard>());
-    SetCardFields(*g_cardList[nCard], nCard, m_fields, &nExit);
+    CKxProject& project = m_context.Project();
+    const int nCard = project.GetCardCount();
+    project.InsertCard(nCard, std::make_unique<CGsmCard>(project.NewCardName()));
+    SetCardFields(*project.GetCardList()[nCard], nCard, m_fields, &nExit);
     if (nExit == CCliContext::kExitOk)
         m_context.Out() << nCard << "\n";
     return nExit;

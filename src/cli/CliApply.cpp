@@ -57,7 +57,7 @@ int CCliApply::Edit(const QCommandLineParser& parser)
         return m_context.Usage(QStringLiteral("%1 holds no project object").arg(strSource));
     QString strWhy;
     QStringList warnings;
-    if (!CProjectJson::Load(doc.object(), &strWhy, &warnings))
+    if (!CProjectJson::Load(m_context.Project(), doc.object(), &strWhy, &warnings))
         return m_context.Usage(QStringLiteral("%1: %2").arg(strSource, strWhy));
     for (const QString& strWarning : std::as_const(warnings))
         m_context.Warn(QStringLiteral("%1: %2").arg(strSource, strWarning));

@@ -1,6 +1,6 @@
 #include "cli/CliContext.h"
 
-#include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectFileKind.h"
 #include "ObjectData/ProjectLock.h"
@@ -13,9 +13,11 @@
 #include <QFileInfo>
 
 CCliContext::CCliContext(QTextStream& out, QTextStream& err, const QString& strTool)
-    : m_out(out), m_err(err), m_strTool(strTool)
+    : m_pProject(std::make_unique<CKxProject>()), m_out(out), m_err(err), m_strTool(strTool)
 {
 }
+
+CCliContext::~CCliContext() = default;
 
 int CCliContext::Usage(const QString& strWhy)
 {
@@ -91,7 +93,7 @@ bool CCliContext::LoadProjectOrSay(int* pExit)
     }
     if (!CheckProjectKind(pExit))
         return false;
-    const KxProjectLoad load = LoadProject(strPath, false);
+    const KxProjectLoad load = LoadProject(*m_pProject, strPath, false);
     if (load.eStatus != KxProjectLoad::Loaded)
     {
         *pExit = Usage(
@@ -158,15 +160,16 @@ bool CCliContext::CheckOutputFile(const QString& strOut, int* pExit)
 
 CGsmCard* CCliContext::PickCard(int nCard, int* pExit)
 {
-    if (nCard < 0 || nCard >= g_cardList.size())
+    const QList<CGsmCard*>& cards = m_pProject->GetCardList();
+    if (nCard < 0 || nCard >= cards.size())
     {
         *pExit = Usage(QStringLiteral("--card %1: the project %2 has %3 card(s)")
                            .arg(nCard)
                            .arg(ProjectPath())
-                           .arg(g_cardList.size()));
+                           .arg(cards.size()));
         return nullptr;
     }
-    return g_cardList[nCard];
+    return cards[nCard];
 }
 
 void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CGsmCard;
+class CKxProject;
 class CProjectLock;
 class CSendReport;
 
@@ -30,6 +31,7 @@ public:
     // strTool: the program's name, which starts every line it says on
     // stderr ("kxgsm-cn"), so a script or a log tells which tool spoke.
     CCliContext(QTextStream& out, QTextStream& err, const QString& strTool);
+    ~CCliContext();
 
     QTextStream& Out() { return m_out; }
     QTextStream& Err() { return m_err; }
@@ -66,6 +68,9 @@ public:
     void SetReportDir(const QString& strDir) { m_strReportDir = strDir; }
     const QString& ReportDir() const { return m_strReportDir; }
 
+    // The project of the call, owned by the context: empty until loaded.
+    CKxProject& Project() { return *m_pProject; }
+
     // Loads the project without ever falling back to a default project or
     // moving the file.
     bool LoadProjectOrSay(int* pExit);
@@ -98,6 +103,7 @@ public:
 private:
     void UseLinkEnv();
 
+    std::unique_ptr<CKxProject> m_pProject;
     CKxLinkEnv m_env;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnvUse;
     QTextStream& m_out;

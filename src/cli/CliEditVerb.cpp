@@ -6,6 +6,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectLock.h"
 
@@ -41,7 +42,7 @@ int CCliEditVerb::Save()
 {
     const QString strPath = m_context.ProjectPath();
     QString strError;
-    if (!SaveProject(strPath, &strError))
+    if (!SaveProject(m_context.Project(), strPath, &strError))
         return m_context.CannotSave(strPath, strError);
     return CCliContext::kExitOk;
 }

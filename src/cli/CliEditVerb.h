@@ -23,7 +23,7 @@ protected:
 
     // Checks the line before the project is touched; kExitOk to go on.
     virtual int CheckLine(const QCommandLineParser& parser) = 0;
-    // Edits the loaded project (g_cardList); anything but kExitOk leaves
+    // Edits the loaded project (the context's); anything but kExitOk leaves
     // the file as it was.
     virtual int Edit(const QCommandLineParser& parser) = 0;
     // apply may create the project file; every other edit needs one.

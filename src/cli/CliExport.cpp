@@ -1,7 +1,7 @@
 #include "cli/CliExport.h"
 
 #include "ObjectData/ExportList.h"
-#include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/QrSheet.h"
 #include "Pub/KxFileWriter.h"
@@ -51,8 +51,8 @@ int CCliExport::Run(const QCommandLineParser& parser)
     if (bQr)
         return WriteQrSheet(strOut, parser.isSet(QStringLiteral("all")));
     int nMessages = 0;
-    const QByteArray listing =
-        ExportListing(g_cardList, parser.isSet(QStringLiteral("all")), &nMessages);
+    const QByteArray listing = ExportListing(m_context.Project().GetCardList(),
+                                             parser.isSet(QStringLiteral("all")), &nMessages);
     // Nothing to export writes nothing: a listing from an earlier export
     // stays as it was rather than shrinking to an empty mark.
     if (nMessages == 0)
@@ -80,7 +80,7 @@ bool CCliExport::WriteListing(const QString& strOut, const QByteArray& listing)
 int CCliExport::WriteQrSheet(const QString& strOut, bool bAll)
 {
     int nMessages = 0;
-    CQrSheet sheet(ExportCommands(g_cardList, bAll, &nMessages));
+    CQrSheet sheet(ExportCommands(m_context.Project().GetCardList(), bAll, &nMessages));
     if (nMessages == 0)
     {
         KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);

@@ -1,7 +1,7 @@
 #include "cli/CliMove.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
 
 QString CCliMove::Description() const
 {
@@ -54,10 +54,11 @@ int CCliMove::Edit(const QCommandLineParser& parser)
         return nExit;
     }
     const int nTo = nCard + nStep;
-    if (nTo < 0 || nTo >= g_cardList.size())
+    CKxProject& project = m_context.Project();
+    if (nTo < 0 || nTo >= project.GetCardCount())
         return m_context.Usage(QStringLiteral("card %1 is the %2 already")
                                    .arg(nCard)
                                    .arg(nStep < 0 ? "first" : "last"));
-    InsertCard(nTo, ::TakeCard(pCard));
+    project.InsertCard(nTo, project.TakeCard(pCard));
     return nExit;
 }

@@ -1,7 +1,7 @@
 #include "cli/CliRemove.h"
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
 
 QString CCliRemove::Description() const
 {
@@ -38,9 +38,10 @@ int CCliRemove::Edit(const QCommandLineParser& parser)
         return nExit;
     }
     // As in the tree: a project keeps at least one card.
-    if (g_cardList.size() < 2)
+    CKxProject& project = m_context.Project();
+    if (project.GetCardCount() < 2)
         return m_context.Usage(
             QStringLiteral("card %1 is the project's last card; it stays").arg(nCard));
-    RemoveCard(pCard);
+    project.RemoveCard(pCard);
     return nExit;
 }

@@ -28,7 +28,7 @@ int CCliSave::Run(const QCommandLineParser& parser)
     if (!m_context.LockForWriting(lock, strOut, &nExit))
         return nExit;
     QString strError;
-    if (!SaveProject(strOut, &strError))
+    if (!SaveProject(m_context.Project(), strOut, &strError))
         return m_context.CannotSave(strOut, strError);
     return CCliContext::kExitOk;
 }

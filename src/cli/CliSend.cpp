@@ -1,6 +1,6 @@
 #include "cli/CliSend.h"
 
-#include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
@@ -42,7 +42,7 @@ int CCliSend::Run(const QCommandLineParser& parser)
     KxProjectSend result = KxProjectSend::Failed;
     {
         CCliInterrupt interrupt(flow);
-        result = flow.SendCheckedCards(g_cardList);
+        result = flow.SendCheckedCards(m_context.Project().GetCardList());
     }
     switch (result)
     {

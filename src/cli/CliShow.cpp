@@ -4,6 +4,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectJson.h"
 #include "Pub/KxStr.h"
@@ -54,15 +55,16 @@ int CCliShow::Run(const QCommandLineParser& parser)
     int nExit = CCliContext::kExitOk;
     if (!m_context.LoadProjectOrSay(&nExit))
         return nExit;
+    const CKxProject& project = m_context.Project();
     if (parser.isSet(QStringLiteral("json")))
     {
         m_context.Out() << QString::fromUtf8(
-            QJsonDocument(CProjectJson::ToJson(g_cardList, g_nProjectVer))
+            QJsonDocument(CProjectJson::ToJson(project.GetCardList(), project.GetProjectVer()))
                 .toJson(QJsonDocument::Indented));
         return CCliContext::kExitOk;
     }
-    for (int i = 0; i < g_cardList.size(); ++i)
-        ShowCard(*g_cardList[i], i);
+    for (int i = 0; i < project.GetCardCount(); ++i)
+        ShowCard(*project.GetCardList()[i], i);
     return CCliContext::kExitOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ObjectData/FieldEdit.h"
 #include "ObjectData/Global.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/UncarriedText.h"
 #include "Pub/KxTextChars.h"
 
@@ -78,7 +79,8 @@ bool CCliVerb::RefuseUncarried(const QCommandLineParser& parser, bool bAll, int*
 {
     if (parser.isSet(QStringLiteral("lossy")))
         return true;
-    const QList<CUncarriedText::Message> found = CUncarriedText::Find(g_cardList, bAll);
+    const QList<CUncarriedText::Message> found =
+        CUncarriedText::Find(m_context.Project().GetCardList(), bAll);
     if (found.isEmpty())
         return true;
     QStringList lines;

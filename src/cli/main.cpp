@@ -54,7 +54,5 @@ int main(int argc, char* argv[])
     }
     out.flush();
     err.flush();
-    RemoveAllCards();
-    FreeCommandList();
     return nExit;
 }

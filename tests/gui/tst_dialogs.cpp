@@ -14,6 +14,7 @@
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/KxProject.h"
 #include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -57,6 +58,8 @@ class TestDialogs : public QObject
 {
     Q_OBJECT
 
+    CKxProject m_project;
+
     QList<QString> m_boxes;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
 
@@ -75,7 +78,7 @@ private slots:
         EndWatches();
         m_pEnv.reset();
         g_langManager.ClearStrings();
-        RemoveAllCards();
+        m_project.RemoveAllCards();
     }
 
     // --- export dialog ---
@@ -301,7 +304,7 @@ private slots:
 
     void toolbarButtonsAndLayout()
     {
-        CDlgMenu menu;
+        CDlgMenu menu(m_project);
         menu.resize(800, 60);
         QSignalSpy spy(&menu, &CDlgMenu::toolbarCommand);
         // The project button comes before the language button.
@@ -362,7 +365,7 @@ private slots:
         std::unique_ptr<QSignalSpy> pSpy;
         if (bToolbar)
         {
-            auto* pMenu = new CDlgMenu;
+            auto* pMenu = new CDlgMenu(m_project);
             pBar.reset(pMenu);
             pSpy = std::make_unique<QSignalSpy>(pMenu, &CDlgMenu::toolbarCommand);
         }
@@ -396,7 +399,7 @@ private slots:
 
     void toolbarListsWriteTheCurrentCard()
     {
-        CDlgMenu menu;
+        CDlgMenu menu(m_project);
         menu.show();
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         QComboBox* pType = menu.GetCardTypeList();
@@ -408,13 +411,13 @@ private slots:
         QVERIFY(!pType->accessibleName().isEmpty());
 
         // No current card: the choice changes nothing and breaks nothing.
-        g_pCurCard = nullptr;
+        m_project.SetCurCard(nullptr);
         pMode->setFocus();
         QTest::keyClick(pMode, Qt::Key_Down);
 
         auto* pCard = new CGsmCard;
-        g_cardList.append(pCard);
-        g_pCurCard = pCard;
+        m_project.AddCard(pCard);
+        m_project.SetCurCard(pCard);
         menu.ShowCardValues(pCard);
         QCOMPARE(pMode->currentIndex(), 0);
         // Setting the lists for a card writes nothing back.
@@ -426,7 +429,7 @@ private slots:
         pType->setFocus();
         QTest::keyClick(pType, Qt::Key_Down);
         QCOMPARE(pCard->GetCardType(), 1);
-        g_pCurCard = nullptr;
+        m_project.SetCurCard(nullptr);
     }
 
     void cardSettingsBar()
@@ -466,7 +469,7 @@ private slots:
 
         // Key 1003 alone changes the add-card button's caption and tooltip
         // and nothing else.
-        CDlgMenu menu;
+        CDlgMenu menu(m_project);
         QCOMPARE(menu.GetButton(1005)->text(), QStringLiteral("Add card"));
         QCOMPARE(menu.GetButton(1005)->toolTip(), QStringLiteral("Add card"));
         QCOMPARE(menu.GetButton(1006)->text(), QStringLiteral("文本"));

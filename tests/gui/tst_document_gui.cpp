@@ -117,7 +117,8 @@ class TestDocumentGui : public QObject
     std::unique_ptr<CPanelFixture> m_pFix;
     std::unique_ptr<CProjectDocument> m_pDoc;
     std::unique_ptr<CKX_GSMDlg> m_pDlg;
-    CKxProject& m_project = CKxProject::Instance();
+    // The open project: the document's.
+    CKxProject& Project() const { return m_pDoc->GetProject(); }
 
     QString Path(const char* pszName) const { return m_pDir->filePath(QLatin1String(pszName)); }
 
@@ -125,7 +126,7 @@ class TestDocumentGui : public QObject
     {
         QString strReport;
         QVERIFY(m_pDoc->OpenAtStart(QString(), strProject, &strReport));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
@@ -146,7 +147,7 @@ class TestDocumentGui : public QObject
     QStringList CardNames() const
     {
         QStringList names;
-        for (const CGsmCard* pCard : g_cardList)
+        for (const CGsmCard* pCard : Project().GetCardList())
             names << pCard->GetName();
         return names;
     }
@@ -171,8 +172,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // No recovery copy is offered to the next test.
         QFileInfo(RecoveryPathFor(QString())).absoluteDir().removeRecursively();
-        m_project.SetPath(QString());
-        m_project.SetReadOnly(false);
         m_pDir.reset();
         g_bUnlocked = 0;
         g_langManager.ClearStrings();
@@ -185,7 +184,7 @@ private slots:
         Open(Path("shop.gsmprj"));
         QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("shop.gsmprj[*] - VI-DAR V5.5")));
         QVERIFY(!m_pDlg->isWindowModified());
-        g_cardList.first()->SetName(QStringLiteral("东门"));
+        Project().GetCardList().first()->SetName(QStringLiteral("东门"));
         QVERIFY(m_pDlg->isWindowModified());
         // Ctrl+S saves it where it belongs; the mark goes.
         QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
@@ -199,28 +198,28 @@ private slots:
                                       "</nm></gsmcard><gsmcard><nm>A2</nm></gsmcard></project>");
         Open(Path("a.gsmprj"));
         QCOMPARE(CardNames(), (QStringList{"A1", "A2"}));
-        g_cardList.first()->SetWidth(256);
+        Project().GetCardList().first()->SetWidth(256);
 
         // New saves the open project first, as the exit would, and starts
         // afresh with one card and no file.
         QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(KxTestRead(Path("a.gsmprj")).contains("<nw>256</nw>"));
-        QCOMPARE(g_cardList.size(), 1);
-        QVERIFY(m_project.GetPath().isEmpty());
+        QCOMPARE(Project().GetCardCount(), 1);
+        QVERIFY(Project().GetPath().isEmpty());
         QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("未命名[*]")));
 
         // Save on a project without a file asks where.
-        g_cardList.first()->SetName(QStringLiteral("新"));
+        Project().GetCardList().first()->SetName(QStringLiteral("新"));
         AnswerFileDialog(Path("b"));
         QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_project.GetPath(), Path("b.gsmprj"));
+        QCOMPARE(Project().GetPath(), Path("b.gsmprj"));
         QVERIFY(KxTestRead(Path("b.gsmprj")).contains("<nm>新</nm>"));
 
         // Ctrl+O, then the recent list: newest first.
         AnswerFileDialog(Path("a.gsmprj"));
         QApplication::setActiveWindow(m_pDlg.get()); // back from the file dialog
         QTest::keyClick(m_pDlg.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(m_project.GetPath(), Path("a.gsmprj"));
+        QCOMPARE(Project().GetPath(), Path("a.gsmprj"));
         QCOMPARE(CardNames(), (QStringList{"A1", "A2"}));
         QCOMPARE(g_lstRecentProjects, (QStringList{Path("a.gsmprj"), Path("b.gsmprj")}));
         QMenu* pRecent = m_pDlg->GetProjectMenu()->GetRecentMenu();
@@ -236,7 +235,7 @@ private slots:
     void failedSaveTellsTheReason()
     {
         Open(Path("shop.gsmprj"));
-        g_cardList.first()->SetName(QStringLiteral("东门"));
+        Project().GetCardList().first()->SetName(QStringLiteral("东门"));
         QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("shop.gsmprj/keep")));
         QString strReason;
         QVERIFY(!CKxFileWriter::WriteFile(Path("shop.gsmprj"), "x", &strReason));
@@ -268,7 +267,7 @@ private slots:
                         "<?xml version=\"1.0\"?><project><gsmcard><nm>旧</nm></gsmcard></project>");
         const QByteArray before = KxTestRead(strProject);
         Open(strProject);
-        g_cardList.first()->SetName(QStringLiteral("新的工作"));
+        Project().GetCardList().first()->SetName(QStringLiteral("新的工作"));
         // The recovery copy the autosave keeps while the user works.
         const QString strRecovery = RecoveryPathFor(strProject);
         QVERIFY(m_pDoc->GetAutosave().SaveNow());
@@ -291,7 +290,7 @@ private slots:
                      strTold.contains(qt_error_string(ENOSPC)),
                  qUtf8Printable(strTold));
         QCOMPARE(KxTestRead(strProject), before);
-        QVERIFY(m_project.IsModified());
+        QVERIFY(Project().IsModified());
         QVERIFY(m_pDlg->isWindowModified());
         QVERIFY(KxTestRead(strRecovery).contains("新的工作"));
         if (bAtExit)
@@ -319,7 +318,7 @@ private slots:
         CProjectAutosave& autosave = m_pDoc->GetAutosave();
         const auto autosaveNow = [&](const QString& strName)
         {
-            g_cardList.first()->SetName(strName);
+            Project().GetCardList().first()->SetName(strName);
             QVERIFY(autosave.SaveNow());
             autosave.WaitForWrites();
             QCoreApplication::processEvents(); // its result comes queued
@@ -355,9 +354,9 @@ private slots:
         AnswerBox(QStringLiteral("只读打开"), &strQuestion);
         Open(Path("held.gsmprj"));
         QVERIFY2(strQuestion.contains(QStringLiteral("held.gsmprj")), qPrintable(strQuestion));
-        QVERIFY(m_project.IsReadOnly());
+        QVERIFY(Project().IsReadOnly());
         QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("held.gsmprj (只读)")));
-        g_cardList.first()->SetName(QStringLiteral("changed"));
+        Project().GetCardList().first()->SetName(QStringLiteral("changed"));
         // Ended from outside with nobody to ask: the changes go to a
         // recovery copy of their own, never into the held file.
         const QString strReport = m_pDoc->SaveAtExit(nullptr, false);
@@ -372,7 +371,7 @@ private slots:
     {
         CKxLockHolder other;
         const QByteArray before = OpenHeldReadOnly(other);
-        QVERIFY(m_project.IsReadOnly());
+        QVERIFY(Project().IsReadOnly());
         QLabel* pBar = m_pDlg->GetReadOnlyBar();
         QVERIFY(pBar->isVisible());
         QVERIFY2(pBar->accessibleName().contains(QStringLiteral("另存为")),
@@ -382,13 +381,13 @@ private slots:
         QCOMPARE(pBar->geometry().bottom(), m_pDlg->height() - 1);
         QVERIFY(m_pDlg->GetPanel(CKX_GSMDlg::kLeft)->geometry().bottom() < pBar->y());
 
-        g_cardList.first()->SetName(QStringLiteral("mine"));
+        Project().GetCardList().first()->SetName(QStringLiteral("mine"));
         AnswerFileDialog(Path("held.gsmprj"));
         // "Replace it?", in the language of Qt's own texts.
         WhenModal<QMessageBox>([](QMessageBox* pBox) { pBox->button(QMessageBox::Yes)->click(); });
         QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
-        QVERIFY(m_project.IsReadOnly());
+        QVERIFY(Project().IsReadOnly());
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QVERIFY2(m_pFix->Boxes().first().strText.contains(QString::number(other.Pid())),
                  qPrintable(m_pFix->Boxes().first().strText));
@@ -399,7 +398,7 @@ private slots:
         ChooseInSaveDialog(Path("mine.gsmprj"));
         QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(KxTestRead(Path("mine.gsmprj")).contains("<nm>mine</nm>"));
-        QVERIFY(!m_project.IsReadOnly());
+        QVERIFY(!Project().IsReadOnly());
         QVERIFY(!pBar->isVisible());
         QVERIFY(m_pDoc->GetLock().Holds(Path("mine.gsmprj")));
         QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
@@ -420,9 +419,9 @@ private slots:
         QFETCH(bool, closed);
         CKxLockHolder other;
         const QByteArray before = OpenHeldReadOnly(other);
-        QVERIFY(m_project.IsReadOnly());
+        QVERIFY(Project().IsReadOnly());
         QString strQuestion;
-        g_cardList.first()->SetName(QStringLiteral("mine"));
+        Project().GetCardList().first()->SetName(QStringLiteral("mine"));
         AnswerBox(answer, &strQuestion);
         ChooseInSaveDialog(Path("mine.gsmprj"));
         m_pDlg->reject();
@@ -430,7 +429,7 @@ private slots:
         QCOMPARE(!m_pDlg->isVisible(), closed);
         QCOMPARE(QFileInfo::exists(Path("mine.gsmprj")), answer == QStringLiteral("另存为…"));
         QCOMPARE(KxTestRead(Path("held.gsmprj")), before);
-        QCOMPARE(g_cardList.first()->GetName(), QStringLiteral("mine"));
+        QCOMPARE(Project().GetCardList().first()->GetName(), QStringLiteral("mine"));
     }
 
     // A folder that takes no lock file at the start (an installed program's
@@ -444,9 +443,9 @@ private slots:
         QString strReport;
         QVERIFY(m_pDoc->OpenAtStart(QString(), strProject, &strReport));
         QVERIFY(!m_pDoc->GetLock().IsLocked());
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
-        g_cardList.first()->SetName(QStringLiteral("first"));
+        Project().GetCardList().first()->SetName(QStringLiteral("first"));
         QVERIFY(!m_pDoc->Save(m_pDlg.get()));
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QVERIFY2(m_pFix->Boxes().first().strText.contains(QStringLiteral("does not exist")),
@@ -509,13 +508,13 @@ private slots:
         QString strReport;
         QVERIFY(m_pDoc->OpenAtStart(strPath, Path("default.gsmprj"), &strReport));
         QVERIFY2(strReport.contains(said) && strReport.contains(strPath), qPrintable(strReport));
-        QCOMPARE(m_project.GetPath(), Path("default.gsmprj"));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        QCOMPARE(Project().GetPath(), Path("default.gsmprj"));
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         QVERIFY(!m_pDoc->Open(strPath, m_pDlg.get()));
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QVERIFY(m_pFix->Boxes().first().strText.contains(said));
-        QCOMPARE(m_project.GetPath(), Path("default.gsmprj"));
+        QCOMPARE(Project().GetPath(), Path("default.gsmprj"));
         QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
 
         // Only the default project and its lock came in beside it.
@@ -535,7 +534,7 @@ private slots:
         strReport.clear();
         QVERIFY(m_pDoc->OpenAtStart(QString(), strPath, &strReport));
         QVERIFY(strReport.contains(said));
-        QVERIFY(m_project.GetPath().isEmpty());
+        QVERIFY(Project().GetPath().isEmpty());
         QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
         if (name != "Documents")
             QCOMPARE(KxTestRead(strPath), content);
@@ -616,7 +615,7 @@ private slots:
         m_pDoc->OfferRecovery(m_pDlg.get());
         QVERIFY2(strQuestion.contains(QStringLiteral("shop.gsmprj")), qPrintable(strQuestion));
         QCOMPARE(CardNames(), QStringList{"新的工作"});
-        QVERIFY(m_project.IsModified());
+        QVERIFY(Project().IsModified());
         // A normal exit saves it and removes the copy.
         QVERIFY(m_pDoc->SaveAtExit(nullptr, false).isEmpty());
         QVERIFY(KxTestRead(Path("shop.gsmprj")).contains("<nm>新的工作</nm>"));
@@ -670,7 +669,7 @@ private slots:
         // What the user has in front of them.
         CDlgLeft* pLeft = m_pDlg->GetLeft();
         QTreeWidget* pTree = pLeft->GetTree();
-        CGsmCard* pCard = g_cardList.first();
+        CGsmCard* pCard = Project().GetCardList().first();
         const QList<CGsmPage*> pages = pCard->GetPageList();
         QCOMPARE(pages.size(), 3);
         pTree->setCurrentItem(pLeft->FindItem(pCard));
@@ -751,14 +750,14 @@ private slots:
         QCOMPARE(CardNames(), cardsAfter);
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
         pLeft = m_pDlg->GetLeft();
-        QCOMPARE(pLeft->GetTree()->topLevelItemCount(), int(g_cardList.size()));
+        QCOMPARE(pLeft->GetTree()->topLevelItemCount(), int(Project().GetCardCount()));
         // The new project is shown as any other: the last message (or the
         // last card when there is none) is selected, and the editor shows it.
         CGsmPage* pLastPage = nullptr;
-        for (CGsmCard* p : std::as_const(g_cardList))
+        for (CGsmCard* p : Project().GetCardList())
             if (p->GetPageCount() > 0)
                 pLastPage = p->GetPageList().last();
-        CGsmCard* pExpectedCard = pLastPage ? pLastPage->GetCard() : g_cardList.last();
+        CGsmCard* pExpectedCard = pLastPage ? pLastPage->GetCard() : Project().GetCardList().last();
         // A language switch keeps the project, and what was selected in it.
         if (strReplace == QStringLiteral("language switch") && pSelectedCard)
         {
@@ -771,7 +770,7 @@ private slots:
         QCOMPARE(pMsg->isVisible(), pLastPage != nullptr);
         if (pLastPage)
             QCOMPARE(pMsg->GetPage(), pLastPage);
-        QCOMPARE(g_pCurCard, pExpectedCard);
+        QCOMPARE(Project().GetCurCard(), pExpectedCard);
         // and edited as any other.
         m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
         m_pDlg->ShowView(CKX_GSMDlg::kViewMain);
@@ -802,7 +801,7 @@ private slots:
         AnswerBox(QString()); // restore
         m_pDoc->OfferRecovery(m_pDlg.get());
         QCOMPARE(CardNames(), QStringList{"旧"});
-        QVERIFY(!m_project.IsModified());
+        QVERIFY(!Project().IsModified());
         QVERIFY(!m_pDlg->isWindowModified());
         QCOMPARE(m_pFix->Boxes().size(), 1);
         const KxShownBox box = m_pFix->Boxes().first();
@@ -831,8 +830,8 @@ private slots:
         KxTestWrite(Path("a.gsmprj"), kProjectA);
         Open(Path("a.gsmprj"));
         QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(m_project.GetPath().isEmpty());
-        g_cardList.first()->SetName(QStringLiteral("未存"));
+        QVERIFY(Project().GetPath().isEmpty());
+        Project().GetCardList().first()->SetName(QStringLiteral("未存"));
         QVERIFY(m_pDoc->GetAutosave().SaveNow());
         m_pDoc->GetAutosave().WaitForWrites();
         const QString strRecovery = RecoveryPathFor(QString());
@@ -844,7 +843,7 @@ private slots:
         {
             m_pDlg.reset();
             m_pDoc = std::make_unique<CProjectDocument>();
-            m_project.SetModified(false);
+            Project().SetModified(false);
             Open(Path("a.gsmprj"));
             m_pDoc->OfferRecovery(m_pDlg.get()); // the project's own: none
             QString strQuestion;
@@ -854,7 +853,7 @@ private slots:
             if (!bRestore)
                 break;
             QCOMPARE(CardNames(), QStringList{"未存"});
-            QVERIFY(m_project.GetPath().isEmpty());
+            QVERIFY(Project().GetPath().isEmpty());
             QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("未命名[*]")));
             QVERIFY(m_pDlg->isWindowModified());
             // Ended from outside again: the copy is written for next time.
@@ -886,12 +885,12 @@ private slots:
         AnswerBox(QString());
         QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(CardNames(), QStringList{"丙"});
-        QVERIFY(m_project.GetPath().isEmpty());
-        QVERIFY(m_project.IsModified());
+        QVERIFY(Project().GetPath().isEmpty());
+        QVERIFY(Project().IsModified());
         AnswerFileDialog(Path("c"));
         QApplication::setActiveWindow(m_pDlg.get()); // back from the question
         QTest::keyClick(m_pDlg.get(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(m_project.GetPath(), Path("c.gsmprj"));
+        QCOMPARE(Project().GetPath(), Path("c.gsmprj"));
         QVERIFY(KxTestRead(Path("c.gsmprj")).contains("<nm>丙</nm>"));
         QVERIFY(!QFile::exists(strRecovery));
     }
@@ -903,8 +902,8 @@ private slots:
     {
         Open(Path("shop.gsmprj"));
         QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
-        g_cardList.first()->SetName(QStringLiteral("未存"));
-        QVERIFY(m_project.IsModified());
+        Project().GetCardList().first()->SetName(QStringLiteral("未存"));
+        QVERIFY(Project().IsModified());
         m_pFix->Boxes().clear();
 
         WhenModal<QFileDialog>([](QFileDialog* pDlg) { pDlg->reject(); });
@@ -914,7 +913,7 @@ private slots:
         QVERIFY2(m_pFix->Boxes().first().strText.contains(QStringLiteral("选择保存它的文件")),
                  qUtf8Printable(m_pFix->Boxes().first().strText));
         QCOMPARE(CardNames(), QStringList{"未存"});
-        QVERIFY(m_project.GetPath().isEmpty() && m_project.IsModified());
+        QVERIFY(Project().GetPath().isEmpty() && Project().IsModified());
 
         // Given a file, the work is saved there and the new project starts.
         m_pFix->Boxes().clear();
@@ -923,7 +922,7 @@ private slots:
         QTest::keyClick(m_pDlg.get(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(m_pFix->Boxes().size(), 1);
         QVERIFY(KxTestRead(Path("kept.gsmprj")).contains("<nm>未存</nm>"));
-        QVERIFY(m_project.GetPath().isEmpty() && !m_project.IsModified());
+        QVERIFY(Project().GetPath().isEmpty() && !Project().IsModified());
         QVERIFY(!CardNames().contains(QStringLiteral("未存")));
     }
 
@@ -1012,10 +1011,10 @@ private slots:
                                   "Recent projects"};
         QCOMPARE(texts(), chinese);
         QTreeWidget* pTree = m_pDlg->GetLeft()->GetTree();
-        g_cardList.append(new CGsmCard);
+        Project().AddCard(new CGsmCard);
         m_pDlg->GetLeft()->Rebuild();
         pTree->setCurrentItem(pTree->topLevelItem(0));
-        const CGsmCard* pFirst = g_cardList.first();
+        const CGsmCard* pFirst = Project().GetCardList().first();
 
         const QList<QAction*> languages = m_pDlg->GetLanguageMenu()->actions();
         languages[0]->trigger();
@@ -1024,7 +1023,7 @@ private slots:
         QCOMPARE(m_pDlg->GetPreviewAction()->text(), QStringLiteral("Preview"));
         pTree = m_pDlg->GetLeft()->GetTree();
         QCOMPARE(m_pDlg->GetLeft()->GetSelectedCard(), pFirst);
-        QCOMPARE(g_pCurCard, pFirst);
+        QCOMPARE(Project().GetCurCard(), pFirst);
 
         languages[1]->trigger();
         QCoreApplication::processEvents();
@@ -1078,8 +1077,8 @@ private slots:
                                     "east|" + locale.formattedDataSize(qstrlen(kProjectB)) + u'|' +
                                         strKept}));
         QCOMPARE(CardNames(), QStringList{"丙"});
-        QVERIFY(m_project.GetPath().isEmpty());
-        QVERIFY(m_project.IsModified());
+        QVERIFY(Project().GetPath().isEmpty());
+        QVERIFY(Project().IsModified());
         QCOMPARE(KxTestRead(strKept), QByteArray(kProjectB));
         // The untitled copy there was kept aside, not left for the new
         // project's work to be written over.
@@ -1137,7 +1136,7 @@ private slots:
         QCOMPARE(pBar->y(), m_pDlg->height() - CKX_GSMDlg::kBandHeight);
         m_pDlg->accept();
         QVERIFY(!g_windowGeometry.isEmpty());
-        CKX_GSMDlg again(m_pDir->path());
+        CKX_GSMDlg again(m_pDoc->GetProject(), m_pDir->path());
         again.SetDocument(m_pDoc.get());
         QCOMPARE(again.size(), smallest + QSize(200, 150));
     }
@@ -1156,14 +1155,14 @@ private:
 // its recovery copy and says so, then waits to be killed.
 static int RunChild(const QString& strProject)
 {
-    CKxProject& project = CKxProject::Instance();
+    CKxProject project;
     project.SetPath(strProject);
-    LoadProject(strProject, false);
+    LoadProject(project, strProject, false);
     CProjectAutosave autosave(project);
     autosave.SetDelay(20);
     QObject::connect(&autosave, &CProjectAutosave::written,
                      []() { std::fputs("written\n", stdout), std::fflush(stdout); });
-    g_cardList.first()->SetName(QStringLiteral("新的工作"));
+    project.GetCardList().first()->SetName(QStringLiteral("新的工作"));
     return QCoreApplication::exec();
 }
 

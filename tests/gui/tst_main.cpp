@@ -159,8 +159,8 @@ class TestMain : public QObject
 
     void Open(const QString& strProgramDir = QString())
     {
-        m_pDlg =
-            std::make_unique<CKX_GSMDlg>(strProgramDir.isEmpty() ? m_pDir->path() : strProgramDir);
+        m_pDlg = std::make_unique<CKX_GSMDlg>(
+            m_pFix->Project(), strProgramDir.isEmpty() ? m_pDir->path() : strProgramDir);
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
         // The tree fills itself once start-up is done.
@@ -204,7 +204,7 @@ private slots:
         g_langManager.ClearStrings();
         g_nLang = 2;
         g_bUnlocked = 0;
-        g_pCurCard = nullptr;
+        m_pFix->Project().SetCurCard(nullptr);
         m_opened.clear();
     }
     void cleanup()
@@ -221,10 +221,10 @@ private slots:
     void startUpWithoutLanguages()
     {
         AddPage(m_pFix->Card(), QStringLiteral("你好"));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pFix->Project(), m_pDir->path());
         // Before the tree reports a selection there is no current card, and
         // the settings commands of the toolbar do nothing.
-        QVERIFY(!g_pCurCard);
+        QVERIFY(!m_pFix->Project().GetCurCard());
         int nAsked = 0;
         AnswerPassword(QString(), &nAsked);
         m_pDlg->OnToolbarCommand(1011, 0);
@@ -245,7 +245,7 @@ private slots:
 
         // Filled, with the message selected: the editor shows.
         QCOMPARE(Tree()->topLevelItemCount(), 1);
-        QCOMPARE(g_pCurCard, m_pFix->Card());
+        QCOMPARE(m_pFix->Project().GetCurCard(), m_pFix->Card());
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
         QVERIFY(!Visible(CKX_GSMDlg::kScrInfo));
         QVERIFY(Visible(CKX_GSMDlg::kMenu) && Visible(CKX_GSMDlg::kLeft));
@@ -269,20 +269,20 @@ private slots:
         CGsmCard* pCard1 = m_pFix->Card();
         AddPage(pCard1, QStringLiteral("一"));
         auto* pCard2 = new CGsmCard;
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         pCard2->SetSendMode(3);
         pCard2->SetCardType(1);
         Open();
 
         // The last card has no message, so the first card's message ends
         // selected: the editor shows and that card is current.
-        QCOMPARE(g_pCurCard, pCard1);
+        QCOMPARE(m_pFix->Project().GetCurCard(), pCard1);
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
         QVERIFY(!Visible(CKX_GSMDlg::kScrInfo));
 
         // A card: its summary, and its values in the toolbar's lists.
         Tree()->setCurrentItem(Tree()->topLevelItem(1));
-        QCOMPARE(g_pCurCard, pCard2);
+        QCOMPARE(m_pFix->Project().GetCurCard(), pCard2);
         QVERIFY(Visible(CKX_GSMDlg::kScrInfo));
         QVERIFY(!Visible(CKX_GSMDlg::kMsg));
         QCOMPARE(Menu()->GetSendModeList()->currentIndex(), 3);
@@ -290,7 +290,7 @@ private slots:
 
         // A message: its card becomes current and the lists follow it.
         Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
-        QCOMPARE(g_pCurCard, pCard1);
+        QCOMPARE(m_pFix->Project().GetCurCard(), pCard1);
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
         QVERIFY(!Visible(CKX_GSMDlg::kScrInfo));
         QCOMPARE(Menu()->GetSendModeList()->currentIndex(), 0);
@@ -389,7 +389,7 @@ private slots:
         CGsmCard* pFirst = m_pFix->Card();
         pFirst->GetBrightSlots()[1] = CBrightSlot{8, 18, 5, 1};
         auto* pSecond = new CGsmCard;
-        g_cardList.append(pSecond);
+        m_pFix->Project().AddCard(pSecond);
         pSecond->GetBrightSlots()[0] = CBrightSlot{6, 20, 9, 1};
         Open();
         QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
@@ -414,19 +414,19 @@ private slots:
     {
         Open();
         Click(Menu()->GetButton(1005));
-        QCOMPARE(g_cardList.size(), 2);
-        QCOMPARE(g_pCurCard, g_cardList[1]);
+        QCOMPARE(m_pFix->Project().GetCardCount(), 2);
+        QCOMPARE(m_pFix->Project().GetCurCard(), m_pFix->Project().GetCardList()[1]);
         Click(Menu()->GetButton(1006));
         Click(Menu()->GetButton(1006));
-        QCOMPARE(g_cardList[1]->GetPageCount(), 2);
+        QCOMPARE(m_pFix->Project().GetCardList()[1]->GetPageCount(), 2);
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
-        CGsmPage* pSecond = g_cardList[1]->GetPageList()[1];
+        CGsmPage* pSecond = m_pFix->Project().GetCardList()[1]->GetPageList()[1];
         Click(Menu()->GetButton(1012));
-        QCOMPARE(g_cardList[1]->GetPageList()[0], pSecond);
+        QCOMPARE(m_pFix->Project().GetCardList()[1]->GetPageList()[0], pSecond);
         Click(Menu()->GetButton(1013));
-        QCOMPARE(g_cardList[1]->GetPageList()[1], pSecond);
+        QCOMPARE(m_pFix->Project().GetCardList()[1]->GetPageList()[1], pSecond);
         Click(Menu()->GetButton(1007));
-        QCOMPARE(g_cardList[1]->GetPageCount(), 1);
+        QCOMPARE(m_pFix->Project().GetCardList()[1]->GetPageCount(), 1);
     }
 
     // The tree's undo in the real window: from the toolbar's edits, with
@@ -441,7 +441,7 @@ private slots:
         Open();
         m_pDlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_pDlg.get()));
-        CKxProject& project = CKxProject::Instance();
+        CKxProject& project = m_pFix->Project();
         auto undoKey = [&](QWidget* pFocus, bool bRedo = false)
         {
             pFocus->setFocus();
@@ -450,28 +450,28 @@ private slots:
         };
 
         Click(Menu()->GetButton(1005));
-        QCOMPARE(g_cardList.size(), 2);
-        CGsmCard* pSecond = g_cardList[1];
-        QCOMPARE(g_pCurCard, pSecond);
+        QCOMPARE(m_pFix->Project().GetCardCount(), 2);
+        CGsmCard* pSecond = m_pFix->Project().GetCardList()[1];
+        QCOMPARE(m_pFix->Project().GetCurCard(), pSecond);
 
         // The first card (the current one) is deleted and comes back.
         Tree()->setCurrentItem(Left()->FindItem(pFirst));
-        QCOMPARE(g_pCurCard, pFirst);
+        QCOMPARE(m_pFix->Project().GetCurCard(), pFirst);
         Click(Menu()->GetButton(1007));
-        QCOMPARE(g_cardList, QList<CGsmCard*>{pSecond});
-        QCOMPARE(g_pCurCard, pSecond);
+        QCOMPARE(m_pFix->Project().GetCardList(), QList<CGsmCard*>{pSecond});
+        QCOMPARE(m_pFix->Project().GetCurCard(), pSecond);
         project.SetModified(false);
         undoKey(Menu()->GetButton(1005));
-        QCOMPARE(g_cardList, (QList<CGsmCard*>{pFirst, pSecond}));
-        QCOMPARE(g_pCurCard, pFirst);
+        QCOMPARE(m_pFix->Project().GetCardList(), (QList<CGsmCard*>{pFirst, pSecond}));
+        QCOMPARE(m_pFix->Project().GetCurCard(), pFirst);
         QVERIFY(project.IsModified());
         QVERIFY(Visible(CKX_GSMDlg::kScrInfo));
 
         // The settings view leaves the history alone.
         m_pDlg->ShowView(1002);
         undoKey(m_pDlg->GetButtonBar());
-        QCOMPARE(g_cardList.size(), 2);
-        QCOMPARE(g_pCurCard, pFirst);
+        QCOMPARE(m_pFix->Project().GetCardCount(), 2);
+        QCOMPARE(m_pFix->Project().GetCurCard(), pFirst);
         m_pDlg->ShowView(1000);
 
         // English: the panels are new, the history is the same.
@@ -481,12 +481,12 @@ private slots:
         QCOMPARE(Left()->GetUndoAction()->text(), QStringLiteral("Undo \"Add card\""));
         QCOMPARE(Left()->GetRedoAction()->text(), QStringLiteral("Redo \"Delete\""));
         undoKey(Tree(), true); // redo the deletion
-        QCOMPARE(g_cardList, QList<CGsmCard*>{pSecond});
+        QCOMPARE(m_pFix->Project().GetCardList(), QList<CGsmCard*>{pSecond});
         undoKey(Tree());
         undoKey(Tree()); // and the added card
-        QCOMPARE(g_cardList, QList<CGsmCard*>{pFirst});
+        QCOMPARE(m_pFix->Project().GetCardList(), QList<CGsmCard*>{pFirst});
         QCOMPARE(Tree()->topLevelItemCount(), 1);
-        QCOMPARE(g_pCurCard, pFirst);
+        QCOMPARE(m_pFix->Project().GetCurCard(), pFirst);
     }
 
     void sendProject()
@@ -496,10 +496,10 @@ private slots:
         AddPage(pCard1, QStringLiteral("不发送"), false);
         AddPage(pCard1, QString(250, u'长')); // several commands
         auto* pCard2 = new CGsmCard;
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         AddPage(pCard2, QStringLiteral("第二张卡"));
         auto* pCard3 = new CGsmCard;
-        g_cardList.append(pCard3);
+        m_pFix->Project().AddCard(pCard3);
         AddPage(pCard3, QStringLiteral("不选的卡"));
         pCard3->SetChecked(0);
         Open();
@@ -534,7 +534,6 @@ private slots:
         QVERIFY(labels.last().contains(QStringLiteral("指令 1 / 1")));
         QVERIFY(!CSendProgress::Current());
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(g_cmdList.isEmpty());
     }
 
     // The message editor shows the IDs the card will receive, also in a
@@ -570,7 +569,7 @@ private slots:
     {
         AddPage(m_pFix->Card(), QStringLiteral("一"));
         auto* pCard2 = new CGsmCard;
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         AddPage(pCard2, QStringLiteral("二"));
         Open();
         m_pFix->Device().fnAnswer = CardAnswers("E:002");
@@ -587,7 +586,7 @@ private slots:
         AddPage(m_pFix->Card(), QStringLiteral("一"));
         AddPage(m_pFix->Card(), QStringLiteral("二"));
         auto* pCard2 = new CGsmCard;
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         AddPage(pCard2, QStringLiteral("三"));
         Open();
         auto answer = CardAnswers();
@@ -684,12 +683,12 @@ private slots:
         for (int i = 0; i < 4; ++i)
             AddPage(pCard1, QStringLiteral("东%1").arg(i), i != 1);
         auto* pCard2 = new CGsmCard;
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         pCard2->SetName(QStringLiteral("西门"));
         pCard2->SetChecked(0);
         AddPage(pCard2, QStringLiteral("西"));
         auto* pCard3 = new CGsmCard;
-        g_cardList.append(pCard3);
+        m_pFix->Project().AddCard(pCard3);
         pCard3->SetName(QStringLiteral("南门"));
         for (int i = 0; i < 3; ++i)
             AddPage(pCard3, QStringLiteral("南%1").arg(i));
@@ -905,7 +904,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Tree()->topLevelItemCount(), 1);
         QCOMPARE(Tree()->topLevelItem(0)->childCount(), 1);
-        QCOMPARE(g_pCurCard, m_pFix->Card());
+        QCOMPARE(m_pFix->Project().GetCurCard(), m_pFix->Card());
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMain));
         QVERIFY(Visible(CKX_GSMDlg::kMsg));
 
@@ -947,7 +946,7 @@ private slots:
     {
         AddPage(m_pFix->Card(), QStringLiteral("一"));
         auto* pCard2 = new CGsmCard;
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         pCard2->SetName(QStringLiteral("西门屏"));
         Open();
         g_bUnlocked = 1;

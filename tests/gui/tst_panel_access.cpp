@@ -71,7 +71,7 @@ private slots:
     void dropDownEntryChosenByItsAction()
     {
         qApp->installEventFilter(new CComboBusChoice(qApp));
-        CDlgMsg panel(nullptr);
+        CDlgMsg panel(m_pFix->Project(), nullptr);
         CGsmPage* pPage = m_pFix->Card()->GetPageList().first();
         panel.SetPage(pPage);
         QVERIFY(BringUp(&panel));
@@ -114,32 +114,33 @@ private slots:
         {
         case 0:
         {
-            auto* p = new CDlgMsg(nullptr);
+            auto* p = new CDlgMsg(m_pFix->Project(), nullptr);
             p->SetPage(pCard->GetPageList().first());
             pPanel.reset(p);
             break;
         }
         case 1:
-            pPanel.reset(new CDlgScreen(nullptr));
+            pPanel.reset(new CDlgScreen(m_pFix->Project(), nullptr));
             break;
         case 2:
         {
-            auto* p = new CDlgScrInfo(nullptr);
+            auto* p = new CDlgScrInfo(m_pFix->Project(), nullptr);
             p->ShowCard(pCard);
             pPanel.reset(p);
             break;
         }
         case 3:
-            pPanel.reset(new CDlgDiv(nullptr));
+            pPanel.reset(new CDlgDiv(m_pFix->Project(), nullptr));
             break;
         case 4:
-            pPanel.reset(new CDlgBind(nullptr));
+            pPanel.reset(new CDlgBind(m_pFix->Project(), nullptr));
             break;
         case 5:
-            pPanel.reset(new CDlgMore(nullptr));
+            pPanel.reset(new CDlgMore(m_pFix->Project(), nullptr));
             break;
         default:
-            pPanel.reset(new CDlgAuto(nPanel == 6 ? CDlgAuto::Brightness : CDlgAuto::Power));
+            pPanel.reset(
+                new CDlgAuto(nPanel == 6 ? CDlgAuto::Brightness : CDlgAuto::Power, m_pFix->Card()));
             break;
         }
         pPanel->show();

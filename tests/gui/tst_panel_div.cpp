@@ -79,7 +79,7 @@ private slots:
     void init()
     {
         m_pFix = std::make_unique<CPanelFixture>();
-        m_pDlg = std::make_unique<CDlgDiv>(nullptr);
+        m_pDlg = std::make_unique<CDlgDiv>(m_pFix->Project(), nullptr);
         Open();
         QVERIFY(WaitSnapped(Wnd(Zone(0))));
     }
@@ -469,8 +469,8 @@ private slots:
         CGsmCard* pFirst = Card();
 
         auto* pSecond = new CGsmCard;
-        g_cardList.append(pSecond);
-        g_pCurCard = pSecond;
+        m_pFix->Project().AddCard(pSecond);
+        m_pFix->Project().SetCurCard(pSecond);
         m_pDlg->hide();
         Open();
         QCOMPARE(CanvasWindows().size(), 1);
@@ -482,15 +482,15 @@ private slots:
         QCOMPARE(pFirst->GetZoneCount(), 2);
 
         // The first card's zones come back when it is current again.
-        g_pCurCard = pFirst;
+        m_pFix->Project().SetCurCard(pFirst);
         m_pDlg->hide();
         Open();
         QCOMPARE(CanvasWindows().size(), 2);
         QVERIFY(pFirst->GetZoneList().contains(m_pDlg->GetSelectedZone()));
 
         // A card removed from the project takes its windows along.
-        RemoveCard(pFirst);
-        g_pCurCard = pSecond;
+        m_pFix->Project().RemoveCard(pFirst);
+        m_pFix->Project().SetCurCard(pSecond);
         QCOMPARE(CanvasWindows().size(), 0);
         m_pDlg->hide();
         Open();
@@ -505,7 +505,7 @@ private slots:
         QVERIFY(pZone->GetWindow());
         m_pDlg.reset();
         QVERIFY(!pZone->GetWindow());
-        m_pDlg = std::make_unique<CDlgDiv>(nullptr);
+        m_pDlg = std::make_unique<CDlgDiv>(m_pFix->Project(), nullptr);
         Open();
         QVERIFY(Wnd(pZone));
         QCOMPARE(Wnd(pZone)->parentWidget(), m_pDlg->GetCanvas());

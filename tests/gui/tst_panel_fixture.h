@@ -13,6 +13,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxMsgBox.h"
@@ -42,7 +43,11 @@ struct KxShownBox
 class CPanelFixture
 {
 public:
-    CPanelFixture()
+    // The project is the fixture's own, or pProject when given (a
+    // document's), which then outlives the fixture.
+    explicit CPanelFixture(CKxProject* pProject = nullptr)
+        : m_pOwnProject(pProject ? nullptr : std::make_unique<CKxProject>()),
+          m_project(pProject ? *pProject : *m_pOwnProject)
     {
         m_pWorld = std::make_unique<CFakeWorld>();
         // The world's clock, ports and port list; boxes and questions
@@ -62,19 +67,20 @@ public:
         m_pDevice = m_pWorld->Add(QStringLiteral("/dev/ttyKX0"));
         m_pDevice->fnAnswer = CardAnswers();
 
-        RemoveAllCards();
+        m_project.RemoveAllCards();
         m_pCard = new CGsmCard;
-        g_cardList.append(m_pCard);
-        g_pCurCard = m_pCard;
+        m_project.AddCard(m_pCard);
+        m_project.SetCurCard(m_pCard);
     }
     ~CPanelFixture()
     {
-        RemoveAllCards();
+        m_project.RemoveAllCards();
         m_pEnv.reset();
     }
     CPanelFixture(const CPanelFixture&) = delete;
     CPanelFixture& operator=(const CPanelFixture&) = delete;
 
+    CKxProject& Project() const { return m_project; }
     CGsmCard* Card() const { return m_pCard; }
     CFakeDevice& Device() const { return *m_pDevice; }
     QList<KxShownBox>& Boxes() { return m_boxes; }
@@ -96,6 +102,8 @@ public:
     void PassTime(int nMs) { m_pWorld->m_clock.Advance(nMs); }
 
 private:
+    std::unique_ptr<CKxProject> m_pOwnProject;
+    CKxProject& m_project;
     QStringList m_questions;
     bool m_bAnswer = true;
     std::unique_ptr<CFakeWorld> m_pWorld;

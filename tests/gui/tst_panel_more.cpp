@@ -58,7 +58,7 @@ private slots:
     void init()
     {
         m_pFix = std::make_unique<CPanelFixture>();
-        m_pDlg = std::make_unique<CDlgMore>(nullptr);
+        m_pDlg = std::make_unique<CDlgMore>(m_pFix->Project(), nullptr);
         QVERIFY(BringUp(m_pDlg.get()));
     }
     void cleanup()
@@ -272,7 +272,7 @@ private slots:
         Click(W(1142));
         Click(W(1144));
         auto* pOther = new CGsmCard;
-        g_cardList.append(pOther);
+        m_pFix->Project().AddCard(pOther);
         pOther->GetBrightSlots()[0].m_bEnabled = 0;
         pOther->GetBrightSlots()[1] = CBrightSlot{6, 20, 9, 1};
         pOther->GetPowerSlots()[0] = CPowerSlot{7, 30, 22, 0, 1};
@@ -280,7 +280,7 @@ private slots:
         const QString strOtherPower = Cmd(CMD_TIMED_POWER, QStringLiteral("1:7:30,22:00|"));
 
         m_pDlg->hide();
-        g_pCurCard = pOther;
+        m_pFix->Project().SetCurCard(pOther);
         QVERIFY(BringUp(m_pDlg.get()));
         QCOMPARE(Edit(1104)->text(), strOtherBright);
         QCOMPARE(Edit(1107)->text(), strOtherPower);
@@ -289,7 +289,7 @@ private slots:
 
         // Told of another card while shown; power on manual stays manual.
         Click(W(1143));
-        g_pCurCard = Card();
+        m_pFix->Project().SetCurCard(Card());
         m_pDlg->OnCurrentCardChanged();
         QCOMPARE(Edit(1104)->text(), Cmd(CMD_TIMED_BRIGHTNESS, QStringLiteral("2:0,23,0|8,18,5|")));
         QCOMPARE(Edit(1107)->text(), CMD_POWER_TAKES_STATE
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(m_pDlg->IsBrightnessAuto() && !m_pDlg->IsPowerAuto());
 
         // No current card: nothing to send on automatic.
-        g_pCurCard = nullptr;
+        m_pFix->Project().SetCurCard(nullptr);
         m_pDlg->OnCurrentCardChanged();
         QCOMPARE(Edit(1104)->text(), QString());
     }
@@ -378,7 +378,7 @@ private slots:
 
     void withoutACardNothingIsSent()
     {
-        g_pCurCard = nullptr;
+        m_pFix->Project().SetCurCard(nullptr);
         for (int nId : {1092, 1182, 1095, 1096, 1100, 1103, 1106, 1110})
             Click(W(nId));
         QCOMPARE(m_pFix->Writes(), 0);
@@ -404,7 +404,7 @@ private slots:
 
     void brightnessDefaults()
     {
-        CDlgAuto dlg(CDlgAuto::Brightness);
+        CDlgAuto dlg(CDlgAuto::Brightness, m_pFix->Card());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("定时设置"));
@@ -426,7 +426,7 @@ private slots:
 
     void powerDefaultsAndCaptions()
     {
-        CDlgAuto dlg(CDlgAuto::Power);
+        CDlgAuto dlg(CDlgAuto::Power, m_pFix->Card());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(Box(&dlg, 0)->isChecked());
@@ -453,7 +453,7 @@ private slots:
     {
         CGsmCard* pCard = m_pFix->Card();
         const auto bright = pCard->GetBrightSlots();
-        CDlgAuto dlg(CDlgAuto::Power);
+        CDlgAuto dlg(CDlgAuto::Power, m_pFix->Card());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         // Rows 1 and 3 ticked; row 3 from 22:00 to 06:00, across midnight.
@@ -488,7 +488,7 @@ private slots:
 
     void brightnessValueStopsAtNine()
     {
-        CDlgAuto dlg(CDlgAuto::Brightness);
+        CDlgAuto dlg(CDlgAuto::Brightness, m_pFix->Card());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         ClickArrow(Ctrl<CSpinButton>(&dlg, 1061), true, 15);
@@ -507,7 +507,7 @@ private slots:
 
     void cancelLeavesTheCard()
     {
-        CDlgAuto dlg(CDlgAuto::Brightness);
+        CDlgAuto dlg(CDlgAuto::Brightness, m_pFix->Card());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         Click(Box(&dlg, 0));

@@ -65,7 +65,7 @@ private slots:
         m_pFix = std::make_unique<CPanelFixture>();
         m_pPage = new CGsmPage(m_pFix->Card());
         m_pFix->Card()->AddPage(m_pPage);
-        m_pDlg = std::make_unique<CDlgMsg>(nullptr);
+        m_pDlg = std::make_unique<CDlgMsg>(m_pFix->Project(), nullptr);
         Open(m_pPage);
     }
     void cleanup()
@@ -462,13 +462,15 @@ private slots:
     {
         QCOMPARE(ColorIndexToRgb(7), QColor(255, 0, 0));
         m_pFix->Card()->SetCardType(1);
-        QCOMPARE(FontIndexToHeight(2), 960);
-        QCOMPARE(FontIndexToHeight(9), 320);
-        QCOMPARE(FontIndexToFace(0), QString());
+        const CGsmCard* pCard = m_pFix->Card();
+        QCOMPARE(FontIndexToHeight(2, pCard), 960);
+        QCOMPARE(FontIndexToHeight(9, pCard), 320);
+        QCOMPARE(FontIndexToFace(0, pCard), QString());
         m_pFix->Card()->SetCardType(0);
-        QCOMPARE(FontIndexToHeight(2), 320);
-        QCOMPARE(FontIndexToFace(1), QStringLiteral("宋体"));
-        QCOMPARE(FontIndexToFace(4), QString());
+        QCOMPARE(FontIndexToHeight(2, pCard), 320);
+        QCOMPARE(FontIndexToFace(1, pCard), QStringLiteral("宋体"));
+        QCOMPARE(FontIndexToFace(4, pCard), QString());
+        QCOMPARE(FontIndexToHeight(2, nullptr), 320); // no card: the first model
     }
 
     void showingKeepsTheMessagesZone()
@@ -540,7 +542,7 @@ private slots:
         auto* pDefault = new QPushButton(QStringLiteral("OK"), &host);
         pDefault->setDefault(true);
         QObject::connect(pDefault, &QPushButton::clicked, &host, &QDialog::accept);
-        CDlgMsg* pPanel = new CDlgMsg(&host);
+        CDlgMsg* pPanel = new CDlgMsg(m_pFix->Project(), &host);
         pPanel->move(0, 40);
         pPanel->SetPage(m_pPage);
         host.show();

@@ -28,7 +28,7 @@ private slots:
     void init()
     {
         m_pFix = std::make_unique<CPanelFixture>();
-        m_pDlg = std::make_unique<CDlgScreen>(nullptr);
+        m_pDlg = std::make_unique<CDlgScreen>(m_pFix->Project(), nullptr);
         Open();
     }
     void cleanup()
@@ -254,8 +254,8 @@ private slots:
         QCOMPARE(pFirst->GetWidth(), 192);
 
         auto* pSecond = new CGsmCard;
-        g_cardList.append(pSecond);
-        g_pCurCard = pSecond;
+        m_pFix->Project().AddCard(pSecond);
+        m_pFix->Project().SetCurCard(pSecond);
         m_pFix->PassTime(1200);
         QCOMPARE(pSecond->GetWidth(), 64);
         QCOMPARE(pFirst->GetWidth(), 192);
@@ -302,7 +302,7 @@ private slots:
         pCard->SetWidth(320);
         pCard->SetHeight(-16);
 
-        CDlgScrInfo info(nullptr);
+        CDlgScrInfo info(m_pFix->Project(), nullptr);
         info.ShowCard(pCard);
         info.show();
         QVERIFY(QTest::qWaitForWindowExposed(&info));
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(Ctrl<QLineEdit>(&info, 1046)->text(), QStringLiteral("512"));
         QCOMPARE(Ctrl<QComboBox>(&info, 1021)->currentIndex(), 2);
         info.hide();
-        g_pCurCard = nullptr;
+        m_pFix->Project().SetCurCard(nullptr);
         QVERIFY(BringUp(&info));
         QCOMPARE(Ctrl<QLineEdit>(&info, 1046)->text(), QString());
         QCOMPARE(Ctrl<QComboBox>(&info, 1045)->currentIndex(), -1);

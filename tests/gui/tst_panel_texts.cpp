@@ -335,12 +335,13 @@ private slots:
         QTest::addColumn<Maker>("fnMake");
 
         const QList<QPair<QString, Maker>> panels = {
-            {QStringLiteral("toolbar"), [](CGsmCard*) { return new CDlgMenu; }},
+            {QStringLiteral("toolbar"),
+             [](CGsmCard* pCard) { return new CDlgMenu(*pCard->GetProject()); }},
             {QStringLiteral("bar"), [](CGsmCard*) { return new CDlgButton; }},
             {QStringLiteral("msg-text"),
              [](CGsmCard* pCard)
              {
-                 auto* p = new CDlgMsg;
+                 auto* p = new CDlgMsg(*pCard->GetProject());
                  p->SetPage(pCard->GetPageList().first());
                  return p;
              }},
@@ -349,24 +350,29 @@ private slots:
              {
                  CGsmPage* pPage = pCard->GetPageList().first();
                  pPage->SetType(2);
-                 auto* p = new CDlgMsg;
+                 auto* p = new CDlgMsg(*pCard->GetProject());
                  p->SetPage(pPage);
                  return p;
              }},
-            {QStringLiteral("screen"), [](CGsmCard*) { return new CDlgScreen; }},
+            {QStringLiteral("screen"),
+             [](CGsmCard* pCard) { return new CDlgScreen(*pCard->GetProject()); }},
             {QStringLiteral("scrinfo"),
              [](CGsmCard* pCard)
              {
-                 auto* p = new CDlgScrInfo;
+                 auto* p = new CDlgScrInfo(*pCard->GetProject());
                  p->ShowCard(pCard);
                  return p;
              }},
-            {QStringLiteral("div"), [](CGsmCard*) { return new CDlgDiv; }},
-            {QStringLiteral("bind"), [](CGsmCard*) { return new CDlgBind; }},
-            {QStringLiteral("more"), [](CGsmCard*) { return new CDlgMore; }},
+            {QStringLiteral("div"),
+             [](CGsmCard* pCard) { return new CDlgDiv(*pCard->GetProject()); }},
+            {QStringLiteral("bind"),
+             [](CGsmCard* pCard) { return new CDlgBind(*pCard->GetProject()); }},
+            {QStringLiteral("more"),
+             [](CGsmCard* pCard) { return new CDlgMore(*pCard->GetProject()); }},
             {QStringLiteral("auto-brightness"),
-             [](CGsmCard*) { return new CDlgAuto(CDlgAuto::Brightness); }},
-            {QStringLiteral("auto-power"), [](CGsmCard*) { return new CDlgAuto(CDlgAuto::Power); }},
+             [](CGsmCard* pCard) { return new CDlgAuto(CDlgAuto::Brightness, pCard); }},
+            {QStringLiteral("auto-power"),
+             [](CGsmCard* pCard) { return new CDlgAuto(CDlgAuto::Power, pCard); }},
             {QStringLiteral("export"),
              [](CGsmCard*)
              {

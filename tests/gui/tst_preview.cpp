@@ -185,12 +185,12 @@ private slots:
 
         // With a project file: its name and folder first; what a file
         // name cannot hold in the card's name becomes "_".
-        CKxProject::Instance().SetPath(QStringLiteral("/srv/signs/门店.gsmprj"));
+        m_pFix->Project().SetPath(QStringLiteral("/srv/signs/门店.gsmprj"));
         m_pFix->Card()->SetName(QStringLiteral("东/门:1"));
         m_pDlg->SetCard(*m_pFix->Card());
         const QDateTime before = QDateTime::currentDateTime();
         const QString strSuggested = m_pDlg->SuggestedFramePath();
-        CKxProject::Instance().SetPath(QString());
+        m_pFix->Project().SetPath(QString());
         QStringList expected;
         for (const QDateTime& when : {before, QDateTime::currentDateTime()})
             expected << QStringLiteral("/srv/signs/门店-东_门_1-%1.png")
@@ -209,7 +209,7 @@ private slots:
         CProjectDocument doc;
         QString strReport;
         QVERIFY(doc.OpenAtStart(QString(), strProject, &strReport));
-        CKX_GSMDlg main(dir.path());
+        CKX_GSMDlg main(doc.GetProject(), dir.path());
         main.SetDocument(&doc);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -223,13 +223,13 @@ private slots:
         pPreview->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), pPreview);
 
-        g_cardList.first()->SetName(QStringLiteral("东门"));
+        doc.GetProject().GetCardList().first()->SetName(QStringLiteral("东门"));
         QVERIFY(main.isWindowModified());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(KxTestRead(strProject).contains("<nm>东门</nm>"));
         QVERIFY(!main.isWindowModified());
         QVERIFY(pPreview->isVisible());
-        CKxProject::Instance().SetPath(QString());
+        m_pFix->Project().SetPath(QString());
     }
 
     // A place that cannot be written is said, not passed over: the file and
@@ -383,19 +383,20 @@ private slots:
         QTemporaryDir dir;
         ScanLanguageFiles(dir.path());
         g_langManager.ClearStrings();
-        CKX_GSMDlg main(dir.path());
+        CKX_GSMDlg main(m_pFix->Project(), dir.path());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCoreApplication::processEvents();
-        QVERIFY(g_pCurCard);
+        QVERIFY(m_pFix->Project().GetCurCard());
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QTest::keyClick(&main, Qt::Key_F5);
         auto* pPreview = main.findChild<CDlgPreview*>();
         QVERIFY(pPreview);
         QTRY_VERIFY(pPreview->isVisible());
-        QVERIFY(pPreview->windowTitle().contains(g_pCurCard->GetName()));
-        CSignRenderer renderer(SignScreenOf(*g_pCurCard), SignMessagesOf(*g_pCurCard, true));
+        QVERIFY(pPreview->windowTitle().contains(m_pFix->Project().GetCurCard()->GetName()));
+        CSignRenderer renderer(SignScreenOf(*m_pFix->Project().GetCurCard()),
+                               SignMessagesOf(*m_pFix->Project().GetCurCard(), true));
         QImage expected;
         renderer.RenderShown(&expected, QDateTime::currentDateTime());
         QCOMPARE(pPreview->View()->ShownFrame(), expected);

@@ -54,21 +54,23 @@ private slots:
     void initTestCase() { qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8()); }
     void init()
     {
-        m_pFix = std::make_unique<CPanelFixture>();
+        // The document owns the project the window shows.
+        m_pDoc = std::make_unique<CProjectDocument>();
+        m_pFix = std::make_unique<CPanelFixture>(&m_pDoc->GetProject());
         m_pDir = std::make_unique<QTemporaryDir>();
         ScanLanguageFiles(m_pDir->path());
         g_langManager.ClearStrings();
         g_nLang = 2;
         g_bUnlocked = 0;
-        g_pCurCard = nullptr;
+        m_pFix->Project().SetCurCard(nullptr);
     }
     void cleanup()
     {
         EndWatches();
         m_pDlg.reset();
-        m_pDoc.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_pFix.reset();
+        m_pDoc.reset();
     }
 
     // Only the box that ends the send carries the button: the card's box
@@ -92,10 +94,9 @@ private slots:
         AddPage(m_pFix->Card(), QStringLiteral("一"));
         auto* pCard2 = new CGsmCard;
         pCard2->SetName(QStringLiteral("仓库"));
-        g_cardList.append(pCard2);
+        m_pFix->Project().AddCard(pCard2);
         AddPage(pCard2, QStringLiteral("二"));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDir->path());
-        m_pDoc = std::make_unique<CProjectDocument>();
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
@@ -177,7 +178,7 @@ private slots:
         // A second card, not sent after the first one failed.
         auto* pLater = new CGsmCard;
         pLater->SetName(QStringLiteral("later"));
-        g_cardList.append(pLater);
+        m_pFix->Project().AddCard(pLater);
         AddPage(pLater, QStringLiteral("x"));
         int nFirst = 0;
         auto answer = CardAnswers();
@@ -191,7 +192,7 @@ private slots:
             return answer(written);
         };
         CSendFlow flow;
-        QCOMPARE(flow.SendCheckedCards(g_cardList), KxProjectSend::Failed);
+        QCOMPARE(flow.SendCheckedCards(m_pFix->Project().GetCardList()), KxProjectSend::Failed);
 
         CDlgSendReport dlg(flow.GetReport());
         dlg.show();

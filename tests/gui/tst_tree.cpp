@@ -39,6 +39,7 @@ class TestTree : public QObject
 {
     Q_OBJECT
 
+    CKxProject m_project;
     std::unique_ptr<CDlgLeft> m_pLeft;
 
     QTreeWidget* Tree() const { return m_pLeft->GetTree(); }
@@ -46,7 +47,7 @@ class TestTree : public QObject
 
     void Open()
     {
-        m_pLeft = std::make_unique<CDlgLeft>(nullptr);
+        m_pLeft = std::make_unique<CDlgLeft>(m_project, nullptr);
         m_pLeft->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pLeft.get()));
         m_pLeft->Rebuild();
@@ -77,17 +78,17 @@ private slots:
         qRegisterMetaType<CGsmCard*>();
         qRegisterMetaType<CGsmPage*>();
     }
-    void init() { RemoveAllCards(); }
+    void init() { m_project.RemoveAllCards(); }
     void cleanup()
     {
         m_pLeft.reset();
-        RemoveAllCards();
+        m_project.RemoveAllCards();
     }
 
     void fillMirrorsTheProject()
     {
-        CGsmCard* pCard1 = AddCard(2);
-        CGsmCard* pCard2 = AddCard(0);
+        CGsmCard* pCard1 = AddCard(m_project, 2);
+        CGsmCard* pCard2 = AddCard(m_project, 0);
         pCard1->GetPageList()[1]->SetChecked(0);
         pCard2->SetChecked(0);
         Open();
@@ -109,14 +110,14 @@ private slots:
     // no text) shows its name, and showing it changes nothing in the project.
     void messageWithoutCaptionShowsItsName()
     {
-        CGsmCard* pCard = AddCard(1);
+        CGsmCard* pCard = AddCard(m_project, 1);
         CGsmPage* pPage = pCard->GetPageList()[0];
         pPage->SetCaption(QString());
-        CKxProject::Instance().SetModified(false);
+        m_project.SetModified(false);
         Open();
         QCOMPARE(Labels(CardItem(0)), QStringList{pPage->GetName()});
         QVERIFY(pPage->GetCaption().isEmpty());
-        QVERIFY(!CKxProject::Instance().IsModified());
+        QVERIFY(!m_project.IsModified());
 
         pPage->SetContent(QString());
         pPage->UpdateCaption();
@@ -126,8 +127,8 @@ private slots:
 
     void fillWithoutMessagesSelectsLastCard()
     {
-        AddCard(0);
-        CGsmCard* pLast = AddCard(0);
+        AddCard(m_project, 0);
+        CGsmCard* pLast = AddCard(m_project, 0);
         Open();
         QCOMPARE(m_pLeft->GetSelectionKind(), int(CDlgLeft::CardItem));
         QCOMPARE(m_pLeft->GetSelectedCard(), pLast);
@@ -135,14 +136,14 @@ private slots:
 
     void addCardAndMessage()
     {
-        CGsmCard* pCard1 = AddCard(1);
-        AddCard(0);
+        CGsmCard* pCard1 = AddCard(m_project, 1);
+        AddCard(m_project, 0);
         Open();
         QSignalSpy spy(m_pLeft.get(), &CDlgLeft::treeSelected);
 
         m_pLeft->AddCard();
-        QCOMPARE(g_cardList.size(), 3);
-        CGsmCard* pNew = g_cardList.last();
+        QCOMPARE(m_project.GetCardCount(), 3);
+        CGsmCard* pNew = m_project.GetCardList().last();
         QCOMPARE(CardItem(2)->text(0), pNew->GetName());
         QCOMPARE(CardItem(2)->checkState(0), Qt::Checked);
         QCOMPARE(m_pLeft->GetSelectedCard(), pNew);
@@ -171,8 +172,8 @@ private slots:
 
     void deleteItems()
     {
-        CGsmCard* pCard1 = AddCard(2);
-        CGsmCard* pCard2 = AddCard(3);
+        CGsmCard* pCard1 = AddCard(m_project, 2);
+        CGsmCard* pCard2 = AddCard(m_project, 3);
         Open();
         // Every report names a record that still exists.
         QList<CGsmCard*> reported;
@@ -180,7 +181,7 @@ private slots:
                 [&](int, CGsmCard* pCard, CGsmPage*)
                 {
                     if (pCard)
-                        QVERIFY(g_cardList.contains(pCard));
+                        QVERIFY(m_project.GetCardList().contains(pCard));
                     reported << pCard;
                 });
 
@@ -196,7 +197,7 @@ private slots:
         Tree()->setCurrentItem(CardItem(1));
         reported.clear();
         m_pLeft->DeleteItem();
-        QCOMPARE(g_cardList, QList<CGsmCard*>{pCard1});
+        QCOMPARE(m_project.GetCardList(), QList<CGsmCard*>{pCard1});
         QCOMPARE(Tree()->topLevelItemCount(), 1);
         QVERIFY(!reported.isEmpty());
         QVERIFY(!reported.contains(pCard2));
@@ -204,13 +205,13 @@ private slots:
         // The last card stays.
         Tree()->setCurrentItem(CardItem(0));
         m_pLeft->DeleteItem();
-        QCOMPARE(g_cardList.size(), 1);
+        QCOMPARE(m_project.GetCardCount(), 1);
         QCOMPARE(Tree()->topLevelItemCount(), 1);
     }
 
     void moveUpAndDown()
     {
-        CGsmCard* pCard = AddCard(3);
+        CGsmCard* pCard = AddCard(m_project, 3);
         Open();
         const QList<CGsmPage*> before = pCard->GetPageList();
         before[0]->SetChecked(0);
@@ -258,8 +259,8 @@ private slots:
     {
         QFETCH(int, nKey);
         QFETCH(int, nSelected);
-        AddCard(2);
-        CGsmCard* pCard = AddCard(2);
+        AddCard(m_project, 2);
+        CGsmCard* pCard = AddCard(m_project, 2);
         Open();
         const QList<CGsmPage*> before = pCard->GetPageList();
         QTreeWidgetItem* pItem = nSelected < 0 ? CardItem(1) : CardItem(1)->child(nSelected);
@@ -274,9 +275,9 @@ private slots:
     // Rows of Latin and of Chinese text stand equally tall.
     void rowsOfOneHeight()
     {
-        CGsmCard* pCard = AddCard(1);
+        CGsmCard* pCard = AddCard(m_project, 1);
         pCard->SetName(QStringLiteral("Ax"));
-        AddCard(1)->SetName(QStringLiteral("东门"));
+        AddCard(m_project, 1)->SetName(QStringLiteral("东门"));
         Open();
         Tree()->expandAll();
         QList<int> heights;
@@ -294,8 +295,8 @@ private slots:
     void cardBoxCarriesItsMessages()
     {
         QFETCH(bool, keyboard);
-        CGsmCard* pCard = AddCard(2);
-        AddCard(1);
+        CGsmCard* pCard = AddCard(m_project, 2);
+        AddCard(m_project, 1);
         Open();
         QTreeWidgetItem* pCardItem = CardItem(0);
         auto toggle = [&](QTreeWidgetItem* pItem)
@@ -319,7 +320,7 @@ private slots:
         QCOMPARE(pCardItem->child(1)->checkState(0), Qt::Unchecked);
         QCOMPARE(m_pLeft->GetSelectedCard(), pCard);
         // The other card is untouched.
-        QCOMPARE(g_cardList[1]->GetPageList()[0]->IsChecked(), 1);
+        QCOMPARE(m_project.GetCardList()[1]->GetPageList()[0]->IsChecked(), 1);
 
         // A message's box changes that message only.
         pCardItem->setExpanded(true);
@@ -338,8 +339,8 @@ private slots:
 
     void clickOnTextChangesNoFlag()
     {
-        CGsmCard* pCard = AddCard(1);
-        AddCard(0);
+        CGsmCard* pCard = AddCard(m_project, 1);
+        AddCard(m_project, 0);
         Open();
         const QRect rc = Tree()->visualItemRect(CardItem(0));
         QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
@@ -363,11 +364,11 @@ private slots:
     {
         QFETCH(int, nCard);
         QFETCH(bool, bMoveWhileHeld);
-        AddCard(3);
-        AddCard(2);
-        AddCard(1);
+        AddCard(m_project, 3);
+        AddCard(m_project, 2);
+        AddCard(m_project, 1);
         Open();
-        CGsmCard* pTarget = g_cardList[nCard];
+        CGsmCard* pTarget = m_project.GetCardList()[nCard];
         Tree()->setCurrentItem(CardItem(0)->child(1));
         QVERIFY(CardItem(0)->isExpanded() && !CardItem(nCard)->isExpanded());
         QSignalSpy spy(m_pLeft.get(), &CDlgLeft::treeSelected);
@@ -404,8 +405,8 @@ private slots:
     // one of the tree's children, named for what it sets.
     void rowsThroughTheAccessibleInterface()
     {
-        CGsmCard* pCard = AddCard(2);
-        AddCard(1);
+        CGsmCard* pCard = AddCard(m_project, 2);
+        AddCard(m_project, 1);
         Open();
         Tree()->setCurrentItem(CardItem(0));
         QAccessibleInterface* pTree = QAccessible::queryAccessibleInterface(Tree());
@@ -447,7 +448,7 @@ private slots:
 
     void renameCardsOnly()
     {
-        CGsmCard* pCard = AddCard(1);
+        CGsmCard* pCard = AddCard(m_project, 1);
         Open();
         QVERIFY(!(CardItem(0)->child(0)->flags() & Qt::ItemIsEditable));
         QVERIFY(CardItem(0)->flags() & Qt::ItemIsEditable);
@@ -497,7 +498,7 @@ private slots:
 
     void refreshLabel()
     {
-        CGsmCard* pCard = AddCard(1);
+        CGsmCard* pCard = AddCard(m_project, 1);
         Open();
         CGsmPage* pPage = pCard->GetPageList()[0];
         pPage->SetContent(QStringLiteral("新的内容很长很长"));

@@ -2,18 +2,19 @@
 
 // Cards for the project tree's tests, made as the tree would find them.
 
-#include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/KxProject.h"
 
 #include <QString>
 
-// A card named "卡<n>" with nPages messages "内容0".., appended to the card list.
-inline CGsmCard* AddCard(int nPages)
+// A card named "卡<n>" with nPages messages "内容0".., appended to the
+// project's card list.
+inline CGsmCard* AddCard(CKxProject& project, int nPages)
 {
     auto* pCard = new CGsmCard;
-    g_cardList.append(pCard);
-    pCard->SetName(QStringLiteral("卡%1").arg(g_cardList.size()));
+    project.AddCard(pCard);
+    pCard->SetName(QStringLiteral("卡%1").arg(project.GetCardCount()));
     for (int i = 0; i < nPages; ++i)
     {
         auto* pPage = new CGsmPage(pCard);

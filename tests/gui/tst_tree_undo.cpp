@@ -29,26 +29,26 @@ namespace
 {
 // Three cards: the first with three messages, the second unticked with two
 // zones and two messages of which one is ticked, the third without messages.
-void MakeProject()
+void MakeProject(CKxProject& project)
 {
-    CGsmCard* pCard1 = AddCard(3);
+    CGsmCard* pCard1 = AddCard(project, 3);
     pCard1->GetPageList()[1]->SetChecked(0);
-    CGsmCard* pCard2 = AddCard(2);
+    CGsmCard* pCard2 = AddCard(project, 2);
     pCard2->SetChecked(0);
     pCard2->GetPageList()[0]->SetChecked(0);
     pCard2->SetWidth(128);
     auto* pZone = new CDivObj;
     pCard2->AddZone(pZone);
     pZone->SetX(64);
-    AddCard(0);
+    AddCard(project, 0);
 }
 
 // The project's records in order, to tell that undo brings back the same
 // ones rather than look-alikes.
-QList<const void*> Records()
+QList<const void*> Records(const CKxProject& project)
 {
     QList<const void*> records;
-    for (const CGsmCard* pCard : std::as_const(g_cardList))
+    for (const CGsmCard* pCard : project.GetCardList())
     {
         records << pCard;
         for (const CGsmPage* pPage : pCard->GetPageList())
@@ -81,6 +81,7 @@ class TestTreeUndo : public QObject
 {
     Q_OBJECT
 
+    CKxProject m_project;
     std::unique_ptr<QWidget> m_pWindow;
     CDlgLeft* m_pLeft = nullptr;
     QPushButton* m_pButton = nullptr;
@@ -95,7 +96,7 @@ class TestTreeUndo : public QObject
     {
         m_pWindow = std::make_unique<QWidget>();
         auto* pLayout = new QVBoxLayout(m_pWindow.get());
-        m_pLeft = new CDlgLeft(m_pWindow.get());
+        m_pLeft = new CDlgLeft(m_project, m_pWindow.get());
         m_pButton = new QPushButton(QStringLiteral("button"), m_pWindow.get());
         m_pEdit = new QLineEdit(m_pWindow.get());
         pLayout->addWidget(m_pLeft);
@@ -126,10 +127,10 @@ class TestTreeUndo : public QObject
     // card labels, and every box as its record's tick.
     void VerifyTreeMirrorsProject()
     {
-        QCOMPARE(Tree()->topLevelItemCount(), g_cardList.size());
-        for (int i = 0; i < g_cardList.size(); ++i)
+        QCOMPARE(Tree()->topLevelItemCount(), m_project.GetCardCount());
+        for (int i = 0; i < m_project.GetCardCount(); ++i)
         {
-            const CGsmCard* pCard = g_cardList[i];
+            const CGsmCard* pCard = m_project.GetCardList()[i];
             QTreeWidgetItem* pItem = CardItem(i);
             QCOMPARE(m_pLeft->FindItem(pCard), pItem);
             QCOMPARE(pItem->text(0), pCard->GetName());
@@ -148,8 +149,8 @@ class TestTreeUndo : public QObject
     // Carries out one tree action the way a user would.
     void Perform(Action eAction)
     {
-        CGsmCard* pCard1 = g_cardList[0];
-        CGsmCard* pCard2 = g_cardList[1];
+        CGsmCard* pCard1 = m_project.GetCardList()[0];
+        CGsmCard* pCard2 = m_project.GetCardList()[1];
         switch (eAction)
         {
         case AddCardAction:
@@ -211,12 +212,12 @@ private slots:
         qRegisterMetaType<CGsmCard*>();
         qRegisterMetaType<CGsmPage*>();
     }
-    void init() { RemoveAllCards(); }
+    void init() { m_project.RemoveAllCards(); }
     void cleanup()
     {
         m_pWindow.reset();
-        RemoveAllCards();
-        QCOMPARE(CKxProject::Instance().Cards().size(), 0);
+        m_project.RemoveAllCards();
+        QCOMPARE(m_project.GetCardCount(), 0);
     }
 
     void undoAndRedoEveryAction_data()
@@ -237,17 +238,17 @@ private slots:
     void undoAndRedoEveryAction()
     {
         QFETCH(Action, eAction);
-        MakeProject();
+        MakeProject(m_project);
         Open();
-        CKxProject& project = CKxProject::Instance();
-        const QByteArray before = ProjectToBytes();
-        const QList<const void*> recordsBefore = Records();
+        CKxProject& project = m_project;
+        const QByteArray before = ProjectToBytes(m_project);
+        const QList<const void*> recordsBefore = Records(m_project);
         project.SetModified(false);
         QSignalSpy changed(&project, &CKxProject::changed);
 
         Perform(eAction);
-        const QByteArray after = ProjectToBytes();
-        const QList<const void*> recordsAfter = Records();
+        const QByteArray after = ProjectToBytes(m_project);
+        const QList<const void*> recordsAfter = Records(m_project);
         QVERIFY(after != before);
         QVERIFY(project.IsModified());
         QVERIFY(!changed.isEmpty());
@@ -260,8 +261,8 @@ private slots:
             project.SetModified(false);
             changed.clear();
             Undo();
-            QCOMPARE(ProjectToBytes(), before);
-            QCOMPARE(Records(), recordsBefore);
+            QCOMPARE(ProjectToBytes(m_project), before);
+            QCOMPARE(Records(m_project), recordsBefore);
             QVERIFY(project.IsModified());
             QVERIFY(!changed.isEmpty());
             VerifyTreeMirrorsProject();
@@ -269,8 +270,8 @@ private slots:
             // Ctrl+Shift+Z does it again, to the same records.
             project.SetModified(false);
             Redo();
-            QCOMPARE(ProjectToBytes(), after);
-            QCOMPARE(Records(), recordsAfter);
+            QCOMPARE(ProjectToBytes(m_project), after);
+            QCOMPARE(Records(m_project), recordsAfter);
             QVERIFY(project.IsModified());
             VerifyTreeMirrorsProject();
         }
@@ -278,32 +279,32 @@ private slots:
 
     void deletedCardComesBackInPlace()
     {
-        MakeProject();
-        CGsmCard* pCard = g_cardList[1];
+        MakeProject(m_project);
+        CGsmCard* pCard = m_project.GetCardList()[1];
         const QList<CGsmPage*> pages = pCard->GetPageList();
         Open();
         Select(pCard);
-        g_pCurCard = pCard;
+        m_project.SetCurCard(pCard);
         QList<CGsmCard*> reported;
         connect(m_pLeft, &CDlgLeft::treeSelected, this,
                 [&](int, CGsmCard* pReported, CGsmPage*)
                 {
                     // Never a card that is out of the project.
-                    QVERIFY(!pReported || g_cardList.contains(pReported));
+                    QVERIFY(!pReported || m_project.GetCardList().contains(pReported));
                     reported << pReported;
                 });
 
         Key(Qt::Key_Delete);
-        QVERIFY(!g_cardList.contains(pCard));
-        QVERIFY(g_pCurCard != pCard);
+        QVERIFY(!m_project.GetCardList().contains(pCard));
+        QVERIFY(m_project.GetCurCard() != pCard);
         QCOMPARE(Tree()->topLevelItemCount(), 2);
         QVERIFY(!m_pLeft->FindItem(pCard));
         // The card that took its place is selected.
-        QCOMPARE(m_pLeft->GetSelectedCard(), g_cardList[1]);
-        QCOMPARE(reported.last(), g_cardList[1]);
+        QCOMPARE(m_pLeft->GetSelectedCard(), m_project.GetCardList()[1]);
+        QCOMPARE(reported.last(), m_project.GetCardList()[1]);
 
         Undo();
-        QCOMPARE(g_cardList.indexOf(pCard), 1);
+        QCOMPARE(m_project.GetCardList().indexOf(pCard), 1);
         QCOMPARE(pCard->GetPageList(), pages);
         QCOMPARE(pCard->GetZoneCount(), 2);
         QCOMPARE(pCard->IsChecked(), 0);
@@ -318,26 +319,26 @@ private slots:
         QVERIFY(CardItem(1)->isExpanded());
 
         // The last card is never deleted, so there is nothing to undo.
-        RemoveAllCards();
-        AddCard(1);
+        m_project.RemoveAllCards();
+        AddCard(m_project, 1);
         m_pLeft->Rebuild();
-        Select(g_cardList[0]);
+        Select(m_project.GetCardList()[0]);
         Key(Qt::Key_Delete);
-        QCOMPARE(g_cardList.size(), 1);
+        QCOMPARE(m_project.GetCardCount(), 1);
         QCOMPARE(Stack()->count(), 0);
     }
 
     void duplicateCard()
     {
-        MakeProject();
-        CGsmCard* pCard = g_cardList[1];
+        MakeProject(m_project);
+        CGsmCard* pCard = m_project.GetCardList()[1];
         Open();
         Select(pCard);
         Key(Qt::Key_D, Qt::ControlModifier);
 
         // Right after the original, named as a new card, with everything else.
-        QCOMPARE(g_cardList.size(), 4);
-        CGsmCard* pCopy = g_cardList[2];
+        QCOMPARE(m_project.GetCardCount(), 4);
+        CGsmCard* pCopy = m_project.GetCardList()[2];
         QCOMPARE(pCopy->GetName(), QStringLiteral("控制卡4"));
         QCOMPARE(pCopy->GetWidth(), 128);
         QCOMPARE(pCopy->GetZoneCount(), 2);
@@ -361,14 +362,14 @@ private slots:
 
         // Undone, the original is selected again.
         Undo();
-        QCOMPARE(g_cardList.size(), 3);
+        QCOMPARE(m_project.GetCardCount(), 3);
         QCOMPARE(m_pLeft->GetSelectedCard(), pCard);
     }
 
     void duplicateMessage()
     {
-        MakeProject();
-        CGsmCard* pCard = g_cardList[0];
+        MakeProject(m_project);
+        CGsmCard* pCard = m_project.GetCardList()[0];
         CGsmPage* pPage = pCard->GetPageList()[1];
         pPage->SetType(2);
         pPage->SetEffect(7);
@@ -399,8 +400,8 @@ private slots:
     // A card's box carries its messages; undo gives each its own tick back.
     void untickedCardComesBackWithMixedTicks()
     {
-        MakeProject();
-        CGsmCard* pCard = g_cardList[0]; // messages ticked, unticked, ticked
+        MakeProject(m_project);
+        CGsmCard* pCard = m_project.GetCardList()[0]; // messages ticked, unticked, ticked
         Open();
         Select(pCard);
         Key(Qt::Key_Space);
@@ -419,25 +420,25 @@ private slots:
     // Several steps back and forth, and a new step drops what was undone.
     void historyInOrder()
     {
-        MakeProject();
+        MakeProject(m_project);
         Open();
-        const QByteArray start = ProjectToBytes();
-        Select(g_cardList[0]->GetPageList()[0]);
+        const QByteArray start = ProjectToBytes(m_project);
+        Select(m_project.GetCardList()[0]->GetPageList()[0]);
         Key(Qt::Key_Down, Qt::ControlModifier);
         Key(Qt::Key_Down, Qt::ControlModifier);
         Key(Qt::Key_D, Qt::ControlModifier);
         Key(Qt::Key_Delete);
         m_pLeft->AddCard();
         QCOMPARE(Stack()->count(), 5);
-        const QByteArray end = ProjectToBytes();
+        const QByteArray end = ProjectToBytes(m_project);
         for (int i = 0; i < 5; ++i)
             Undo();
-        QCOMPARE(ProjectToBytes(), start);
+        QCOMPARE(ProjectToBytes(m_project), start);
         Undo(); // nothing left: nothing happens
-        QCOMPARE(ProjectToBytes(), start);
+        QCOMPARE(ProjectToBytes(m_project), start);
         for (int i = 0; i < 5; ++i)
             Redo();
-        QCOMPARE(ProjectToBytes(), end);
+        QCOMPARE(ProjectToBytes(m_project), end);
         VerifyTreeMirrorsProject();
 
         Undo();
@@ -452,21 +453,21 @@ private slots:
     // text field (its own text's undo) and while the tree is hidden.
     void keysReachTheTreeFromTheWindow()
     {
-        MakeProject();
+        MakeProject(m_project);
         Open();
         m_pLeft->AddCard();
-        QCOMPARE(g_cardList.size(), 4);
+        QCOMPARE(m_project.GetCardCount(), 4);
 
         m_pButton->setFocus();
         QTest::keyClick(m_pButton, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(g_cardList.size(), 3);
+        QCOMPARE(m_project.GetCardCount(), 3);
         QTest::keyClick(m_pButton, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(g_cardList.size(), 4);
+        QCOMPARE(m_project.GetCardCount(), 4);
 
         m_pEdit->setFocus();
         QTest::keyClicks(m_pEdit, QStringLiteral("abc"));
         QTest::keyClick(m_pEdit, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(g_cardList.size(), 4);
+        QCOMPARE(m_project.GetCardCount(), 4);
         QCOMPARE(m_pEdit->text(), QString());
 
         // Keys of the tree's own edits need the tree's focus: Delete in the
@@ -474,17 +475,17 @@ private slots:
         m_pEdit->setText(QStringLiteral("abc"));
         m_pEdit->setCursorPosition(0);
         QTest::keyClick(m_pEdit, Qt::Key_Delete);
-        QCOMPARE(g_cardList.size(), 4);
+        QCOMPARE(m_project.GetCardCount(), 4);
         QCOMPARE(m_pEdit->text(), QStringLiteral("bc"));
 
         m_pLeft->hide();
         m_pButton->setFocus();
         QTest::keyClick(m_pButton, Qt::Key_Z, Qt::ControlModifier);
         m_pLeft->Undo(); // a menu elsewhere is refused as well
-        QCOMPARE(g_cardList.size(), 4);
+        QCOMPARE(m_project.GetCardCount(), 4);
         m_pLeft->show();
         m_pLeft->Undo();
-        QCOMPARE(g_cardList.size(), 3);
+        QCOMPARE(m_project.GetCardCount(), 3);
     }
 
     void contextMenu_data()
@@ -496,9 +497,9 @@ private slots:
     void contextMenu()
     {
         QFETCH(bool, bShiftF10);
-        MakeProject();
+        MakeProject(m_project);
         Open();
-        CGsmPage* pPage = g_cardList[0]->GetPageList()[2];
+        CGsmPage* pPage = m_project.GetCardList()[0]->GetPageList()[2];
         Select(pPage);
         if (bShiftF10)
         {
@@ -541,23 +542,23 @@ private slots:
             QTest::keyClick(pMenu, Qt::Key_Down);
         QTest::keyClick(pMenu, Qt::Key_Return);
         QTRY_VERIFY(!pMenu->isVisible());
-        QCOMPARE(g_cardList[0]->GetPageList()[1], pPage);
+        QCOMPARE(m_project.GetCardList()[0]->GetPageList()[1], pPage);
         QCOMPARE(m_pLeft->GetSelectedPage(), pPage);
 
         // The undo entry names the step it takes back.
         QCOMPARE(m_pLeft->GetUndoAction()->text(), QStringLiteral("撤销“上移”"));
         QVERIFY(m_pLeft->GetUndoAction()->isEnabled());
         m_pLeft->GetUndoAction()->trigger();
-        QCOMPARE(g_cardList[0]->GetPageList()[2], pPage);
+        QCOMPARE(m_project.GetCardList()[0]->GetPageList()[2], pPage);
         QCOMPARE(m_pLeft->GetRedoAction()->text(), QStringLiteral("重做“上移”"));
     }
 
     // A right click picks the row it is on and opens the menu for it.
     void rightClickMenu()
     {
-        MakeProject();
+        MakeProject(m_project);
         Open();
-        CGsmCard* pCard = g_cardList[0]; // closed: the fill opened the second
+        CGsmCard* pCard = m_project.GetCardList()[0]; // closed: the fill opened the second
         QTreeWidgetItem* pItem = m_pLeft->FindItem(pCard);
         QVERIFY(!pItem->isExpanded());
         const QPoint pt = Tree()->visualItemRect(pItem).center();
@@ -580,8 +581,8 @@ private slots:
         QVERIFY(pDuplicate->isEnabled());
         QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pDuplicate).center());
         QTRY_VERIFY(!pMenu->isVisible());
-        QCOMPARE(g_cardList.size(), 4);
-        QCOMPARE(m_pLeft->GetSelectedCard(), g_cardList[1]);
+        QCOMPARE(m_project.GetCardCount(), 4);
+        QCOMPARE(m_pLeft->GetSelectedCard(), m_project.GetCardList()[1]);
         QVERIFY(CardItem(1)->isExpanded() && !CardItem(0)->isExpanded());
     }
 
@@ -589,27 +590,27 @@ private slots:
     // project (every card destroyed) takes it away.
     void historyOutlivesThePanelNotTheProject()
     {
-        MakeProject();
+        MakeProject(m_project);
         Open();
-        Select(g_cardList[1]);
+        Select(m_project.GetCardList()[1]);
         Key(Qt::Key_Delete);
-        QCOMPARE(g_cardList.size(), 2);
+        QCOMPARE(m_project.GetCardCount(), 2);
 
         m_pWindow.reset();
         Open();
         Undo();
-        QCOMPARE(g_cardList.size(), 3);
+        QCOMPARE(m_project.GetCardCount(), 3);
         VerifyTreeMirrorsProject();
         Redo();
         QCOMPARE(Stack()->count(), 1);
 
         // The removed card is held by the step; the new project frees it.
-        RemoveAllCards();
+        m_project.RemoveAllCards();
         QCOMPARE(Stack()->count(), 0);
-        AddCard(2);
+        AddCard(m_project, 2);
         m_pLeft->Rebuild();
         VerifyTreeMirrorsProject();
-        QCOMPARE(m_pLeft->GetSelectedPage(), g_cardList[0]->GetPageList()[1]);
+        QCOMPARE(m_pLeft->GetSelectedPage(), m_project.GetCardList()[0]->GetPageList()[1]);
     }
 };
 
