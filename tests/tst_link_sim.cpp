@@ -6,6 +6,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/SendFlow.h"
 #include "Pub/KxIO.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -66,10 +67,10 @@ private slots:
         card.SetWidth(128);
         QString strCmd;
         const int nLength = card.BuildScreenCommand(&strCmd);
-        QCOMPARE(card.SendCommand(strCmd, nLength), 1);
+        QCOMPARE(CSendFlow().SendCommand(card, strCmd, nLength), 1);
         QCOMPARE(m_lstBoxes, QStringList{QStringLiteral("指令执行成功!")});
-        QCOMPARE(card.GetLink().GetPort(), sim.LinkPath());
-        QVERIFY(!card.GetLink().IsOpen());
+        // The card remembers where it was found, for the next send.
+        QCOMPARE(card.GetPort(), sim.LinkPath());
 
         const QJsonObject state = sim.State();
         QCOMPARE(
@@ -91,7 +92,7 @@ private slots:
         QString strCmd;
         BuildVersionCommand(&strCmd);
         char szReply[64] = {};
-        QCOMPARE(card.SendCommand(strCmd, int(strCmd.size()), szReply, 63), 1);
+        QCOMPARE(CSendFlow().SendCommand(card, strCmd, int(strCmd.size()), szReply, 63), 1);
         QCOMPARE(QByteArray(szReply), QByteArray("VER:VI-DAR RI-ZOR-O21 V5.5"));
 
         const QStringList log = sim.LogLines();
@@ -118,7 +119,7 @@ private slots:
         QStringList commands;
         for (CGsmPage* p : card.GetPageList())
             p->BuildCommands(&commands, int(commands.size()));
-        QCOMPARE(card.SendCommandList(&commands), 1);
+        QCOMPARE(CSendFlow().SendCommandList(card, &commands), 1);
         QCOMPARE(m_lstBoxes, QStringList{QStringLiteral("指令执行成功!")});
 
         const QJsonObject messages = sim.State().value(QStringLiteral("messages")).toObject();
@@ -157,7 +158,7 @@ private slots:
         CGsmCard card;
         QString strCmd;
         BuildVersionCommand(&strCmd);
-        QCOMPARE(card.SendCommand(strCmd, int(strCmd.size())), 0);
+        QCOMPARE(CSendFlow().SendCommand(card, strCmd, int(strCmd.size())), 0);
         QCOMPARE(m_lstBoxes, QStringList{QStringLiteral("未能在串口出找到通信设备!\r\n") +
                                          m_dir.filePath(QStringLiteral("missing")) +
                                          QStringLiteral(": 设备不存在。\r\n") + sim.LinkPath() +

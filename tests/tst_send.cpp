@@ -7,6 +7,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectSend.h"
+#include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxMsgBox.h"
@@ -138,7 +139,7 @@ private slots:
         Setup(mode, [failing](const QString& strText)
               { return failing.contains(strText) ? QByteArray("E:002") : QByteArray("E:000"); });
 
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), result);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 3), result);
         QCOMPARE(Sent(), sent);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].strText, box);
@@ -149,11 +150,11 @@ private slots:
     void sendCommandNothingToSend()
     {
         Setup(0, [](const QString&) { return QByteArray("E:000"); });
-        QCOMPARE(m_pCard->SendCommand(QString(), 0), 0);
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 0), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QString(), 0), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 0), 0);
         QVERIFY(m_boxes.isEmpty());
         QCOMPARE(m_pDev->writes.size(), 0);
-        QCOMPARE(m_pCard->SendCommandList(nullptr), 0);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, nullptr), 0);
         QVERIFY(m_boxes.isEmpty());
     }
 
@@ -175,8 +176,8 @@ private slots:
             m_pCard->SetDtuPhones(dtu);
         Setup(mode, [](const QString&) { return QByteArray("E:000"); });
         const QStringList list{QStringLiteral("ONE")};
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
-        QCOMPARE(m_pCard->SendCommandList(&list), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), 0);
         QCOMPARE(m_pDev->nOpens, 0);
         QCOMPARE(m_boxes.size(), 2);
         for (const Box& box : m_boxes)
@@ -195,10 +196,10 @@ private slots:
         // not show the first reply as if the silent card had sent it.
         bool bSilent = false;
         Setup(0, [&](const QString&) { return bSilent ? QByteArray() : QByteArray("E:002"); });
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 3), 0);
         QCOMPARE(m_boxes[0].strText, kCard + kE002 + QStringLiteral(" E:002"));
         bSilent = true;
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 3), 0);
         QCOMPARE(m_boxes[1].strText, kCard + kCommError + u' ');
     }
 
@@ -206,9 +207,9 @@ private slots:
     {
         m_pWorld->m_lstPorts = {QStringLiteral("/dev/ttyUSB0")};
         m_pWorld->Add(QStringLiteral("/dev/ttyUSB0"))->strOpenError = QStringLiteral("没有权限。");
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 3), 0);
         const QStringList noCommands;
-        QCOMPARE(m_pCard->SendCommandList(&noCommands), 0);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &noCommands), 0);
         QCOMPARE(m_boxes.size(), 2);
         for (const Box& box : m_boxes)
         {
@@ -222,7 +223,7 @@ private slots:
     {
         Setup(0, [](const QString&) { return QByteArray(); });
         m_pDev->fnAnswer = nullptr;
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("CMD"), 3), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("CMD"), 3), 0);
         QCOMPARE(m_boxes[0].strText, kCommError);
         QCOMPARE(m_boxes[0].icon, KxMsgIcon::Error);
     }
@@ -236,9 +237,12 @@ private slots:
                            CFakeAnswer{"VER:VI-DAR VI-DAD-A21 V2.3", 10}};
         char szReply[64] = {};
         const QString strQuery = KxVersionQuery();
-        QCOMPARE(m_pCard->SendCommand(strQuery, int(strQuery.size()), szReply, 63), 1);
+        CSendFlow flow;
+        QCOMPARE(flow.SendCommand(*m_pCard, strQuery, int(strQuery.size()), szReply, 63), 1);
         QCOMPARE(QByteArray(szReply), QByteArray("VER:VI-DAR VI-DAD-A21 V2.3"));
-        QCOMPARE(m_pCard->GetLink().GetReply(), QStringLiteral("VER:VI-DAR VI-DAD-A21 V2.3"));
+        // The flow's record holds the same reply as the link decoded it.
+        QCOMPARE(flow.GetReport().m_cards[0].targets[0].commands[0].attempts.last().ReplyText(),
+                 QStringLiteral("VER:VI-DAR VI-DAD-A21 V2.3"));
     }
 
     void dtuCommandTooLong()
@@ -246,7 +250,7 @@ private slots:
         m_pCard->SetDtuPhones(QStringLiteral("13800000000|139"));
         Setup(1, [](const QString&) { return QByteArray("E:000"); });
         const QString strCmd(500, u'A'); // fits behind 139, not behind the 11-digit number
-        QCOMPARE(m_pCard->SendCommand(strCmd, int(strCmd.size())), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, strCmd, int(strCmd.size())), 0);
         QCOMPARE(Sent(), QStringList{QStringLiteral("139,") + strCmd});
         QCOMPARE(m_boxes[0].strText, kCard + QStringLiteral("13800000000, ") + kCommError);
     }
@@ -299,7 +303,7 @@ private slots:
             m_pCard->SetDtuPhones(dtu);
         Setup(mode, [failing](const QString& strText)
               { return failing.contains(strText) ? QByteArray("E:002") : QByteArray("E:000"); });
-        QCOMPARE(m_pCard->SendCommandList(&list), result);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), result);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].strText, box);
         QCOMPARE(m_boxes[0].icon, KxMsgIcon::Information);
@@ -323,7 +327,7 @@ private slots:
             return fnNormal(written);
         };
         const QStringList list{QStringLiteral("ONE"), QStringLiteral("TWO")};
-        QCOMPARE(m_pCard->SendCommandList(&list), 1);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), 1);
         QCOMPARE(Sent(), (QStringList{QStringLiteral("ONE"), QStringLiteral("ONE"),
                                       QStringLiteral("TWO")}));
         QCOMPARE(m_boxes[0].strText, kSuccess);
@@ -371,7 +375,7 @@ private slots:
 
         const QStringList list{QStringLiteral("ONE"), QStringLiteral("TWO"),
                                QStringLiteral("THREE")};
-        QCOMPARE(m_pCard->SendCommandList(&list), 0);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), 0);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].strText, box);
         QCOMPARE(m_boxes[0].icon, KxMsgIcon::Information);
@@ -385,7 +389,7 @@ private slots:
               { return strText.startsWith(u"138") ? QByteArray("E:002") : QByteArray("E:000"); });
         int nWaits = 0;
         m_pWorld->m_clock.m_fnCancel = [&](int nMs) { return nMs == 3000 && ++nWaits == 2; };
-        QCOMPARE(m_pCard->SendCommand(QStringLiteral("LONGCOMMAND"), 11), 0);
+        QCOMPARE(CSendFlow().SendCommand(*m_pCard, QStringLiteral("LONGCOMMAND"), 11), 0);
         // Cancelled while 139 was under way: 139 still took it, 140 did not.
         QCOMPARE(m_boxes[0].strText,
                  kCard + QStringLiteral("发送已取消。\r\n138, ") + kE002 +
@@ -399,7 +403,7 @@ private slots:
         Setup(0, [](const QString&) { return QByteArray("E:000"); });
         m_pWorld->m_clock.m_fnCancel = [](int) { return true; };
         const QStringList list{QStringLiteral("ONE")};
-        QCOMPARE(m_pCard->SendCommandList(&list), 0);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), 0);
         // The probe under way finds the card; no command is started after it.
         QCOMPARE(m_boxes[0].strText,
                  kCard + QStringLiteral("发送已取消。\r\n1 条指令未发送，从 ONE 起。\r\n"));
@@ -415,7 +419,7 @@ private slots:
         m_pWorld->m_lstPorts = {QStringLiteral("Z"), QStringLiteral("A")};
         m_pWorld->m_clock.m_fnCancel = [](int) { return true; };
         const QStringList list{QStringLiteral("ONE")};
-        QCOMPARE(m_pCard->SendCommandList(&list), 0);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), 0);
         QCOMPARE(m_boxes[0].strText, QStringLiteral("发送已取消。\r\n没有发送任何指令。"));
         QCOMPARE(m_pDev->writes.size(), 0); // the card's port was never tried
     }
@@ -430,7 +434,7 @@ private slots:
         const CKxLinkEnv::CUse use(std::move(env));
         KxSetSendCard(2, 3);
         const QStringList list{QStringLiteral("ONE"), QStringLiteral("TWO")};
-        QCOMPARE(m_pCard->SendCommandList(&list), 1);
+        QCOMPARE(CSendFlow().SendCommandList(*m_pCard, &list), 1);
         QCOMPARE(steps.size(), 5); // the probe, then 2 x 2 exchanges
         QCOMPARE(steps[0].nCommand, 0);
         QCOMPARE(steps[0].strPort, QStringLiteral("A"));
@@ -463,7 +467,7 @@ private slots:
         second.AddPage(pBad);
         m_pCard->AddPage(new CGsmPage(m_pCard.get()));
 
-        QCOMPARE(SendCheckedCards({m_pCard.get(), &second}), KxProjectSend::Failed);
+        QCOMPARE(CSendFlow().SendCheckedCards({m_pCard.get(), &second}), KxProjectSend::Failed);
         QCOMPARE(m_boxes.size(), 2);
         QCOMPARE(m_boxes[0].strText, kSuccess);
         QVERIFY2(m_boxes[1].strText.startsWith(QStringLiteral("西门:\r\n") + kE002 +
@@ -484,8 +488,9 @@ private slots:
         m_pCard->AddPage(pPage);
         // A ticked card without ticked messages, an unticked card with one:
         // nothing to send, so nothing goes out and nothing says "done".
-        QCOMPARE(SendCheckedCards({m_pCard.get(), &unticked}), KxProjectSend::NothingToSend);
-        QCOMPARE(SendCheckedCards({}), KxProjectSend::NothingToSend);
+        QCOMPARE(CSendFlow().SendCheckedCards({m_pCard.get(), &unticked}),
+                 KxProjectSend::NothingToSend);
+        QCOMPARE(CSendFlow().SendCheckedCards({}), KxProjectSend::NothingToSend);
         QCOMPARE(m_pDev->nOpens, 0);
         QCOMPARE(m_boxes.size(), 2);
         QCOMPARE(m_boxes[0].strText, QStringLiteral("未选中内容!"));

@@ -5,7 +5,6 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
-#include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxTextCut.h"
@@ -15,7 +14,7 @@
 
 CGsmCard::CGsmCard() : CGsmCard(NewName(1)) {}
 
-CGsmCard::CGsmCard(const QString& strName) : m_link(KxVersionQuery())
+CGsmCard::CGsmCard(const QString& strName)
 {
     Reset();
     m_strName = strName;
@@ -317,16 +316,4 @@ bool CGsmCard::HasDtuTarget() const
 {
     return std::any_of(m_arrDtuPhones.begin(), m_arrDtuPhones.end(),
                        [](const QString& strPhone) { return !strPhone.isEmpty(); });
-}
-
-int CGsmCard::SendCommand(const QString& strCmd, int nLength, char* pReply, int nReplySize)
-{
-    CSendFlow flow;
-    return flow.SendCommand(*this, strCmd, nLength, pReply, nReplySize);
-}
-
-int CGsmCard::SendCommandList(const QStringList* pList, const QStringList* pSources)
-{
-    CSendFlow flow;
-    return flow.SendCommandList(*this, pList, pSources);
 }

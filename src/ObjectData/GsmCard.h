@@ -2,8 +2,6 @@
 
 #include "ObjectData/ModelTouch.h"
 
-#include "Pub/KxIO.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,8 +34,9 @@ struct CPowerSlot
 
 // One LED control card of the project: name and ID, model, how commands reach
 // it, its screen parameters, the numbers to bind, the timed slots, its zones,
-// its messages in play order and its own link. The card list owns the card;
-// the card owns its zones, messages and link.
+// its messages in play order and the port it was last found on. The card
+// list owns the card; the card owns its zones and messages. The link that
+// reaches the card is the send flow's (CSendFlow), made for each send.
 class CGsmCard
 {
 public:
@@ -65,7 +64,7 @@ public:
 
     // A copy: every stored setting, the timed slots, the DTU and bind
     // numbers, the zones and the messages, under the name its maker gives
-    // it. It belongs to no project yet. The link is not copied: where the
+    // it. It belongs to no project yet. The port is not copied: where the
     // original was last found says nothing about the copy.
     std::unique_ptr<CGsmCard> Clone(const QString& strName) const;
 
@@ -124,7 +123,11 @@ public:
     std::array<CPowerSlot, kSlotCount>& GetPowerSlots() { return m_powerSlots; }
     const std::array<CPowerSlot, kSlotCount>& GetPowerSlots() const { return m_powerSlots; }
 
-    CKxIO& GetLink() { return m_link; }
+    // The serial port the card (or its DTU) was last found on, tried first
+    // by the next send; empty until a send has searched. Kept while the
+    // program runs, never saved, and no edit of the project.
+    const QString& GetPort() const { return m_strPort; }
+    void SetPort(const QString& strPort) { m_strPort = strPort; }
 
     // Zones: the list position is the zone number.
     void AddZone(CDivObj* pZone);
@@ -164,22 +167,6 @@ public:
     // The two-digit code the card expects for a scan-mode entry.
     static int ScanCode(int nScanMode);
 
-    // Sending through the card's link, to every target of its send mode (the
-    // DTU numbers in the DTU modes, the card itself otherwise). Each opens
-    // the link, sends, closes it and tells the user the outcome in one
-    // message box. 1 when every target accepted everything, else 0. A
-    // cancelled action stops at once and reports what was not sent. Both
-    // run in a CSendFlow, which also records the send; a caller that wants
-    // that report uses a flow of its own.
-    //
-    // One command (a settings panel's command box); pReply, when given,
-    // receives the raw reply bytes as CKxIO::SendCmd copies them.
-    int SendCommand(const QString& strCmd, int nLength, char* pReply = nullptr, int nReplySize = 0);
-    // A list of commands (the message commands of the card); a command
-    // that fails is tried once more. pSources, when given, names for each
-    // command where it comes from (a message's name and ID), so that a
-    // failure line leads the user to it in the tree.
-    int SendCommandList(const QStringList* pList, const QStringList* pSources = nullptr);
     // A card in a DTU mode needs at least one DTU number to reach the sign.
     bool HasDtuTarget() const;
 
@@ -189,7 +176,7 @@ private:
     CKxProject* m_pProject = nullptr;
     std::array<CBrightSlot, kSlotCount> m_brightSlots;
     std::array<CPowerSlot, kSlotCount> m_powerSlots;
-    CKxIO m_link;
+    QString m_strPort;
     int m_bChecked = 1;
     int m_nId = 1;
     QString m_strDtuPhones;

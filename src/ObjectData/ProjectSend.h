@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QList>
-
-class CGsmCard;
-
 // How a project-wide send ended.
 enum class KxProjectSend
 {
@@ -12,13 +8,13 @@ enum class KxProjectSend
     NothingToSend // no checked message on a checked card: nothing was sent
 };
 
-// The project-wide send: for every checked card in list order, the commands
-// of its checked messages (numbered from 000 across the card) go through the
-// card's SendCommandList. Stops at the first card that fails (a cancelled
-// send fails too). The card's own boxes report each card, and the warning
-// kNothingSelectedText says when there was nothing to send; the caller says
-// kSendDoneText on Sent, once its progress display is gone.
-KxProjectSend SendCheckedCards(const QList<CGsmCard*>& cards);
+// How CSendFlow::SendCheckedCards, the project-wide send, ended: for every
+// checked card in list order, the commands of its checked messages (numbered
+// from 000 across the card) go out as the card's message list. It stops at
+// the first card that fails (a cancelled send fails too). Each card's box
+// reports it, and the warning kNothingSelectedText says when there was
+// nothing to send; the caller says kSendDoneText on Sent, once its progress
+// display is gone.
 
 // What the send says when every checked card took all its commands.
 inline constexpr char16_t kSendDoneText[] = u"已完成发送";

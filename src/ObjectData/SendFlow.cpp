@@ -1,5 +1,6 @@
 #include "ObjectData/SendFlow.h"
 
+#include "ObjectData/CardCommands.h"
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
@@ -169,7 +170,9 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
 {
     *pRecord = CardRecord(card, commands, sources);
     CSendCardRecord& record = *pRecord;
-    CKxIO& link = card.GetLink();
+    // The link of this send, searching first where the card was last found.
+    CKxIO link(KxVersionQuery());
+    link.SetPort(card.GetPort());
     const int nMode = card.GetSendMode();
     const bool bDtu = IsDtuSendMode(nMode);
     const QString& strName = card.GetName();
@@ -192,6 +195,9 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
 
     m_pLink.store(&link);
     const bool bOpen = link.OpenPort(nMode);
+    // Found or not, the card remembers where the search ended, as a link
+    // of its own would have.
+    card.SetPort(link.GetPort());
     // Opening forgets an earlier request; one made before this card still
     // holds for it.
     if (m_bCancelRequested.load())

@@ -12,12 +12,13 @@
 class CGsmCard;
 class CKxIO;
 
-// A send action from its start to its last box: opens each card's link,
-// sends every command to every target of the card's send mode through one
-// loop, tells the user the outcome in the boxes the program has always
-// shown, and records what happened in a report. The toolbar's project send,
-// a card's message list and a settings panel's single command all run here;
-// CGsmCard::SendCommand and SendCommandList forward to it.
+// A send action from its start to its last box: makes the link for each
+// card (starting from the port the card was last found on), sends every
+// command to every target of the card's send mode through one loop, tells
+// the user the outcome in the boxes the program has always shown, and
+// records what happened in a report. The toolbar's project send, a card's
+// message list and a settings panel's single command are its operations on
+// a card.
 //
 // A flow runs one action. Its report is finished (outcome and end time set)
 // before the last box of the action is shown, so a box can offer it.

@@ -8,10 +8,11 @@
 #include <atomic>
 #include <memory>
 
-// The serial link of one card: finds the card or its DTU on a serial port,
-// sends one command at a time and decodes the reply. Each card holds its own
-// link, so each remembers the port it was last found on. A link is closed
-// between send actions; every operation is synchronous.
+// The serial link to one card: finds the card or its DTU on a serial port,
+// sends one command at a time and decodes the reply. The send flow makes one
+// for each card it sends to, starting from the port the card was last found
+// on. A link is closed between send actions; every operation is
+// synchronous.
 //
 // Operations return a flag and leave the outcome in GetResultId(), a UI
 // string id (42018..42039 as the card's reply table gives them, 42030 when
@@ -94,6 +95,8 @@ public:
     bool IsOpen() const { return m_hPort != nullptr; }
     int GetMode() const { return m_nMode; }
     const QString& GetPort() const { return m_strPort; }
+    // The port OpenPort tries before searching the list.
+    void SetPort(const QString& strPort) { m_strPort = strPort; }
     const QStringList& GetPortList() const { return m_arrPorts; }
 
 private:
