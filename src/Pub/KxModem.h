@@ -95,6 +95,8 @@ public:
               const PinSource& fnPin = PinSource());
     void Close();
     bool IsOpen() const { return m_pState != nullptr; }
+    // The device of the last Open.
+    const QString& Device() const { return m_strDevice; }
 
     // What the modem says about itself; fields it does not tell stay unknown.
     bool Identify(Identity* pIdentity);

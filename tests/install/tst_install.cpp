@@ -225,6 +225,10 @@ private slots:
         QTest::newRow("direction of a move") << "move --card 0 d" << QStringList{"down"};
         QTest::newRow("any file for --out")
             << "save --out " << QStringList{"a.gsmprj", "b.txt", "sub"};
+        QTest::newRow("options of modem")
+            << "modem --" << QStringList{"--help", "--modem", "--pin-file"};
+        QTest::newRow("any file for --pin-file")
+            << "modem --pin-file " << QStringList{"a.gsmprj", "b.txt", "sub"};
     }
     void completionOffersVerbsOptionsAndFiles()
     {
