@@ -11,7 +11,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -359,27 +358,33 @@ void CDlgModem::SetBusy(bool bBusy)
 
 QString CDlgModem::AskPin(const QString& strDevice)
 {
-    QInputDialog ask(this);
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("dlgSimPin"));
     ask.setWindowTitle(KxLinkString(KX_STR_MODEM_PIN_TITLE));
-    ask.setLabelText(KxLinkString(KX_STR_MODEM_PIN_ASK).arg(strDevice));
-    ask.setTextEchoMode(QLineEdit::Password);
-    ask.setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
+    auto* pText = new QLabel(KxLinkString(KX_STR_MODEM_PIN_ASK).arg(strDevice), &ask);
+    pText->setWordWrap(true);
+    auto* pEdit = new QLineEdit(&ask);
+    pEdit->setObjectName(QStringLiteral("edtSimPin"));
+    pEdit->setAccessibleName(KxLinkString(KX_STR_MODEM_PIN_TITLE));
+    pEdit->setEchoMode(QLineEdit::Password);
+    pEdit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
     // Only a PIN may be given: anything else would cost one of the SIM's
     // three tries for nothing.
-    if (auto* pEdit = ask.findChild<QLineEdit*>())
-    {
-        pEdit->setAccessibleName(KxLinkString(KX_STR_MODEM_PIN_TITLE));
-        pEdit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{4,8}")), pEdit));
-        if (auto* pBox = ask.findChild<QDialogButtonBox*>())
-        {
-            QPushButton* pOk = pBox->button(QDialogButtonBox::Ok);
-            pOk->setEnabled(false);
-            connect(pEdit, &QLineEdit::textChanged, pOk,
-                    [pEdit, pOk]() { pOk->setEnabled(pEdit->hasAcceptableInput()); });
-        }
-    }
-    const bool bGiven = ask.exec() == QDialog::Accepted;
-    const QString strPin = ask.textValue();
-    return bGiven && strPin.size() >= 4 ? strPin : QString();
+    pEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{4,8}")), pEdit));
+    pText->setBuddy(pEdit);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    QPushButton* pOk = pButtons->button(QDialogButtonBox::Ok);
+    pOk->setEnabled(false);
+    connect(pEdit, &QLineEdit::textChanged, pOk,
+            [pEdit, pOk]() { pOk->setEnabled(pEdit->hasAcceptableInput()); });
+    connect(pButtons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    auto* pLayout = new QVBoxLayout(&ask);
+    pLayout->addWidget(pText);
+    pLayout->addWidget(pEdit);
+    pLayout->addWidget(pButtons);
+    ask.resize(ask.sizeHint().expandedTo(QSize(380, 0)));
+    const bool bGiven = ask.exec() == QDialog::Accepted && pEdit->hasAcceptableInput();
+    return bGiven ? pEdit->text() : QString();
 }
