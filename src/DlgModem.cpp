@@ -56,25 +56,17 @@ QString SimText(CKxModem::SimState eSim)
     return states.value(nIndex, KxLinkString(KX_STR_MODEM_UNKNOWN));
 }
 
+QString Known(const QString& strValue)
+{
+    return strValue.isEmpty() ? KxLinkString(KX_STR_MODEM_UNKNOWN) : strValue;
+}
+
 QString NetworkText(const CKxModem::Identity& identity)
 {
     if (!identity.bRegistered)
         return KxLinkString(KX_STR_MODEM_NOT_REGISTERED);
-    QString strNetwork =
-        identity.strNetwork.isEmpty() ? KxLinkString(KX_STR_MODEM_UNKNOWN) : identity.strNetwork;
-    if (!identity.strNetworkCode.isEmpty() && identity.strNetworkCode != identity.strNetwork)
-        strNetwork += QStringLiteral(" (%1)").arg(identity.strNetworkCode);
+    const QString strNetwork = Known(identity.NetworkText());
     return identity.bRoaming ? KxLinkString(KX_STR_MODEM_ROAMING).arg(strNetwork) : strNetwork;
-}
-
-QString SignalText(const CKxModem::Identity& identity)
-{
-    if (identity.nSignalPercent < 0)
-        return KxLinkString(KX_STR_MODEM_UNKNOWN);
-    QString strSignal = QStringLiteral("%1%").arg(identity.nSignalPercent);
-    if (identity.nSignalDbm != 0)
-        strSignal += QStringLiteral(" (%1 dBm)").arg(identity.nSignalDbm);
-    return strSignal;
 }
 } // namespace
 
@@ -338,11 +330,10 @@ void CDlgModem::ShowIdentity(const CKxModem::Identity* pIdentity)
             show(pValue, QString());
         return;
     }
-    const QString strUnknown = KxLinkString(KX_STR_MODEM_UNKNOWN);
-    show(m_pMaker, pIdentity->strMaker.isEmpty() ? strUnknown : pIdentity->strMaker);
-    show(m_pModel, pIdentity->strModel.isEmpty() ? strUnknown : pIdentity->strModel);
+    show(m_pMaker, Known(pIdentity->strMaker));
+    show(m_pModel, Known(pIdentity->strModel));
     show(m_pNetwork, NetworkText(*pIdentity));
-    show(m_pSignal, SignalText(*pIdentity));
+    show(m_pSignal, Known(pIdentity->SignalText()));
     show(m_pSim, SimText(pIdentity->eSim));
 }
 

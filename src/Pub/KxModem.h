@@ -62,6 +62,12 @@ public:
         QString strOwnNumber; // empty unless the SIM tells it
         int nInboxUsed = -1;  // SMS on the SIM, -1: unknown
         int nInboxSize = -1;
+
+        // The network's name and code, "China Mobile (46000)"; empty when
+        // neither is known.
+        QString NetworkText() const;
+        // "63% (-71 dBm)"; empty when unknown.
+        QString SignalText() const;
     };
 
     struct Sent

@@ -32,20 +32,8 @@ QString Network(const CKxModem::Identity& identity)
 {
     if (!identity.bRegistered)
         return QStringLiteral("none");
-    QString strNetwork = Known(identity.strNetwork);
-    if (!identity.strNetworkCode.isEmpty() && identity.strNetworkCode != identity.strNetwork)
-        strNetwork += QStringLiteral(" (%1)").arg(identity.strNetworkCode);
-    return strNetwork + (identity.bRoaming ? QStringLiteral(", roaming") : QString());
-}
-
-QString Signal(const CKxModem::Identity& identity)
-{
-    if (identity.nSignalPercent < 0)
-        return QStringLiteral("unknown");
-    QString strSignal = QStringLiteral("%1%").arg(identity.nSignalPercent);
-    if (identity.nSignalDbm != 0)
-        strSignal += QStringLiteral(" (%1 dBm)").arg(identity.nSignalDbm);
-    return strSignal;
+    return Known(identity.NetworkText()) +
+           (identity.bRoaming ? QStringLiteral(", roaming") : QString());
 }
 
 QString Inbox(const CKxModem::Identity& identity)
@@ -88,7 +76,7 @@ int CCliModem::Run(const QCommandLineParser& parser)
         {"firmware", Known(identity.strFirmware)},
         {"imei", Known(identity.strImei)},
         {"network", Network(identity)},
-        {"signal", Signal(identity)},
+        {"signal", Known(identity.SignalText())},
         {"sim", SimState(identity.eSim)},
         {"own number", Known(identity.strOwnNumber)},
         {"inbox", Inbox(identity)},
