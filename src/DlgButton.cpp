@@ -2,6 +2,7 @@
 
 #include "CtrlId.h"
 #include "DialogTexts.h"
+#include "Pub/KxLinkText.h"
 #include "ui_DlgButton.h"
 
 #include <QPushButton>
@@ -26,6 +27,17 @@ CDlgButton::CDlgButton(QWidget* pParent)
         pButton->setAutoDefault(false);
         connect(pButton, &QPushButton::clicked, this, [this, nId]() { emit showPanel(nId, 0); });
     }
+    // The modem's button has no template of its own: it is made like the
+    // others and stands last.
+    auto* pModem = new QPushButton(KxLinkString(KX_STR_MODEM_DIALOG), this);
+    pModem->setObjectName(QStringLiteral("btnModem"));
+    pModem->setAccessibleName(pModem->text());
+    pModem->setGeometry(m_pUi->btnMore->geometry());
+    pModem->setAutoDefault(false);
+    m_arrButtons.back() = pModem;
+    m_arrTemplateWidths.back() = pModem->width();
+    setTabOrder(m_pUi->btnMore, pModem);
+    connect(pModem, &QPushButton::clicked, this, &CDlgButton::modemDialog);
     LayoutButtons();
 }
 

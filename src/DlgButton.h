@@ -12,9 +12,9 @@ namespace Ui
 class CDlgButton;
 }
 
-// The card settings bar of the settings view: back to the main view and the
-// four settings panels of the current card. Each button only asks the main
-// window for its view.
+// The card settings bar of the settings view: back to the main view, the
+// four settings panels of the current card, and the GSM modem's dialog.
+// Each button only asks the main window for its view or dialog.
 class CDlgButton : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ signals:
     // The view id: 1000 back, 1001 screen parameters, 1002 zones,
     // 1003 number binding, 1004 more settings.
     void showPanel(int wParam, int lParam);
+    // The modem's settings and test.
+    void modemDialog();
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -37,7 +39,8 @@ private:
     void LayoutButtons();
 
     std::unique_ptr<Ui::CDlgButton> m_pUi;
-    std::array<QPushButton*, 5> m_arrButtons{};
-    std::array<int, 5> m_arrTemplateWidths{};
+    // The template's five, then the modem's.
+    std::array<QPushButton*, 6> m_arrButtons{};
+    std::array<int, 6> m_arrTemplateWidths{};
     int m_nTemplateGap = 0;
 };

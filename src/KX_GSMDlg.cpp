@@ -8,6 +8,7 @@
 #include "DlgInst.h"
 #include "DlgLeft.h"
 #include "DlgMenu.h"
+#include "DlgModem.h"
 #include "DlgMore.h"
 #include "DlgMsg.h"
 #include "DlgPreview.h"
@@ -30,6 +31,7 @@
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
 #include "Pub/KxLinkText.h"
+#include "Pub/KxModemPin.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
@@ -312,6 +314,14 @@ QWidget* CKX_GSMDlg::CreatePanel(int nPanel)
     {
         auto* pButton = new CDlgButton(this);
         connect(pButton, &CDlgButton::showPanel, this, [this](int nView, int) { ShowView(nView); });
+        connect(pButton, &CDlgButton::modemDialog, this,
+                [this]()
+                {
+                    if (!m_pModemPin)
+                        m_pModemPin = std::make_unique<CKxModemPin>();
+                    CDlgModem dlg(m_pModemPin.get(), this);
+                    dlg.exec();
+                });
         return pButton;
     }
     case kBind:

@@ -13,6 +13,7 @@ class CDlgMenu;
 class CGsmCard;
 class CGsmPage;
 class CKxProject;
+class CKxModemPin;
 class CProjectDocument;
 class CProjectMenu;
 class QAction;
@@ -151,4 +152,7 @@ private:
     CProjectMenu* m_pProjectMenu = nullptr;
     QAction* m_pPreviewAction = nullptr;
     QSize m_templateSize; // the smallest size: the panels' own layout
+    // The SIM's PIN for this run: asked at most once, kept in memory only
+    // (and in the keyring where there is one).
+    std::unique_ptr<CKxModemPin> m_pModemPin;
 };

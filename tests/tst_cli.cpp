@@ -509,6 +509,7 @@ private slots:
         QTest::newRow("command") << "command" << QStringList{"--reply", "--port", "TEXT"};
         QTest::newRow("set") << "set" << QStringList{"--card", "--message", "FIELD=VALUE", "cont"};
         QTest::newRow("move") << "move" << QStringList{"--message", "up|down"};
+        QTest::newRow("modem") << "modem" << QStringList{"--modem", "--pin-file", "chmod 600"};
     }
     void verbHelp()
     {

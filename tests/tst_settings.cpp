@@ -68,6 +68,76 @@ private slots:
         QVERIFY(!SaveSettings(path));
     }
 
+    // The modem's keys: absent while they hold their defaults, so a file of
+    // a user without a modem stays as it was; written and read back once set.
+    void modemRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        LoadSettings(path);
+        QCOMPARE(g_modemSettings.strDevice, QString());
+        QCOMPARE(g_modemSettings.strConnection, QStringLiteral("at"));
+        QCOMPARE(g_modemSettings.nTimeoutSec, 120);
+        QCOMPARE(g_modemSettings.strCountryCode, QStringLiteral("+86"));
+        QVERIFY(SaveSettings(path));
+        QVERIFY(!KxTestRead(path).contains("Modem"));
+        QVERIFY(!KxTestRead(path).contains("CountryCode"));
+
+        g_modemSettings.strDevice = QStringLiteral("/dev/serial/by-id/usb-modem,if00");
+        g_modemSettings.strConnection = QStringLiteral("at115200");
+        g_modemSettings.nTimeoutSec = 300;
+        g_modemSettings.strCountryCode = QStringLiteral("+44");
+        QVERIFY(SaveSettings(path));
+        g_modemSettings = KxModemSettings();
+        LoadSettings(path);
+        QCOMPARE(g_modemSettings.strDevice, QStringLiteral("/dev/serial/by-id/usb-modem,if00"));
+        QCOMPARE(g_modemSettings.strConnection, QStringLiteral("at115200"));
+        QCOMPARE(g_modemSettings.nTimeoutSec, 300);
+        QCOMPARE(g_modemSettings.strCountryCode, QStringLiteral("+44"));
+
+        // Back to the defaults: the keys go again.
+        g_modemSettings = KxModemSettings();
+        QVERIFY(SaveSettings(path));
+        QVERIFY(!KxTestRead(path).contains("Modem"));
+    }
+
+    // Hand-written values the modem cannot use fall back to the default.
+    void modemHandWritten_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("time-out no number")
+            << QByteArray("ModemTimeout=soon") << "at" << 120 << "+86";
+        QTest::newRow("time-out zero") << QByteArray("ModemTimeout=0") << "at" << 120 << "+86";
+        QTest::newRow("time-out short") << QByteArray("ModemTimeout=2") << "at" << 10 << "+86";
+        QTest::newRow("time-out long")
+            << QByteArray("ModemTimeout=999999") << "at" << 3600 << "+86";
+        QTest::newRow("connection odd")
+            << QByteArray("ModemConnection=\"at; rm\"") << "at" << 120 << "+86";
+        QTest::newRow("country without plus")
+            << QByteArray("CountryCode=44") << "at" << 120 << "+44";
+        QTest::newRow("country 00") << QByteArray("CountryCode=0033") << "at" << 120 << "+33";
+        QTest::newRow("country letters") << QByteArray("CountryCode=+8x") << "at" << 120 << "+86";
+        QTest::newRow("country too long")
+            << QByteArray("CountryCode=+12345") << "at" << 120 << "+86";
+    }
+    void modemHandWritten()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, connection);
+        QFETCH(int, timeout);
+        QFETCH(QString, country);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        KxTestWrite(path, "[App]\n" + line + "\n");
+        LoadSettings(path);
+        QCOMPARE(g_modemSettings.strConnection, connection);
+        QCOMPARE(g_modemSettings.nTimeoutSec, timeout);
+        QCOMPARE(g_modemSettings.strCountryCode, country);
+    }
+
     void integerReading_data()
     {
         QTest::addColumn<QString>("text");

@@ -104,6 +104,28 @@ enum KxLinkTextId : int
     KX_STR_MODEM_REFUSED = 42289,     // the network refused the SMS (%1: its reason)
     KX_STR_MODEM_NO_REPLY = 42290,    // sent, no reply within %1 seconds
     KX_STR_MODEM_FAILED = 42291,      // any other failure (%1: the library's words)
+    // The modem dialog and the SIM's PIN question.
+    KX_STR_MODEM_DIALOG = 42300,         // the modem dialog's title and the settings bar's button
+    KX_STR_MODEM_DEVICE = 42301,         // the modem's device (a port from the list, or typed)
+    KX_STR_MODEM_CONNECTION = 42302,     // libgammu's connection ("at", "at115200")
+    KX_STR_MODEM_TIMEOUT = 42303,        // how long a card's reply SMS is awaited
+    KX_STR_MODEM_SECONDS = 42304,        // the time-out's unit, after the number
+    KX_STR_MODEM_COUNTRY = 42305,        // the country code of national numbers
+    KX_STR_MODEM_TEST = 42306,           // opens the modem and shows what it says
+    KX_STR_MODEM_MAKER = 42307,          // Maker
+    KX_STR_MODEM_MODEL = 42308,          // Model
+    KX_STR_MODEM_NETWORK = 42309,        // Network
+    KX_STR_MODEM_SIGNAL = 42310,         // Signal strength
+    KX_STR_MODEM_SIM = 42311,            // SIM card
+    KX_STR_MODEM_TESTING = 42312,        // while the test runs
+    KX_STR_MODEM_CAN_SEND = 42313,       // the test's outcome when all is well
+    KX_STR_MODEM_SIM_STATES = 42314,     // the SIM's states (split at |)
+    KX_STR_MODEM_NOT_REGISTERED = 42315, // no network
+    KX_STR_MODEM_ROAMING = 42316,        // a network the SIM roams on
+    KX_STR_MODEM_UNKNOWN = 42317,        // a value the modem did not tell
+    KX_STR_MODEM_PIN_TITLE = 42318,      // the PIN question's title
+    KX_STR_MODEM_PIN_ASK = 42319,        // the PIN question (%1: the device)
+    KX_STR_MODEM_ANSWER = 42320,         // the test's group of values
     // The export's QR sheet.
     KX_STR_EXPORT_FORM = 42340,   // "导出形式" (the export dialog's choice of form)
     KX_STR_FORM_LISTING = 42341,  // "指令列表 (gsm_inst.txt)"

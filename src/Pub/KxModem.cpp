@@ -349,6 +349,23 @@ bool CKxModem::Identify(Identity* pIdentity)
     return true;
 }
 
+QString CKxModem::Identity::NetworkText() const
+{
+    if (!strNetworkCode.isEmpty() && !strNetwork.isEmpty() && strNetworkCode != strNetwork)
+        return QStringLiteral("%1 (%2)").arg(strNetwork, strNetworkCode);
+    return strNetwork.isEmpty() ? strNetworkCode : strNetwork;
+}
+
+QString CKxModem::Identity::SignalText() const
+{
+    if (nSignalPercent < 0)
+        return QString();
+    QString strSignal = QStringLiteral("%1%").arg(nSignalPercent);
+    if (nSignalDbm != 0)
+        strSignal += QStringLiteral(" (%1 dBm)").arg(nSignalDbm);
+    return strSignal;
+}
+
 int CKxModem::CountParts(const QString& strText)
 {
     return CKxSmsCoding::CountParts(strText);

@@ -62,6 +62,12 @@ public:
         QString strOwnNumber; // empty unless the SIM tells it
         int nInboxUsed = -1;  // SMS on the SIM, -1: unknown
         int nInboxSize = -1;
+
+        // The network's name and code, "China Mobile (46000)"; empty when
+        // neither is known.
+        QString NetworkText() const;
+        // "63% (-71 dBm)"; empty when unknown.
+        QString SignalText() const;
     };
 
     struct Sent
@@ -95,6 +101,8 @@ public:
               const PinSource& fnPin = PinSource());
     void Close();
     bool IsOpen() const { return m_pState != nullptr; }
+    // The device of the last Open.
+    const QString& Device() const { return m_strDevice; }
 
     // What the modem says about itself; fields it does not tell stay unknown.
     bool Identify(Identity* pIdentity);

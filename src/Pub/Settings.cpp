@@ -15,6 +15,7 @@ bool g_bPortsSet = false;
 QString g_strPorts;
 QStringList g_lstRecentProjects;
 QByteArray g_windowGeometry;
+KxModemSettings g_modemSettings;
 
 namespace
 {
@@ -22,17 +23,82 @@ const int kDefaultLang = 2;
 const int kDefaultPkg = 256;
 const int kDefaultTime = 1500;
 
+// A text as written, commas and all (QSettings reads "a,b" as a list).
+QString ReadText(const QSettings& ini, const QString& strKey)
+{
+    const QVariant value = ini.value(strKey);
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                    : value.toString();
+}
+
 int ReadInt(const QSettings& ini, const char* pszKey, int nDefault)
 {
-    const QVariant value = ini.value(QLatin1String(pszKey));
-    if (!value.isValid())
-        return nDefault;
-    // A value with commas comes back as a list; read it as the raw text would be.
-    if (value.typeId() == QMetaType::QStringList)
-        return KxStrToInt(value.toStringList().join(u','));
-    return KxStrToInt(value.toString());
+    const QString strKey = QLatin1String(pszKey);
+    return ini.contains(strKey) ? KxStrToInt(ReadText(ini, strKey)) : nDefault;
+}
+
+void LoadModemSettings(const QSettings& ini)
+{
+    // A value that cannot be used falls back to its default: a modem that
+    // waits no time at all, or sends to a malformed country, helps nobody.
+    const KxModemSettings defaults;
+    g_modemSettings = defaults;
+    g_modemSettings.strDevice = ReadText(ini, QStringLiteral("ModemDevice")).trimmed();
+    const QString strConnection = ReadText(ini, QStringLiteral("ModemConnection"));
+    if (KxModemSettings::IsConnectionName(strConnection))
+        g_modemSettings.strConnection = strConnection;
+    const int nTimeout = ReadInt(ini, "ModemTimeout", defaults.nTimeoutSec);
+    if (nTimeout > 0)
+        g_modemSettings.nTimeoutSec =
+            qBound(KxModemSettings::kMinTimeout, nTimeout, KxModemSettings::kMaxTimeout);
+    const QString strCountry =
+        KxModemSettings::CountryCodeOf(ReadText(ini, QStringLiteral("CountryCode")));
+    if (!strCountry.isEmpty())
+        g_modemSettings.strCountryCode = strCountry;
+}
+
+void SaveModemSettings(QSettings& ini)
+{
+    const KxModemSettings defaults;
+    auto put = [&ini](const char* pszKey, const QString& strValue, const QString& strDefault)
+    {
+        if (strValue != strDefault)
+            ini.setValue(QLatin1String(pszKey), strValue);
+        else
+            ini.remove(QLatin1String(pszKey));
+    };
+    put("ModemDevice", g_modemSettings.strDevice, defaults.strDevice);
+    put("ModemConnection", g_modemSettings.strConnection, defaults.strConnection);
+    put("ModemTimeout", QString::number(g_modemSettings.nTimeoutSec),
+        QString::number(defaults.nTimeoutSec));
+    put("CountryCode", g_modemSettings.strCountryCode, defaults.strCountryCode);
 }
 } // namespace
+
+QString KxModemSettings::CountryCodeOf(const QString& strText)
+{
+    QString strDigits = strText.trimmed();
+    if (strDigits.startsWith(u'+'))
+        strDigits.remove(0, 1);
+    else if (strDigits.startsWith(QStringLiteral("00")))
+        strDigits.remove(0, 2);
+    if (strDigits.isEmpty() || strDigits.size() > 4 || strDigits.startsWith(u'0'))
+        return QString();
+    for (const QChar c : std::as_const(strDigits))
+        if (c < u'0' || c > u'9')
+            return QString();
+    return u'+' + strDigits;
+}
+
+bool KxModemSettings::IsConnectionName(const QString& strText)
+{
+    if (strText.isEmpty() || strText.size() > 32)
+        return false;
+    for (const QChar c : strText)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_'))
+            return false;
+    return true;
+}
 
 QString SettingsPathFor(const QString& strExecutablePath)
 {
@@ -46,16 +112,15 @@ void LoadSettings(const QString& strPath)
     g_nLang = ReadInt(ini, "LANG", kDefaultLang);
     g_nPkg = ReadInt(ini, "PKG", kDefaultPkg);
     g_nTime = ReadInt(ini, "TIME", kDefaultTime);
-    const QVariant ports = ini.value(QStringLiteral("PORTS"));
-    g_bPortsSet = ports.isValid();
-    g_strPorts = ports.typeId() == QMetaType::QStringList ? ports.toStringList().join(u',')
-                                                          : ports.toString();
+    g_bPortsSet = ini.contains(QStringLiteral("PORTS"));
+    g_strPorts = ReadText(ini, QStringLiteral("PORTS"));
     g_lstRecentProjects = ini.value(QStringLiteral("RecentProjects")).toStringList();
     g_lstRecentProjects.removeAll(QString());
     while (g_lstRecentProjects.size() > kMaxRecentProjects)
         g_lstRecentProjects.removeLast();
     g_windowGeometry =
         QByteArray::fromBase64(ini.value(QStringLiteral("WindowGeometry")).toByteArray());
+    LoadModemSettings(ini);
     ini.endGroup();
 }
 
@@ -103,6 +168,7 @@ bool SaveSettings(const QString& strPath, QString* pstrReason)
         if (!g_windowGeometry.isEmpty())
             ini.setValue(QStringLiteral("WindowGeometry"),
                          QString::fromLatin1(g_windowGeometry.toBase64()));
+        SaveModemSettings(ini);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

@@ -7,6 +7,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliExport.h"
 #include "cli/CliFields.h"
+#include "cli/CliModem.h"
 #include "cli/CliMove.h"
 #include "cli/CliPorts.h"
 #include "cli/CliRemove.h"
@@ -67,6 +68,7 @@ std::vector<std::unique_ptr<CCliVerb>> CCliTool::MakeVerbs()
     verbs.push_back(std::make_unique<CCliSend>(m_context));
     verbs.push_back(std::make_unique<CCliCommand>(m_context));
     verbs.push_back(std::make_unique<CCliPorts>(m_context));
+    verbs.push_back(std::make_unique<CCliModem>(m_context));
     verbs.push_back(std::make_unique<CCliSave>(m_context));
     verbs.push_back(std::make_unique<CCliRender>(m_context));
     verbs.push_back(std::make_unique<CCliShow>(m_context));
@@ -100,6 +102,10 @@ QString CCliTool::UsageText()
                "      when the send fails or is interrupted with Ctrl+C (exit status 130)\n"
                "  reports                                         list the kept send reports\n"
                "  ports [--port DEV]...                           list the serial ports searched\n"
+               "  modem [--modem DEVICE] [--pin-file FILE]        what the GSM modem says about\n"
+               "      itself, \"name: value\" a line; DEVICE defaults to ModemDevice of the\n"
+               "      settings file; the SIM's PIN comes from FILE (only its owner may read it)\n"
+               "      or the desktop's keyring\n"
                "  save [--project FILE] --out FILE                load a project and save it "
                "again\n"
                "  render [--project FILE] [--card N] [--message M] [--at SECONDS] [--scale K]\n"
@@ -134,7 +140,9 @@ QString CCliTool::UsageText()
                "\"; \"; errors and warnings go to stderr as \"kxgsm-%1: ...\", and only a usage\n"
                "error adds \"try --help\".\n"
                "Exit status: 0 done, 1 failed or nothing built (or the project is open in the\n"
-               "GUI), 2 usage or project error, 3 export or send with nothing selected.\n")
+               "GUI; or the modem cannot send: none there, port held, no SIM, PIN refused, no\n"
+               "network), 2 usage or project error (a PIN file others may read included), 3\n"
+               "export or send with nothing selected.\n")
         .arg(QString::fromLatin1(CMD_SET_NAME).toLower());
 }
 
@@ -198,7 +206,8 @@ int CCliTool::Run(const QStringList& args)
 
 bool CCliTool::SetUp(const QString& strLanguage, int* pExit)
 {
-    // The tool reads its own settings file (TIME, PORTS) and never writes it.
+    // The tool reads its own settings file (TIME, PORTS, the modem's keys)
+    // and never writes it.
     // Its files live where the GUI's do: beside it, or in the user's folders
     // when it is installed.
     const CKxLocations places = CKxLocations::ForProgram(

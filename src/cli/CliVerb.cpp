@@ -4,7 +4,10 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/UncarriedText.h"
+#include "Pub/KxModem.h"
+#include "Pub/KxModemPin.h"
 #include "Pub/KxTextChars.h"
+#include "Pub/Settings.h"
 
 #include <QStringList>
 
@@ -49,6 +52,21 @@ QCommandLineOption CCliVerb::LossyOption()
     return {QStringLiteral("lossy"),
             QStringLiteral("Go on when a text holds characters the card's send mode cannot carry "
                            "(they arrive as \"?\").")};
+}
+
+QCommandLineOption CCliVerb::ModemOption()
+{
+    return {QStringLiteral("modem"),
+            QStringLiteral("The GSM modem's device (default: ModemDevice of the settings file)."),
+            QStringLiteral("DEVICE")};
+}
+
+QCommandLineOption CCliVerb::PinFileOption()
+{
+    return {QStringLiteral("pin-file"),
+            QStringLiteral("The SIM's PIN, on the first line of a file only its owner may read "
+                           "(chmod 600); without it the desktop's keyring is asked."),
+            QStringLiteral("FILE")};
 }
 
 QCommandLineOption CCliVerb::TimeOption()
@@ -96,6 +114,39 @@ bool CCliVerb::RefuseUncarried(const QCommandLineParser& parser, bool bAll, int*
                        "they would arrive as \"?\"; change the text, choose a -U send mode "
                        "(sm=2 or 3), or give --lossy"));
     return false;
+}
+
+bool CCliVerb::OpenModem(const QCommandLineParser& parser, CKxModem* pModem, int* pExit)
+{
+    const QString strDevice = parser.isSet(QStringLiteral("modem"))
+                                  ? parser.value(QStringLiteral("modem"))
+                                  : g_modemSettings.strDevice;
+    if (strDevice.isEmpty())
+    {
+        *pExit = m_context.Usage(QStringLiteral("no modem given: name its device with --modem "
+                                                "DEVICE, or as ModemDevice in the settings file"));
+        return false;
+    }
+    // The tool has nobody to ask: the PIN file, or else the keyring.
+    CKxModemPin pin;
+    if (parser.isSet(QStringLiteral("pin-file")))
+    {
+        QString strWhy;
+        if (!pin.UseFile(parser.value(QStringLiteral("pin-file")), &strWhy))
+        {
+            *pExit = m_context.Usage(strWhy);
+            return false;
+        }
+    }
+    pModem->SetCountryCode(g_modemSettings.strCountryCode);
+    const bool bOpen = pModem->Open(strDevice, g_modemSettings.strConnection, pin.Source(true));
+    pin.Settle(pModem->LastError());
+    if (!bOpen)
+    {
+        *pExit = m_context.Failed(CCliContext::OneLine(pModem->ErrorText()));
+        return false;
+    }
+    return true;
 }
 
 void CCliVerb::TakeProject(const QCommandLineParser& parser)

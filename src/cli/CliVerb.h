@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class CKxModem;
+
 // One verb of the command-line tool. A verb declares its options and
 // operands; the tool parses the words after the verb with them (so
 // "VERB --help" lists exactly these), then runs the verb on the result.
@@ -46,6 +48,8 @@ protected:
     static QCommandLineOption PortOption();
     static QCommandLineOption TimeOption();
     static QCommandLineOption LossyOption();
+    static QCommandLineOption ModemOption();
+    static QCommandLineOption PinFileOption();
 
     // The value of an integer option when it is given: a whole number from
     // nMin to nMax; otherwise a usage error saying strTakes ("--card takes
@@ -56,6 +60,13 @@ protected:
     // message and character that the card's send mode cannot carry, among
     // the messages a send (bAll false) or an export takes.
     bool RefuseUncarried(const QCommandLineParser& parser, bool bAll, int* pExit);
+    // Opens the modem of --modem (or the settings' ModemDevice) with the
+    // settings' connection and country code; the SIM's PIN, when it wants
+    // one, comes from --pin-file or the desktop's keyring, and is entered at
+    // most once. False with the exit code said: a usage error without a
+    // device or with a PIN file that is refused, kExitFailed with the
+    // modem's own words when it cannot be used.
+    bool OpenModem(const QCommandLineParser& parser, CKxModem* pModem, int* pExit);
     // --project, when given, becomes the project of the call.
     void TakeProject(const QCommandLineParser& parser);
 

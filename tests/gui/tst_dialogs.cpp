@@ -442,6 +442,11 @@ private slots:
             QCOMPARE(spy.last().at(0).toInt(), nId);
         }
         QCOMPARE(Ctrl<QPushButton>(&bar, 1004)->text(), QStringLiteral("更多设置"));
+        // The modem's button opens its dialog, not a view.
+        QSignalSpy modem(&bar, &CDlgButton::modemDialog);
+        QTest::mouseClick(bar.findChild<QPushButton*>(QStringLiteral("btnModem")), Qt::LeftButton);
+        QCOMPARE(modem.size(), 1);
+        QCOMPARE(spy.size(), 5);
         g_langManager.SetString(1018, QStringLiteral("More settings"));
         CDlgButton barEnglish;
         QCOMPARE(Ctrl<QPushButton>(&barEnglish, 1004)->text(), QStringLiteral("More settings"));

@@ -12,6 +12,7 @@
 #include "DlgDiv.h"
 #include "DlgInst.h"
 #include "DlgMenu.h"
+#include "DlgModem.h"
 #include "DlgMore.h"
 #include "DlgMsg.h"
 #include "DlgPreview.h"
@@ -395,6 +396,7 @@ private slots:
              }},
             {QStringLiteral("send-report"),
              [](CGsmCard*) { return new CDlgSendReport(FailedSendReport()); }},
+            {QStringLiteral("modem"), [](CGsmCard*) { return new CDlgModem; }},
         };
         for (const QString& strLanguage : {QStringLiteral("zh"), QStringLiteral("en")})
         {

@@ -233,6 +233,10 @@ private slots:
         QTest::newRow("any file for --out")
             << "save --out " << QStringList{"a.gsmprj", "b.txt", "c.pdf", "sub"};
         QTest::newRow("a sheet's forms for --qr") << "export --qr " << QStringList{"c.pdf", "sub"};
+        QTest::newRow("options of modem")
+            << "modem --" << QStringList{"--help", "--modem", "--pin-file"};
+        QTest::newRow("any file for --pin-file")
+            << "modem --pin-file " << QStringList{"a.gsmprj", "b.txt", "c.pdf", "sub"};
     }
     void completionOffersVerbsOptionsAndFiles()
     {
