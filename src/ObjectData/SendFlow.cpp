@@ -16,11 +16,6 @@ namespace
 {
 const int kSuccessText = 42018;
 
-bool IsDtuSendMode(int nMode)
-{
-    return nMode == 1 || nMode == 3;
-}
-
 // The commands of a card's checked messages, numbered from 000, and for
 // each the message it comes from with its ID, as the tree shows them.
 void BuildCardCommands(const CGsmCard& card, QStringList* pCommands, QStringList* pSources)
@@ -107,8 +102,7 @@ CSendCardRecord CardRecord(const CGsmCard& card, const QStringList& commands,
         command.strSource = i < sources.size() ? sources[i] : QString();
         list.append(command);
     }
-    const QStringList targets =
-        IsDtuSendMode(card.GetSendMode()) ? card.GetDtuPhoneArray() : QStringList{QString()};
+    const QStringList targets = card.IsDtu() ? card.GetDtuPhoneArray() : QStringList{QString()};
     for (const QString& strTarget : targets)
         record.targets.append(CSendTargetRecord{strTarget, list, KxSendOutcome::NotSent});
     return record;
@@ -174,7 +168,7 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     CKxIO link(KxVersionQuery());
     link.SetPort(card.GetPort());
     const int nMode = card.GetSendMode();
-    const bool bDtu = IsDtuSendMode(nMode);
+    const bool bDtu = card.IsDtu();
     const QString& strName = card.GetName();
     auto fail = [&](KxSendOutcome outcome, const Box& box, const QString& strResult)
     {
