@@ -126,9 +126,11 @@ int CKX_GSMApp::Run()
 
 void CKX_GSMApp::InstallMessageSink()
 {
-    // The program's one link environment: real clock and ports, and boxes
-    // and questions shown as real dialogs.
+    // The program's one link environment: real clock and ports, the reply
+    // time and port list of the settings, and boxes and questions shown as
+    // real dialogs.
     CKxLinkEnv env;
+    KxLinkSettings(&env);
     env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
     {
         if (m_bClosingFromOutside)
@@ -239,12 +241,14 @@ bool CKX_GSMApp::InitInstance()
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
+    // Read first: the link environment takes its reply time and ports from
+    // them. Reading shows no box.
+    LoadSettings(GetSettingsPath());
     InstallMessageSink();
     InstallSignalHandlers();
     // Every box and dialog opens over the window it belongs to.
     installEventFilter(new CWindowPlacer(this));
 
-    LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);
     // Another program has the project open and the user would rather quit:
     // nothing was read, so nothing is written back.

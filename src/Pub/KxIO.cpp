@@ -3,13 +3,13 @@
 #include "Pub/KxClock.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxDtuSetup.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendMode.h"
 #include "Pub/KxSendProgress.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxTrace.h"
-#include "Pub/Settings.h"
 
 #include <cstring>
 
@@ -287,7 +287,7 @@ bool CKxIO::WriteAndRead(const QString* pTarget, const QString& strCmd, int nLen
     qCDebug(kxLink, "Cmd[%dBytes]::%s\n", int(nWritten), qUtf8Printable(strText));
 
     Wait(kWaitAfterWrite);
-    qint64 nTimeout = qMax(0, g_nTime);
+    qint64 nTimeout = qMax(0, CKxLinkEnv::Current().nReplyTimeMs);
     if (bDtu)
     {
         Wait(kDtuExtraWait);

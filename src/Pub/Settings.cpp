@@ -1,7 +1,9 @@
 #include "Pub/Settings.h"
 
 #include "Pub/KxFileWriter.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxNumber.h"
+#include "Pub/KxPortList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,16 @@ int ReadInt(const QSettings& ini, const char* pszKey, int nDefault)
     return KxStrToInt(value.toString());
 }
 } // namespace
+
+void KxLinkSettings(CKxLinkEnv* pEnv)
+{
+    pEnv->nReplyTimeMs = g_nTime;
+    if (g_bPortsSet)
+    {
+        const QStringList ports = KxSplitPortList(g_strPorts);
+        pEnv->fnListPorts = [ports] { return ports; };
+    }
+}
 
 QString SettingsPathFor(const QString& strExecutablePath)
 {
