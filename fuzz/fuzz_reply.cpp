@@ -8,7 +8,6 @@
 #include "ObjectData/CardCommands.h"
 #include "Pub/KxIO.h"
 #include "Pub/KxStr.h"
-#include "Pub/Settings.h"
 #include "tst_link_fake.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -20,10 +19,12 @@ const int kLastResultId = 42039;
 
 // The one place the harness puts its scripted port under the link; the link
 // itself is built and called exactly as a card's send builds and calls it.
-std::unique_ptr<CFakeWorldScope> InstallWorld(CFakeWorld* pWorld)
+std::unique_ptr<CKxLinkEnv::CUse> InstallWorld(CFakeWorld* pWorld, int nReplyTimeMs)
 {
     pWorld->m_lstPorts = {QStringLiteral("F")};
-    return std::make_unique<CFakeWorldScope>(pWorld);
+    CKxLinkEnv env = FakeWorldEnv(pWorld);
+    env.nReplyTimeMs = nReplyTimeMs;
+    return std::make_unique<CKxLinkEnv::CUse>(std::move(env));
 }
 
 QByteArray Piece(FuzzedDataProvider& in)
@@ -46,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     FuzzedDataProvider in(pData, nSize);
     const int nMode = in.ConsumeIntegralInRange(0, 3);
-    g_nTime = in.ConsumeIntegralInRange(0, 3000);
+    const int nReplyTimeMs = in.ConsumeIntegralInRange(0, 3000);
 
     CFakeWorld world;
-    auto pScope = InstallWorld(&world);
+    auto pScope = InstallWorld(&world, nReplyTimeMs);
     auto pDevice = world.Add(QStringLiteral("F"));
     for (int i = 0; i < 3 && in.remaining_bytes() > 0; ++i)
     {

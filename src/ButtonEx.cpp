@@ -54,23 +54,10 @@ void CButtonEx::SetIcons(const QString& strIcon, const QString& strIconHot)
     update();
 }
 
-void CButtonEx::SetTransparent(bool bTransparent)
-{
-    m_bTransparent = bTransparent;
-    update();
-}
-
 void CButtonEx::SetFlatAndText(bool bFlat, bool bShowText)
 {
     m_bFlat = bFlat;
     m_bShowText = bShowText;
-    update();
-}
-
-void CButtonEx::SetTextColors(const QColor& clrText, const QColor& clrTextHot)
-{
-    m_clrText = clrText;
-    m_clrTextHot = clrTextHot;
     update();
 }
 
@@ -177,9 +164,7 @@ void CButtonEx::paintEvent(QPaintEvent*)
     const QColor clrHilight = pal.color(QPalette::Light);
     const QColor clrShadow = pal.color(QPalette::Dark);
 
-    // Background: a transparent button lets its parent show through.
-    if (!m_bTransparent)
-        painter.fillRect(rc, pal.color(QPalette::Button));
+    // No background: the button lets its parent show through.
 
     // Frame.
     if (m_bFlat)

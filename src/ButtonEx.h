@@ -32,9 +32,7 @@ public:
     // The same by resource path; an empty hot path is the normal icon.
     void SetIcons(const QString& strIcon, const QString& strIconHot);
 
-    void SetTransparent(bool bTransparent);
     void SetFlatAndText(bool bFlat, bool bShowText);
-    void SetTextColors(const QColor& clrText, const QColor& clrTextHot);
 
     int GetState() const { return m_nState; }
     bool IsHover() const { return m_bHover; }
@@ -71,7 +69,6 @@ private:
     bool m_bHasIcon = false;
     bool m_bShowText = false;
     bool m_bFlat = true;
-    bool m_bTransparent = true;
     int m_nState = Normal;
     QPoint m_ptIcon;
     QPoint m_ptText;

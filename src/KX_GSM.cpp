@@ -127,9 +127,11 @@ int CKX_GSMApp::Run()
 
 void CKX_GSMApp::InstallMessageSink()
 {
-    // The program's one link environment: real clock and ports, and boxes
-    // and questions shown as real dialogs.
+    // The program's one link environment: real clock and ports, the reply
+    // time and port list of the settings, and boxes and questions shown as
+    // real dialogs.
     CKxLinkEnv env;
+    KxLinkSettings(&env);
     env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
     {
         if (m_bClosingFromOutside)
@@ -240,6 +242,9 @@ bool CKX_GSMApp::InitInstance()
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
+    // Read first: the link environment takes its reply time and ports from
+    // them. Reading shows no box.
+    LoadSettings(GetSettingsPath());
     InstallMessageSink();
     InstallSignalHandlers();
     // Every box and dialog opens over the window it belongs to.
@@ -247,7 +252,6 @@ bool CKX_GSMApp::InitInstance()
     // Every drop-down list's entries can be chosen through the bus.
     installEventFilter(new CComboBusChoice(this));
 
-    LoadSettings(GetSettingsPath());
     m_pDocument = new CProjectDocument(this);
     m_pDocument->SetStartLanguageDirs(m_places.GetLanguageDirs());
     // Another program has the project open and the user would rather quit:

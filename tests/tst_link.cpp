@@ -45,7 +45,7 @@ class TestLink : public QObject
     Q_OBJECT
 
     std::unique_ptr<CFakeWorld> m_pWorld;
-    std::unique_ptr<CFakeWorldScope> m_pScope;
+    std::unique_ptr<CKxLinkEnv::CUse> m_pScope;
 
     CFakeWorld& World() { return *m_pWorld; }
 
@@ -68,11 +68,10 @@ class TestLink : public QObject
 private slots:
     void init()
     {
-        g_nTime = 1500;
-        g_bPortsSet = false;
-        g_strPorts.clear();
         m_pWorld = std::make_unique<CFakeWorld>();
-        m_pScope = std::make_unique<CFakeWorldScope>(m_pWorld.get());
+        CKxLinkEnv env = FakeWorldEnv(m_pWorld.get());
+        env.nReplyTimeMs = 1500;
+        m_pScope = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
     }
     void cleanup()
     {
@@ -403,7 +402,9 @@ private slots:
         CKxIO link(KxVersionQuery());
         auto pDev = OpenOn(link, mode);
         pDev->fnAnswer = nullptr; // silent from now on
-        g_nTime = time;
+        CKxLinkEnv env = CKxLinkEnv::Current();
+        env.nReplyTimeMs = time;
+        const CKxLinkEnv::CUse use(std::move(env));
         const QString strTarget = QStringLiteral("139");
 
         g_traces.clear();
@@ -762,8 +763,15 @@ private slots:
 
         LoadSettings(strIni);
         QVERIFY(g_bPortsSet);
-        QCOMPARE(KxListPorts(),
-                 (QStringList{QStringLiteral("/tmp/kx-a"), QStringLiteral("/dev/ttyUSB3")}));
+        {
+            // The program's environment takes the list and the reply time.
+            CKxLinkEnv env;
+            KxLinkSettings(&env);
+            const CKxLinkEnv::CUse use(std::move(env));
+            QCOMPARE(KxListPorts(),
+                     (QStringList{QStringLiteral("/tmp/kx-a"), QStringLiteral("/dev/ttyUSB3")}));
+            QCOMPARE(CKxLinkEnv::Current().nReplyTimeMs, 200);
+        }
         QVERIFY(SaveSettings(strIni));
         LoadSettings(strIni);
         QCOMPARE(g_strPorts, QStringLiteral("/tmp/kx-a | /dev/ttyUSB3||"));
@@ -782,7 +790,12 @@ private slots:
         file.close();
         LoadSettings(strIni);
         QVERIFY(!g_bPortsSet);
-        QCOMPARE(KxListPorts(), KxSystemPorts());
+        {
+            CKxLinkEnv env;
+            KxLinkSettings(&env);
+            const CKxLinkEnv::CUse use(std::move(env));
+            QCOMPARE(KxListPorts(), KxSystemPorts());
+        }
         QVERIFY(SaveSettings(strIni));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("PORTS"));

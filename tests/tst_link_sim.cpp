@@ -30,7 +30,7 @@ class TestLinkSim : public QObject
     void UseEnv(const QStringList& ports)
     {
         m_pEnv.reset();
-        m_pEnv = UseRealLink(&m_lstBoxes, ports);
+        m_pEnv = UseRealLink(&m_lstBoxes, ports, 100); // a silent exchange stays short
     }
     // The simulator behind a port list that starts with a missing device.
     void UsePorts(const CSimProcess& sim)
@@ -41,7 +41,6 @@ class TestLinkSim : public QObject
 private slots:
     void init()
     {
-        g_nTime = 100; // keeps a silent exchange short
         m_lstBoxes.clear();
         UseEnv({});
     }

@@ -13,9 +13,11 @@
 // Puts that environment in use until the returned object ends: boxes are
 // appended to *pBoxes, and the link searches the given ports (none: the
 // settings' list or the system's).
-inline std::unique_ptr<CKxLinkEnv::CUse> UseRealLink(QStringList* pBoxes, const QStringList& ports)
+inline std::unique_ptr<CKxLinkEnv::CUse> UseRealLink(QStringList* pBoxes, const QStringList& ports,
+                                                     int nReplyTimeMs)
 {
     CKxLinkEnv env;
+    env.nReplyTimeMs = nReplyTimeMs;
     env.fnMessage = [pBoxes](const QString& strText, KxMsgIcon) { pBoxes->append(strText); };
     if (!ports.isEmpty())
         env.fnListPorts = [ports] { return ports; };

@@ -81,10 +81,10 @@ class TestSend : public QObject
 private slots:
     void init()
     {
-        g_nTime = 1500;
         m_pWorld = std::make_unique<CFakeWorld>();
         m_boxes.clear();
         CKxLinkEnv env = FakeWorldEnv(m_pWorld.get());
+        env.nReplyTimeMs = 1500;
         env.fnMessage = [this](const QString& strText, KxMsgIcon icon) {
             m_boxes.append(Box{strText, icon});
         };

@@ -75,16 +75,16 @@ class TestSendReport : public QObject
     QStringList m_lstBoxes;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
 
-    void UseEnv(const QStringList& ports)
+    // nReplyTimeMs: short by default, so the unanswered exchange stays short.
+    void UseEnv(const QStringList& ports, int nReplyTimeMs = 100)
     {
         m_pEnv.reset();
-        m_pEnv = UseRealLink(&m_lstBoxes, ports);
+        m_pEnv = UseRealLink(&m_lstBoxes, ports, nReplyTimeMs);
     }
 
 private slots:
     void init()
     {
-        g_nTime = 100; // keeps the unanswered exchange short
         m_lstBoxes.clear();
         UseEnv({});
     }
@@ -97,10 +97,9 @@ private slots:
     // answer is no answer to the command: the report holds the card's own.
     void lateVersionAnswerIsNotTakenForACommand()
     {
-        g_nTime = 2000;
         CSimProcess sim;
         QVERIFY(sim.Start({"--delay", "2000"}));
-        UseEnv({sim.LinkPath(), sim.LinkPath()});
+        UseEnv({sim.LinkPath(), sim.LinkPath()}, 2000);
 
         CGsmCard card;
         auto* pPage = new CGsmPage(&card);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectData/ModelTouch.h"
+#include "Pub/KxSendMode.h"
 
 #include <QList>
 #include <QString>
@@ -86,6 +87,8 @@ public:
     int SetCardType(int nType);
 
     int GetSendMode() const { return m_nSendMode; }
+    // Whether the send mode goes through a DTU to the DTU numbers.
+    bool IsDtu() const { return KxIsDtu(m_nSendMode); }
     // Takes 0..3 and returns the previous mode; any other value changes
     // nothing and returns the current mode.
     int SetSendMode(int nMode);

@@ -16,11 +16,6 @@ namespace
 {
 const int kSuccessText = 42018;
 
-bool IsDtuSendMode(int nMode)
-{
-    return nMode == 1 || nMode == 3;
-}
-
 // The commands of a card's checked messages, numbered from 000, and for
 // each the message it comes from with its ID, as the tree shows them.
 void BuildCardCommands(const CGsmCard& card, QStringList* pCommands, QStringList* pSources)
@@ -107,8 +102,7 @@ CSendCardRecord CardRecord(const CGsmCard& card, const QStringList& commands,
         command.strSource = i < sources.size() ? sources[i] : QString();
         list.append(command);
     }
-    const QStringList targets =
-        IsDtuSendMode(card.GetSendMode()) ? card.GetDtuPhoneArray() : QStringList{QString()};
+    const QStringList targets = card.IsDtu() ? card.GetDtuPhoneArray() : QStringList{QString()};
     for (const QString& strTarget : targets)
         record.targets.append(CSendTargetRecord{strTarget, list, KxSendOutcome::NotSent});
     return record;
@@ -131,6 +125,110 @@ QString ReportText(const QString& strText)
     QString s = strText;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s.trimmed();
+}
+
+// What one target made of the commands: how many it took, the failure line
+// of its last failed command, and whether the user cancelled on the way
+// (then the line for what it did not get).
+struct TargetRun
+{
+    int nCount = 0;
+    bool bCancelled = false;
+    QString strFailure;
+    QString strCancel;
+};
+
+// One target's pass over the commands, recorded in record's target nTarget.
+// A null command stands for a missing text: skipped, and not held against
+// the target. bList: the message list's rules (a retry per command, its
+// failure lines); otherwise the single command's.
+TargetRun SendToTarget(CKxIO& link, const QString* pTarget, int nTarget, int nTargets,
+                       const QStringList& commands, const QStringList& sources, bool bList,
+                       char* pReply, int nReplySize, int nTexts, CSendCardRecord& record)
+{
+    TargetRun run;
+    CSendTargetRecord& target = record.targets[nTarget];
+    const int nCommands = int(commands.size());
+    int nTried = 0;
+    int nRecord = 0;
+    for (int i = 0; i < nCommands; ++i)
+    {
+        const QString& strText = commands[i];
+        if (strText.isNull())
+            continue;
+        CSendCommandRecord& command = target.commands[nRecord++];
+        // A cancel takes effect between two exchanges: the command under
+        // way was answered and counts, this one and the rest are not sent.
+        if (link.IsCancelled())
+        {
+            run.bCancelled = true;
+            run.strCancel = run.strFailure + NotSentLine(nTexts - nTried, strText);
+            break;
+        }
+        ReportStep(nTarget * nCommands + i + 1, nTargets * nCommands, pTarget, link.GetPort());
+        bool bOk = link.SendCmd(pTarget, strText, int(strText.size()), pReply, nReplySize);
+        command.attempts.append(Attempt(link, bOk));
+        if (bList && !bOk && !link.IsCancelled())
+        {
+            bOk = link.SendCmd(pTarget, strText, int(strText.size()));
+            command.attempts.append(Attempt(link, bOk));
+        }
+        ++nTried;
+        command.outcome = bOk ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+        if (!bOk && record.strFailedCommand.isEmpty())
+        {
+            // The card's result is the first failure's: later ones are
+            // often its consequence.
+            record.strResult = KxLinkString(link.GetResultId());
+            record.strFailedTarget = target.strTarget;
+            record.strFailedCommand = strText;
+        }
+        if (bOk)
+            ++run.nCount;
+        else if (bList)
+            run.strFailure = CommandFailureLine(KxLinkString(link.GetResultId()), strText,
+                                                i < sources.size() ? sources[i] : QString());
+        else if (pTarget)
+            run.strFailure = *pTarget + QStringLiteral(", ") + KxLinkString(link.GetResultId());
+        else
+            run.strFailure = KxLinkString(link.GetResultId()) + u' ' + link.GetExchangeReply();
+    }
+    return run;
+}
+
+// The box text of a send the user cancelled at target nTarget: what failed
+// so far (strReport), then every target still without what it was to get,
+// starting with the cancelled one's line (strCancel).
+QString CancelledText(const CGsmCard& card, bool bList, const QStringList& commands,
+                      const QString& strReport, QString strCancel, int nTarget, int nTargets,
+                      int nTexts)
+{
+    const bool bDtu = card.IsDtu();
+    QString strText = KxLinkString(KX_STR_SEND_CANCELLED);
+    if (bList)
+    {
+        strText += QStringLiteral("\r\n") + strReport;
+        for (; nTarget < nTargets; ++nTarget)
+        {
+            if (bDtu)
+                strText += card.GetDtuPhoneArray()[nTarget] + QStringLiteral(", ");
+            strText += strCancel + QStringLiteral("\r\n");
+            // Later targets got none of the list.
+            strCancel = NotSentLine(nTexts, FirstText(commands));
+        }
+        return strText;
+    }
+    if (!strReport.isEmpty())
+        strText += QStringLiteral("\r\n") + strReport;
+    const QString strNotSent = NotSentLine(1, commands.first());
+    for (; nTarget < nTargets; ++nTarget)
+    {
+        strText += QStringLiteral("\r\n");
+        if (bDtu)
+            strText += card.GetDtuPhoneArray()[nTarget] + QStringLiteral(", ");
+        strText += strNotSent;
+    }
+    return strText;
 }
 } // namespace
 
@@ -174,7 +272,7 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     CKxIO link(KxVersionQuery());
     link.SetPort(card.GetPort());
     const int nMode = card.GetSendMode();
-    const bool bDtu = IsDtuSendMode(nMode);
+    const bool bDtu = card.IsDtu();
     const QString& strName = card.GetName();
     auto fail = [&](KxSendOutcome outcome, const Box& box, const QString& strResult)
     {
@@ -219,7 +317,6 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     // command stands for a missing text: skipped, and not held against the
     // target.
     const int nTargets = bDtu ? int(card.GetDtuPhoneArray().size()) : 1;
-    const int nCommands = int(commands.size());
     int nTexts = 0;
     for (const QString& strText : commands)
         if (!strText.isNull())
@@ -228,107 +325,36 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     QString strReport;
     int nAccepted = 0;
     int nTarget = 0;
-    bool bCancelled = false;
-    QString strCancel; // the cancelled target's line: its failure so far, what it did not get
+    TargetRun run;
     for (; nTarget < nTargets; ++nTarget)
     {
         const QString* pTarget = bDtu ? &card.GetDtuPhoneArray()[nTarget] : nullptr;
+        run = SendToTarget(link, pTarget, nTarget, nTargets, commands, sources, bList, pReply,
+                           nReplySize, nTexts, record);
         CSendTargetRecord& target = record.targets[nTarget];
-        QString strFailure;
-        int nCount = 0;
-        int nTried = 0;
-        int nRecord = 0;
-        for (int i = 0; i < nCommands; ++i)
-        {
-            const QString& strText = commands[i];
-            if (strText.isNull())
-                continue;
-            CSendCommandRecord& command = target.commands[nRecord++];
-            // A cancel takes effect between two exchanges: the command under
-            // way was answered and counts, this one and the rest are not sent.
-            if (link.IsCancelled())
-            {
-                bCancelled = true;
-                strCancel = strFailure + NotSentLine(nTexts - nTried, strText);
-                break;
-            }
-            ReportStep(nTarget * nCommands + i + 1, nTargets * nCommands, pTarget, link.GetPort());
-            bool bOk = link.SendCmd(pTarget, strText, int(strText.size()), pReply, nReplySize);
-            command.attempts.append(Attempt(link, bOk));
-            if (bList && !bOk && !link.IsCancelled())
-            {
-                bOk = link.SendCmd(pTarget, strText, int(strText.size()));
-                command.attempts.append(Attempt(link, bOk));
-            }
-            ++nTried;
-            command.outcome = bOk ? KxSendOutcome::Sent : KxSendOutcome::Failed;
-            if (!bOk && record.strFailedCommand.isEmpty())
-            {
-                // The card's result is the first failure's: later ones are
-                // often its consequence.
-                record.strResult = KxLinkString(link.GetResultId());
-                record.strFailedTarget = target.strTarget;
-                record.strFailedCommand = strText;
-            }
-            if (bOk)
-                ++nCount;
-            else if (bList)
-                strFailure = CommandFailureLine(KxLinkString(link.GetResultId()), strText,
-                                                i < sources.size() ? sources[i] : QString());
-            else if (pTarget)
-                strFailure = *pTarget + QStringLiteral(", ") + KxLinkString(link.GetResultId());
-            else
-                strFailure = KxLinkString(link.GetResultId()) + u' ' + link.GetExchangeReply();
-        }
-        if (bCancelled)
+        if (run.bCancelled)
         {
             target.outcome = KxSendOutcome::Cancelled;
             break;
         }
-        target.outcome = nCount == nTexts ? KxSendOutcome::Sent : KxSendOutcome::Failed;
-        if (nCount == nTexts)
+        target.outcome = run.nCount == nTexts ? KxSendOutcome::Sent : KxSendOutcome::Failed;
+        if (run.nCount == nTexts)
             ++nAccepted;
         else if (!bList)
-            strReport += strFailure;
+            strReport += run.strFailure;
         else if (pTarget)
-            strReport += *pTarget + QStringLiteral(", ") + strFailure + QStringLiteral(" \r\n");
+            strReport += *pTarget + QStringLiteral(", ") + run.strFailure + QStringLiteral(" \r\n");
         else
-            strReport += strFailure + QStringLiteral(" \r\n");
+            strReport += run.strFailure + QStringLiteral(" \r\n");
     }
     link.Close();
     m_pLink.store(nullptr);
 
-    if (bCancelled)
+    if (run.bCancelled)
     {
-        // What failed so far, then every target still without what it was
-        // to get.
-        QString strText = KxLinkString(KX_STR_SEND_CANCELLED);
-        if (bList)
-        {
-            strText += QStringLiteral("\r\n") + strReport;
-            for (; nTarget < nTargets; ++nTarget)
-            {
-                if (bDtu)
-                    strText += card.GetDtuPhoneArray()[nTarget] + QStringLiteral(", ");
-                strText += strCancel + QStringLiteral("\r\n");
-                // Later targets got none of the list.
-                strCancel = NotSentLine(nTexts, FirstText(commands));
-            }
-        }
-        else
-        {
-            if (!strReport.isEmpty())
-                strText += QStringLiteral("\r\n") + strReport;
-            const QString strNotSent = NotSentLine(1, commands.first());
-            for (; nTarget < nTargets; ++nTarget)
-            {
-                strText += QStringLiteral("\r\n");
-                if (bDtu)
-                    strText += card.GetDtuPhoneArray()[nTarget] + QStringLiteral(", ");
-                strText += strNotSent;
-            }
-        }
         // What failed before the cancel stays the card's failing command.
+        const QString strText = CancelledText(card, bList, commands, strReport, run.strCancel,
+                                              nTarget, nTargets, nTexts);
         return fail(KxSendOutcome::Cancelled, {CardReport(strName, strText), false},
                     KxLinkString(KX_STR_SEND_CANCELLED));
     }

@@ -1,5 +1,7 @@
 #include "Pub/KxCodePage.h"
 
+#include "Pub/KxSendMode.h"
+
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -30,7 +32,7 @@ QString KxFromAnsi(QByteArrayView bytes)
 
 bool KxIsWideSendMode(int nSendMode)
 {
-    return nSendMode == 2 || nSendMode == 3;
+    return nSendMode == int(KxSendMode::SerialWide) || nSendMode == int(KxSendMode::DtuWide);
 }
 
 QString KxUncarriedChars(QStringView strText, int nSendMode)

@@ -3,12 +3,13 @@
 #include "Pub/KxClock.h"
 #include "Pub/KxCodePage.h"
 #include "Pub/KxDtuSetup.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxPortList.h"
+#include "Pub/KxSendMode.h"
 #include "Pub/KxSendProgress.h"
 #include "Pub/KxStr.h"
 #include "Pub/KxTrace.h"
-#include "Pub/Settings.h"
 
 #include <cstring>
 
@@ -29,11 +30,6 @@ const int kDtuReplySize = 32;
 // earlier probe must not be read as the answer to the first command.
 const int kSettleReadSize = 31;
 const int kMaxSettleReads = 8;
-
-bool IsDtuMode(int nMode)
-{
-    return nMode == 1 || nMode == 3;
-}
 
 bool IsWideMode(int nMode)
 {
@@ -176,7 +172,7 @@ bool CKxIO::OpenPort(int nMode)
 
 bool CKxIO::Probe()
 {
-    return IsDtuMode(m_nMode) ? ProbeDtu() : ProbeSerial();
+    return KxIsDtu(m_nMode) ? ProbeDtu() : ProbeSerial();
 }
 
 void CKxIO::SettleLine()
@@ -214,8 +210,9 @@ bool CKxIO::ProbeSerial()
     // The query is built in buffers of 32 bytes and 32 units, terminator
     // included; the terminator is not sent.
     const QString& strQuery = m_strVersionQuery;
-    const QByteArray bytes =
-        m_nMode == 2 ? KxToUtf16Le(QStringView(strQuery).left(31)) : KxToAnsi(strQuery).left(31);
+    const QByteArray bytes = m_nMode == int(KxSendMode::SerialWide)
+                                 ? KxToUtf16Le(QStringView(strQuery).left(31))
+                                 : KxToAnsi(strQuery).left(31);
     char szReply[64] = {};
     if (!ProbeExchange(bytes, kProbeReplySize, szReply))
         return false;
@@ -262,7 +259,7 @@ bool CKxIO::WriteAndRead(const QString* pTarget, const QString& strCmd, int nLen
         return false;
     }
 
-    const bool bDtu = IsDtuMode(m_nMode);
+    const bool bDtu = KxIsDtu(m_nMode);
     QString strText = strCmd.left(nLength);
     // Only the version query is answered with "VER:"; any other command that
     // reads one has read a late answer to a probe and waits on for its own.
@@ -290,7 +287,7 @@ bool CKxIO::WriteAndRead(const QString* pTarget, const QString& strCmd, int nLen
     qCDebug(kxLink, "Cmd[%dBytes]::%s\n", int(nWritten), qUtf8Printable(strText));
 
     Wait(kWaitAfterWrite);
-    qint64 nTimeout = qMax(0, g_nTime);
+    qint64 nTimeout = qMax(0, CKxLinkEnv::Current().nReplyTimeMs);
     if (bDtu)
     {
         Wait(kDtuExtraWait);

@@ -1,15 +1,12 @@
 #include "Pub/KxPortList.h"
 
 #include "Pub/KxLinkEnv.h"
-#include "Pub/Settings.h"
 
 #include <QSerialPortInfo>
 QStringList KxListPorts()
 {
     if (const KxPortLister& fnList = CKxLinkEnv::Current().fnListPorts)
         return fnList();
-    if (g_bPortsSet)
-        return KxSplitPortList(g_strPorts);
     return KxSystemPorts();
 }
 

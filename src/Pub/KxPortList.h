@@ -5,10 +5,9 @@
 
 #include <functional>
 
-// The serial ports the link searches, in the order it tries them. In turn:
-// the list of the link environment's lister (tests, the command-line tool's
-// --port), the PORTS value of the settings file when the file has one, or
-// the ports the system reports.
+// The serial ports the link searches, in the order it tries them: the list
+// of the link environment's lister (the PORTS setting, the command-line
+// tool's --port, tests), else the ports the system reports.
 using KxPortLister = std::function<QStringList()>;
 QStringList KxListPorts();
 

@@ -1,7 +1,9 @@
 #include "Pub/Settings.h"
 
 #include "Pub/KxFileWriter.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxNumber.h"
+#include "Pub/KxPortList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +100,16 @@ bool KxModemSettings::IsConnectionName(const QString& strText)
         if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_'))
             return false;
     return true;
+}
+
+void KxLinkSettings(CKxLinkEnv* pEnv)
+{
+    pEnv->nReplyTimeMs = g_nTime;
+    if (g_bPortsSet)
+    {
+        const QStringList ports = KxSplitPortList(g_strPorts);
+        pEnv->fnListPorts = [ports] { return ports; };
+    }
 }
 
 QString SettingsPathFor(const QString& strExecutablePath)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class CKxLinkEnv;
+
 // Program-wide settings values; all 0 until LoadSettings runs.
 extern int g_nLang; // active user-interface language id ("LANG", default 2)
 extern int g_nPkg;  // carried along unchanged ("PKG", default 256)
@@ -45,6 +47,11 @@ struct KxModemSettings
     static bool IsConnectionName(const QString& strText);
 };
 extern KxModemSettings g_modemSettings;
+
+// What the settings say to the link: the reply time-out (TIME) and, when the
+// file has PORTS, the ports to search. The program puts them into its link
+// environment once the settings are read.
+void KxLinkSettings(CKxLinkEnv* pEnv);
 
 // The settings file of a program: its full path with ".ini" appended.
 QString SettingsPathFor(const QString& strExecutablePath);

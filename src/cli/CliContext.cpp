@@ -174,10 +174,12 @@ CGsmCard* CCliContext::PickCard(int nCard, int* pExit)
 
 void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)
 {
+    // The settings' reply time and ports, unless the call gives its own.
+    KxLinkSettings(&m_env);
     if (!lstPorts.isEmpty())
         m_env.fnListPorts = [lstPorts] { return lstPorts; };
     if (nTime > 0)
-        g_nTime = nTime;
+        m_env.nReplyTimeMs = nTime;
     m_env.fnProgress = [this](const KxSendStep& step)
     {
         if (step.nCommand == 0)

@@ -74,7 +74,7 @@ void CCliShow::ShowCard(const CGsmCard& card, int nCard)
     out << "card " << nCard << " " << Checked(card.IsChecked()) << " " << card.GetName() << "  ID "
         << card.GetId() << ", " << Option(42000, card.GetCardType()) << ", "
         << Option(42001, card.GetSendMode());
-    if (card.GetSendMode() == 1 || card.GetSendMode() == 3)
+    if (card.IsDtu())
         out << " " << card.GetDtuPhones();
     out << "\n  screen " << card.GetWidth() << "x" << card.GetHeight() << ", "
         << Option(42006, card.GetColorType()) << ", scan "
