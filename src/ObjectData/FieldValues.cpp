@@ -1,6 +1,7 @@
 #include "ObjectData/FieldValues.h"
 
 #include "ObjectData/Global.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxKnownTexts.h"
 #include "Pub/KxStr.h"
 
@@ -45,6 +46,9 @@ QStringList CFieldValues::Names(const KxFieldRange& range, const QString& strLis
         break;
     case KxFieldRange::BorderList:
         SplitBorderList(strList, &names);
+        break;
+    case KxFieldRange::SendModes:
+        SplitComboList(KxSendModeList(), &names);
         break;
     case KxFieldRange::Speeds:
         SplitComboList(SpeedOptionList(), &names);

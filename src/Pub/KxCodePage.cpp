@@ -30,7 +30,8 @@ QString KxFromAnsi(QByteArrayView bytes)
 
 bool KxIsWideSendMode(int nSendMode)
 {
-    return nSendMode == 2 || nSendMode == 3;
+    // SMS (mode 4) goes as UCS-2 wherever GSM 7-bit falls short.
+    return nSendMode == 2 || nSendMode == 3 || nSendMode == 4;
 }
 
 QString KxUncarriedChars(QStringView strText, int nSendMode)
