@@ -66,6 +66,8 @@ QStringList CFieldValues::Names(const KxFieldRange& range, const QString& strLis
 
 QStringList CFieldValues::Names(const KxFieldRange& range)
 {
+    if (range.eNames == KxFieldRange::SendModes)
+        return Names(range, KxSendModeList());
     return Names(range, range.nList ? CKxStr(range.nList, range.nCapacity).GetText() : QString());
 }
 
@@ -87,8 +89,9 @@ std::optional<int> CFieldValues::ValueOf(Record eRecord, const QString& strField
     const QString strWanted = Normal(strName);
     QStringList lists;
     if (!strWanted.isEmpty())
-        lists = range->eNames == KxFieldRange::Speeds ? QStringList{QString()}
-                                                      : KxKnownTexts(range->nList);
+        lists = range->eNames == KxFieldRange::Speeds      ? QStringList{QString()}
+                : range->eNames == KxFieldRange::SendModes ? KxKnownSendModeLists()
+                                                           : KxKnownTexts(range->nList);
     QSet<int> found;
     for (const QString& strList : lists)
     {

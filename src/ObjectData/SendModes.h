@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A card's send modes: the four of the string table's list 42001 (serial,
 // DTU, and each of them in UTF-16), then SMS through a GSM modem. The
@@ -10,6 +11,10 @@ inline constexpr int kSmsSendMode = 4;
 
 // Every send mode's name, in the list form of the drop-down lists ("a|b|").
 QString KxSendModeList();
+
+// The list in every language the program knows, each with every known name
+// of SMS: a name typed in any of them is understood.
+QStringList KxKnownSendModeLists();
 
 // Whether commands go to the card's DTU target numbers: the DTU modes and SMS.
 bool KxSendsToNumbers(int nSendMode);
