@@ -36,6 +36,8 @@ QString OutcomeText(KxSendOutcome outcome)
         return KxLinkString(KX_STR_OUTCOME_FAILED);
     case KxSendOutcome::Cancelled:
         return KxLinkString(KX_STR_OUTCOME_CANCELLED);
+    case KxSendOutcome::NoReply:
+        return KxLinkString(KX_STR_SMS_NO_REPLY);
     case KxSendOutcome::NotSent:
         break;
     }

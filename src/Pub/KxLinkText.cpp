@@ -147,6 +147,8 @@ const KxLinkEntry s_linkTexts[] = {
      u"本 SIM 卡的号码 %1 不在控制卡“%2”的绑定号码中，控制卡可能不理会它发来的短信。"},
     {KX_STR_SMS_NO_REPLY, u"已发送，无回复"},
     {KX_STR_SMS_STOPPED, u"控制卡没有回复 %1，发送到此为止：之后的回复无法分辨。"},
+    {KX_STR_SMS_NO_MODEM,
+     u"控制卡“%1”通过短信发送，但没有设置调制解调器：请在“调制解调器”对话框中选择设备。"},
 };
 } // namespace
 

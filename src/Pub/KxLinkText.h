@@ -142,6 +142,7 @@ enum KxLinkTextId : int
     KX_STR_SMS_OWN_NUMBER = 42363, // the SIM's number %1 is not among card %2's bound numbers
     KX_STR_SMS_NO_REPLY = 42364,   // "已发送，无回复": a command whose reply did not come
     KX_STR_SMS_STOPPED = 42365,    // the card's send stopped at that command (%1)
+    KX_STR_SMS_NO_MODEM = 42366,   // an SMS card, and no modem to send with
 };
 
 // The text of a UI string id: the active language's text or the built-in
