@@ -7,6 +7,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/SendModes.h"
 #include "ObjectData/SmsCardSend.h"
+#include "Pub/KxClock.h"
 #include "Pub/KxIO.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxModem.h"
@@ -372,7 +373,10 @@ bool CSendFlow::SendToCardBySms(const CGsmCard& card, const QStringList& command
         *pBox = {strText, true};
         return false;
     }
-    CSmsCardSend send(*m_pModem, m_nModemTimeoutMs, [this] { return m_bCancelRequested.load(); });
+    // A cancel comes by RequestCancel, or (the GUI's progress window) by the
+    // clock's pause refusing to pass.
+    CSmsCardSend send(*m_pModem, m_nModemTimeoutMs,
+                      [this] { return m_bCancelRequested.load() || !KxClock()->Sleep(0); });
     const bool bOk = send.Send(card, commands, sources, pRecord, &pBox->strText, &pBox->bError);
     pRecord->strResult = ReportText(pRecord->strResult);
     return bOk;
