@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(SendReportToJson(back), SendReportToJson(report));
     }
 
+    // A SIM whose store is full could not take the replies: it is said, and
+    // nothing is sent.
+    void fullInboxSendsNothing()
+    {
+        CSimProcess sim;
+        QVERIFY(StartModem(&sim, {QStringLiteral("--sim-size"), QStringLiteral("1"),
+                                  QStringLiteral("--inbox"), QStringLiteral("10086=hello")}));
+        CKxModem modem;
+        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        auto pCard =
+            SmsCard(QStringLiteral("East"), QStringLiteral("13800000001"), {QStringLiteral("one")});
+        CSendFlow flow;
+        flow.SetModem(&modem, 3000);
+        const QStringList commands{QStringLiteral("*#1x")};
+        QCOMPARE(flow.SendCommandList(*pCard, &commands), 0);
+        QVERIFY(flow.WasDeclined());
+        QCOMPARE(m_boxes, QStringList{KxLinkString(KX_STR_SMS_INBOX_FULL).arg(1).arg(1)});
+        QVERIFY(m_questions.isEmpty());
+        QCOMPARE(sim.State().value(QStringLiteral("sms")).toInt(), 0);
+    }
+
     // What the modem or the card does wrong: a card that does not answer
     // (the second command is not sent), a refusal tried once more, a refusal
     // twice (nothing further), a cancel while the first reply is awaited.

@@ -406,7 +406,7 @@ bool CSendFlow::ConfirmSms(const QList<const CGsmCard*>& cards, const QList<QStr
         for (const QString& strText : commands[i])
             if (!strText.isNull())
                 ++nCommands;
-        nNumbers += int(card.GetDtuPhoneArray().size());
+        nNumbers += CSmsCardSend::Numbers(card);
         // A card may pass over SMS from a number it was not bound to.
         if (identity.strOwnNumber.isEmpty())
             continue;

@@ -8,6 +8,8 @@
 #include "Pub/KxModem.h"
 #include "Pub/KxSendProgress.h"
 
+#include <algorithm>
+
 namespace
 {
 const int kSuccessText = 42018;
@@ -34,13 +36,20 @@ CSmsCardSend::CSmsCardSend(CKxModem& modem, int nTimeoutMs, CancelCheck fnCancel
 {
 }
 
+int CSmsCardSend::Numbers(const CGsmCard& card)
+{
+    const QStringList& numbers = card.GetDtuPhoneArray();
+    return int(std::count_if(numbers.begin(), numbers.end(),
+                             [](const QString& s) { return !s.trimmed().isEmpty(); }));
+}
+
 int CSmsCardSend::CountSms(const CGsmCard& card, const QStringList& commands)
 {
     int nParts = 0;
     for (const QString& strText : commands)
         if (!strText.isNull())
             nParts += CKxModem::CountParts(strText);
-    return nParts * int(card.GetDtuPhoneArray().size());
+    return nParts * Numbers(card);
 }
 
 bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
@@ -54,7 +63,7 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
     for (const QString& strText : commands)
         if (!strText.isNull())
             ++nTexts;
-    const int nSteps = int(numbers.size()) * nTexts;
+    const int nSteps = Numbers(card) * nTexts;
 
     // The card's replies are read with the serial link's reply table, from
     // the text as the card's own 8-bit form.
@@ -77,6 +86,9 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
     {
         const QString& strNumber = numbers[nTarget];
         CSendTargetRecord& target = record.targets[nTarget];
+        // An empty entry of the number list ("138||139") reaches nobody.
+        if (strNumber.trimmed().isEmpty())
+            continue;
         int nRecord = 0;
         int nTaken = 0;
         for (int nIndex = 0; nIndex < commands.size(); ++nIndex)

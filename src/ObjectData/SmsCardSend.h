@@ -27,6 +27,8 @@ public:
     // How many SMS the commands take to all the card's target numbers
     // (commands x numbers x parts); null texts are skipped.
     static int CountSms(const CGsmCard& card, const QStringList& commands);
+    // How many target numbers the card has (empty entries are none).
+    static int Numbers(const CGsmCard& card);
 
     // Sends to every target of *pRecord, which holds the card's targets and
     // commands, all not sent yet, and fills it in. *pstrBox is what the user
