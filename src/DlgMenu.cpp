@@ -7,6 +7,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxStr.h"
 #include "ui_DlgMenu.h"
@@ -50,7 +51,7 @@ CDlgMenu::CDlgMenu(CKxProject& project, QWidget* pParent)
     }
 
     FillComboFromList(m_pUi->cboCardType, CKxStr(42000));
-    FillComboFromList(m_pUi->cboSendMode, CKxStr(42001));
+    FillComboFromList(m_pUi->cboSendMode, KxSendModeList());
     m_pUi->cboCardType->setCurrentIndex(-1);
     m_pUi->cboSendMode->setCurrentIndex(-1);
     m_pUi->cboCardType->setAccessibleName(m_pUi->lblCardType->text());

@@ -6,6 +6,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/SendModes.h"
 #include "ObjectData/UncarriedText.h"
 #include "Preview/SignContent.h"
 #include "Preview/SignLimits.h"
@@ -52,7 +53,7 @@ QString DroppedNote(const QString& strDropped)
 QString SendModeName(int nMode)
 {
     QStringList modes;
-    SplitComboList(CKxStr(42001).GetText(), &modes);
+    SplitComboList(KxSendModeList(), &modes);
     return nMode >= 0 && nMode < modes.size() ? modes[nMode] : QString::number(nMode);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "DlgSendReport.h"
 
+#include "ObjectData/SendModes.h"
 #include "ObjectData/SendReportCsv.h"
 #include "ObjectData/SendReportStore.h"
 #include "Pub/KxLinkText.h"
@@ -36,6 +37,8 @@ QString OutcomeText(KxSendOutcome outcome)
         return KxLinkString(KX_STR_OUTCOME_FAILED);
     case KxSendOutcome::Cancelled:
         return KxLinkString(KX_STR_OUTCOME_CANCELLED);
+    case KxSendOutcome::NoReply:
+        return KxLinkString(KX_STR_SMS_NO_REPLY);
     case KxSendOutcome::NotSent:
         break;
     }
@@ -191,7 +194,7 @@ CDlgSendReport::CDlgSendReport(const CSendReport& report, QWidget* pParent)
         for (const CSendTargetRecord* pTarget : targets)
         {
             const QString strTarget =
-                pTarget->strTarget.isEmpty() && pCard->nMode != 1 && pCard->nMode != 3
+                pTarget->strTarget.isEmpty() && !KxSendsToNumbers(pCard->nMode)
                     ? KxLinkString(KX_STR_THE_CARD)
                     : pTarget->strTarget;
             // A card never reached answered on no port: a dash, not a gap.

@@ -16,8 +16,8 @@
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
 #include "DlgSendReport.h"
-#include "MenuKeys.h"
 #include "ExportFile.h"
+#include "MenuKeys.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
 #include "ObjectData/ExportList.h"
@@ -31,12 +31,14 @@
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
 #include "Pub/KxLinkText.h"
+#include "Pub/KxModem.h"
 #include "Pub/KxModemPin.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxStr.h"
 #include "Pub/Settings.h"
 #include "QrSheetExport.h"
 #include "QtTranslations.h"
+#include "SendModem.h"
 #include "SendProgress.h"
 #include "ui_KX_GSMDlg.h"
 
@@ -751,8 +753,17 @@ void CKX_GSMDlg::SendProject()
     CSendFlow flow;
     // The send's last box (a failure, or "done" below) can open its report.
     CDlgSendReport::COffer offer(&flow.GetReport());
+    CKxModem modem;
     {
         CSendProgress progress(this);
+        if (CSendFlow::AnySmsCard(m_project.GetCardList()))
+        {
+            if (!m_pModemPin)
+                m_pModemPin = std::make_unique<CKxModemPin>();
+            if (!KxOpenSendModem(this, *m_pModemPin, &modem))
+                return;
+            flow.SetModem(&modem, g_modemSettings.nTimeoutSec * 1000);
+        }
         result = flow.SendCheckedCards(m_project.GetCardList());
     }
     CDlgSendReport::Keep(flow.GetReport());

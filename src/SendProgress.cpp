@@ -5,7 +5,11 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/SendFlow.h"
 #include "Pub/KxClock.h"
+#include "Pub/KxModem.h"
+#include "Pub/KxModemPin.h"
 #include "Pub/KxSendProgress.h"
+#include "Pub/Settings.h"
+#include "SendModem.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -156,8 +160,16 @@ int KxSendWithProgress(QWidget* pParent, CGsmCard* pCard, const QString& strCmd,
     CSendFlow flow;
     CDlgSendReport::COffer offer(&flow.GetReport());
     int nOk = 0;
+    CKxModemPin pin;
+    CKxModem modem;
     {
         CSendProgress progress(pParent);
+        if (CSendFlow::AnySmsCard({pCard}))
+        {
+            if (!KxOpenSendModem(pParent, pin, &modem))
+                return 0;
+            flow.SetModem(&modem, g_modemSettings.nTimeoutSec * 1000);
+        }
         nOk = flow.SendCommand(*pCard, strCmd, int(strCmd.length()), pReply, nReplySize);
     }
     CDlgSendReport::Keep(flow.GetReport());

@@ -149,6 +149,64 @@ private slots:
         QVERIFY(sim.LogLines().isEmpty());
     }
 
+    // send and command by SMS: the count of SMS is printed and --yes sends
+    // them; a call that cannot send by SMS is one usage line, the modem not
+    // even opened.
+    void sendBySms_data()
+    {
+        QTest::addColumn<QStringList>("args"); // {M}: the modem, {P}: the project
+        QTest::addColumn<QByteArray>("card");  // the card's elements
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<int>("sms");
+        QTest::addColumn<QByteArray>("err"); // contained in stderr
+        const QByteArray sms = "<sm>3</sm><chk>1</chk><dph>13800000001|</dph><sms>1</sms>";
+        QTest::newRow("not confirmed") << QStringList{"send", "--project", "{P}", "--modem", "{M}"}
+                                       << sms << 2 << 0 << QByteArray("give --yes");
+        QTest::newRow("send --yes")
+            << QStringList{"send", "--project", "{P}", "--modem", "{M}", "--yes"} << sms << 0 << 1
+            << QByteArray("target 13800000001");
+        QTest::newRow("command --yes --reply")
+            << QStringList{"command", "--project", "{P}", "--modem", "{M}",
+                           "--yes",   "--reply",   "--",  "*#1 x"}
+            << sms << 1 << 1 << QByteArray(); // the card refuses the text: E:002
+        QTest::newRow("no SMS card")
+            << QStringList{"send", "--project", "{P}", "--modem", "{M}", "--yes"}
+            << QByteArray("<sm>1</sm><chk>1</chk><dph>13800000001|</dph>") << 2 << 0
+            << QByteArray("no card sent here goes by SMS");
+        QTest::newRow("no target number")
+            << QStringList{"send", "--project", "{P}", "--modem", "{M}", "--yes"}
+            << QByteArray("<sm>3</sm><chk>1</chk><dph>|</dph><sms>1</sms>") << 2 << 0
+            << QByteArray("East");
+    }
+    void sendBySms()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, card);
+        QFETCH(int, exit);
+        QFETCH(int, sms);
+        QFETCH(QByteArray, err);
+        CSimProcess sim;
+        QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath()}));
+        QTemporaryDir dir;
+        const QString strProject = KxTestWrite(
+            dir.filePath(QStringLiteral("sms.gsmprj")),
+            "<?xml version=\"1.0\"?><project ver=\"1\"><gsmcard><nm>East</nm>" + card +
+                "<gsmpage><chk>1</chk><cont>Hello</cont></gsmpage></gsmcard></project>");
+        args.replaceInStrings(QStringLiteral("{M}"), sim.LinkPath());
+        args.replaceInStrings(QStringLiteral("{P}"), strProject);
+        const Run r = Tool(args);
+        QVERIFY2(r.nExit == exit, r.err.constData());
+        QVERIFY2(r.err.contains(err), r.err.constData());
+        QCOMPARE(sim.State().value(QStringLiteral("sms")).toInt(), sms);
+        if (exit == 2 && sms == 0 && !err.contains("--yes"))
+            QVERIFY(sim.LogLines().isEmpty()); // the modem was not opened
+        else
+            QVERIFY(r.out.contains(
+                KxLinkString(KX_STR_SMS_COUNT).arg(1).arg(1).arg(1).arg(sim.LinkPath()).toUtf8()));
+        if (args.contains(QStringLiteral("--reply")))
+            QVERIFY2(r.out.contains("reply: E:"), r.out.constData());
+    }
+
     // No modem at the path, and a port another program holds: when
     // ModemManager runs, the line names it.
     void portsThatCannotBeUsed()

@@ -146,9 +146,11 @@ private slots:
         QCOMPARE(card.SetCardType(-1), 0);
 
         QCOMPARE(card.SetSendMode(3), 0);
-        QCOMPARE(card.SetSendMode(4), 3);
+        QCOMPARE(card.SetSendMode(5), 3);
         QCOMPARE(card.SetSendMode(-1), 3);
         QCOMPARE(card.GetSendMode(), 3);
+        QCOMPARE(card.SetSendMode(4), 3); // SMS
+        QCOMPARE(card.SetSendMode(3), 4);
 
         card.SetId(7);
         card.SetId(0);

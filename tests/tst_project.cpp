@@ -8,6 +8,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectFileKind.h"
+#include "ObjectData/ProjectJson.h"
 #include "ObjectData/ProjectRecovery.h"
 #include "Pub/KxLinkEnv.h"
 #include "Pub/KxLocations.h"
@@ -15,6 +16,8 @@
 #include "tst_files.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -390,6 +393,55 @@ private slots:
         QVERIFY(SetModified(strRecovery, QDateTime::currentDateTime().addSecs(60)));
         QCOMPARE(PendingRecovery(strProject), strRecovery);
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    // An SMS card is stored as a DTU card plus the element "sms", written on
+    // SMS cards only: a reader that passes over "sms" sees a DTU card.
+    void smsModeIsADtuModeWithAMark_data()
+    {
+        QTest::addColumn<int>("nMode");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("bMarked");
+        QTest::newRow("serial") << 0 << QByteArray("0") << false;
+        QTest::newRow("DTU") << 1 << QByteArray("1") << false;
+        QTest::newRow("DTU -U") << 3 << QByteArray("3") << false;
+        QTest::newRow("SMS") << 4 << QByteArray("3") << true;
+    }
+    void smsModeIsADtuModeWithAMark()
+    {
+        QFETCH(int, nMode);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, bMarked);
+        auto* pCard = new CGsmCard;
+        m_project.AddCard(pCard);
+        pCard->SetSendMode(nMode);
+        QCOMPARE(pCard->GetSendMode(), nMode);
+        const QString strPath = m_dir.filePath(QStringLiteral("sms.gsmprj"));
+        QVERIFY(SaveProject(m_project, strPath, nullptr));
+        const QByteArray data = KxTestRead(strPath);
+        QVERIFY2(data.contains("<sm>" + stored + "</sm>"), data.constData());
+        QCOMPARE(data.contains("<sms>1</sms>"), bMarked);
+        QCOMPARE(data.contains("<sms>"), bMarked);
+
+        QCOMPARE(LoadProject(m_project, strPath).eStatus, KxProjectLoad::Loaded);
+        QCOMPARE(m_project.GetCardList().first()->GetSendMode(), nMode);
+
+        // Without the mark the card is what the stored mode says.
+        QByteArray unmarked = data;
+        unmarked.replace("<sms>1</sms>", "");
+        LoadCard(unmarked.mid(unmarked.indexOf("<nm>"),
+                              unmarked.indexOf("</gsmcard>") - unmarked.indexOf("<nm>")));
+        QCOMPARE(m_project.GetCardList().first()->GetSendMode(), stored.toInt());
+
+        // The JSON form keeps the same two fields.
+        m_project.GetCardList().first()->SetSendMode(nMode);
+        const QJsonObject json = CProjectJson::ToJson(m_project.GetCardList(), 0);
+        const QJsonObject card = json.value(QStringLiteral("gsmcard")).toArray().first().toObject();
+        QCOMPARE(card.value(QStringLiteral("sm")).toInt(), stored.toInt());
+        QCOMPARE(card.contains(QStringLiteral("sms")), bMarked);
+        QString strWhy;
+        QVERIFY2(CProjectJson::Load(m_project, json, &strWhy, nullptr), qPrintable(strWhy));
+        QCOMPARE(m_project.GetCardList().first()->GetSendMode(), nMode);
     }
 
     void dphEmptyIsSavedAsABar()

@@ -223,12 +223,12 @@ private slots:
         const QList<QStringList> rows = CsvRows(csv.mid(3));
         QCOMPARE(rows.size(), 5);
         const QStringList header = rows[0];
-        QCOMPARE(header.size(), 23);
+        QCOMPARE(header.size(), 26);
         auto col = [&header](const char* name) { return int(header.indexOf(name)); };
         for (int r = 1; r < 5; ++r)
         {
             const QStringList& row = rows[r];
-            QCOMPARE(row.size(), 23);
+            QCOMPARE(row.size(), 26);
             const int i = (r - 1) / 2, a = (r - 1) % 2;
             QCOMPARE(row[col("kind")], QStringLiteral("list"));
             QCOMPARE(row[col("action")], QStringLiteral("failed"));
@@ -340,7 +340,7 @@ private slots:
         report.m_cards << card;
         const QList<QStringList> rows = CsvRows(SendReportToCsv(report).mid(3));
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1].size(), 23);
+        QCOMPARE(rows[1].size(), 26);
         QCOMPARE(rows[1][3], QStringLiteral("'=HYPERLINK(\"x\"),1"));
     }
 

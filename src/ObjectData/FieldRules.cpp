@@ -4,6 +4,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxStr.h"
 
 #include <QMap>
@@ -66,7 +67,8 @@ std::optional<KxFieldRange> CFieldRules::CardRange(const QString& strName)
 {
     const QMap<QString, Range> ranges = {
         {QStringLiteral("ct"), ListChoice(42000)},
-        {QStringLiteral("sm"), ListChoice(42001)},
+        {QStringLiteral("sm"), Choice(kSmsSendMode + 1, Range::SendModes)},
+        {QStringLiteral("sms"), Choice(2, Range::Ticks)},
         {QStringLiteral("chk"), Choice(2, Range::Ticks)},
         {QStringLiteral("nw"), {CGsmCard::kMinWidth, CGsmCard::kMaxWidth, CGsmCard::kSizeStep}},
         {QStringLiteral("nh"), {CGsmCard::kMinHeight, CGsmCard::kMaxHeight, CGsmCard::kSizeStep}},

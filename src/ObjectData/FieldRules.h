@@ -17,7 +17,8 @@ struct KxFieldRange
         BorderList, // the border list nList, split as the border drop-down
         Speeds,     // SpeedOptionList()
         Stays,      // StayOptionItems(), in seconds: the unit is nList
-        Ticks       // 0 not ticked, 1 ticked
+        Ticks,      // 0 not ticked, 1 ticked
+        SendModes   // KxSendModeList()
     };
     int nMin = 0;
     int nMax = 0;

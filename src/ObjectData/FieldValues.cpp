@@ -1,6 +1,7 @@
 #include "ObjectData/FieldValues.h"
 
 #include "ObjectData/Global.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxKnownTexts.h"
 #include "Pub/KxStr.h"
 
@@ -46,6 +47,9 @@ QStringList CFieldValues::Names(const KxFieldRange& range, const QString& strLis
     case KxFieldRange::BorderList:
         SplitBorderList(strList, &names);
         break;
+    case KxFieldRange::SendModes:
+        SplitComboList(KxSendModeList(), &names);
+        break;
     case KxFieldRange::Speeds:
         SplitComboList(SpeedOptionList(), &names);
         break;
@@ -62,6 +66,8 @@ QStringList CFieldValues::Names(const KxFieldRange& range, const QString& strLis
 
 QStringList CFieldValues::Names(const KxFieldRange& range)
 {
+    if (range.eNames == KxFieldRange::SendModes)
+        return Names(range, KxSendModeList());
     return Names(range, range.nList ? CKxStr(range.nList, range.nCapacity).GetText() : QString());
 }
 
@@ -83,8 +89,9 @@ std::optional<int> CFieldValues::ValueOf(Record eRecord, const QString& strField
     const QString strWanted = Normal(strName);
     QStringList lists;
     if (!strWanted.isEmpty())
-        lists = range->eNames == KxFieldRange::Speeds ? QStringList{QString()}
-                                                      : KxKnownTexts(range->nList);
+        lists = range->eNames == KxFieldRange::Speeds      ? QStringList{QString()}
+                : range->eNames == KxFieldRange::SendModes ? KxKnownSendModeLists()
+                                                           : KxKnownTexts(range->nList);
     QSet<int> found;
     for (const QString& strList : lists)
     {

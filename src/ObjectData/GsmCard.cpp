@@ -1,4 +1,5 @@
 #include "ObjectData/GsmCard.h"
+#include "ObjectData/SendModes.h"
 
 #include "ObjectData/CardCommands.h"
 #include "ObjectData/DivObj.h"
@@ -114,7 +115,7 @@ int CGsmCard::SetCardType(int nType)
 int CGsmCard::SetSendMode(int nMode)
 {
     const int nOld = m_nSendMode;
-    if (nMode >= 0 && nMode <= 3)
+    if (nMode >= 0 && nMode <= kSmsSendMode)
         KxAssign(m_nSendMode, nMode, GetProject());
     return nOld;
 }

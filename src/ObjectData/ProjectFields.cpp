@@ -3,6 +3,7 @@
 #include "ObjectData/DivObj.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
+#include "ObjectData/SendModes.h"
 
 namespace
 {
@@ -17,6 +18,13 @@ template <typename T>
 constexpr KxField<T> Int(const char16_t* pszName, int (*get)(const T&), void (*set)(T&, int))
 {
     return {pszName, nullptr, nullptr, get, set};
+}
+
+template <typename T>
+constexpr KxField<T> IntOmitZero(const char16_t* pszName, int (*get)(const T&),
+                                 void (*set)(T&, int))
+{
+    return {pszName, nullptr, nullptr, get, set, true};
 }
 
 using C = CGsmCard;
@@ -37,8 +45,9 @@ const QList<KxField<CGsmCard>>& CProjectFields::Card()
         Int<C>(
             u"ct", [](const C& c) { return c.GetCardType(); },
             [](C& c, int n) { c.SetCardType(n); }),
+        // An SMS card is stored as a DTU card plus "sms" (SendModes.h).
         Int<C>(
-            u"sm", [](const C& c) { return c.GetSendMode(); },
+            u"sm", [](const C& c) { return KxStoredSendMode(c.GetSendMode()); },
             [](C& c, int n) { c.SetSendMode(n); }),
         Int<C>(
             u"chk", [](const C& c) { return c.IsChecked(); }, [](C& c, int n) { c.SetChecked(n); }),
@@ -74,6 +83,17 @@ const QList<KxField<CGsmCard>>& CProjectFields::Card()
             [](const C& c)
             { return c.GetDtuPhones().isEmpty() ? QStringLiteral("|") : c.GetDtuPhones(); },
             [](C& c, const QString& s) { c.SetDtuPhones(s); }),
+        // Last, after everything a program that knows four send modes looks
+        // for, and only on SMS cards. Cleared, the card stays a DTU card.
+        IntOmitZero<C>(
+            u"sms", [](const C& c) { return int(c.GetSendMode() == kSmsSendMode); },
+            [](C& c, int n)
+            {
+                if (n)
+                    c.SetSendMode(kSmsSendMode);
+                else if (c.GetSendMode() == kSmsSendMode)
+                    c.SetSendMode(KxStoredSendMode(kSmsSendMode));
+            }),
     };
     return s_fields;
 }

@@ -17,8 +17,12 @@ template <typename T> struct KxField
     void (*setText)(T&, const QString&);
     int (*getInt)(const T&);
     void (*setInt)(T&, int);
+    // Written only when not 0: a value added later that older readers need
+    // not see on every record.
+    bool bOmitZero = false;
 
     bool IsText() const { return getText != nullptr; }
+    bool Omitted(const T& record) const { return bOmitZero && getInt && getInt(record) == 0; }
     QString Name() const { return QString::fromUtf16(pszName); }
 };
 

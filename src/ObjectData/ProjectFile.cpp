@@ -43,6 +43,8 @@ template <typename T> void Apply(const Field<T>& f, T& target, const QString& st
 
 template <typename T> void Write(CMarkupMSXML& xml, const Field<T>& f, const T& source)
 {
+    if (f.Omitted(source))
+        return;
     if (f.getText)
         xml.AppendElem(f.pszName, f.getText(source));
     else

@@ -27,6 +27,8 @@ template <typename T> QJsonObject FieldsOf(const T& record, const QList<KxField<
     QJsonObject o;
     for (const KxField<T>& f : fields)
     {
+        if (f.Omitted(record))
+            continue;
         if (f.IsText())
             o.insert(f.Name(), f.getText(record));
         else

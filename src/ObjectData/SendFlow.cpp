@@ -5,10 +5,15 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/SendModes.h"
+#include "ObjectData/SmsCardSend.h"
+#include "Pub/KxClock.h"
 #include "Pub/KxIO.h"
 #include "Pub/KxLinkText.h"
+#include "Pub/KxModem.h"
 #include "Pub/KxMsgBox.h"
 #include "Pub/KxSendProgress.h"
+#include "Pub/Settings.h"
 
 #include <algorithm>
 
@@ -102,7 +107,8 @@ CSendCardRecord CardRecord(const CGsmCard& card, const QStringList& commands,
         command.strSource = i < sources.size() ? sources[i] : QString();
         list.append(command);
     }
-    const QStringList targets = card.IsDtu() ? card.GetDtuPhoneArray() : QStringList{QString()};
+    const QStringList targets =
+        KxSendsToNumbers(card.GetSendMode()) ? card.GetDtuPhoneArray() : QStringList{QString()};
     for (const QString& strTarget : targets)
         record.targets.append(CSendTargetRecord{strTarget, list, KxSendOutcome::NotSent});
     return record;
@@ -272,7 +278,8 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     CKxIO link(KxVersionQuery());
     link.SetPort(card.GetPort());
     const int nMode = card.GetSendMode();
-    const bool bDtu = card.IsDtu();
+    // SMS cards go to their target numbers too, so they need one as well.
+    const bool bDtu = KxSendsToNumbers(nMode);
     const QString& strName = card.GetName();
     auto fail = [&](KxSendOutcome outcome, const Box& box, const QString& strResult)
     {
@@ -290,6 +297,8 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
         const QString strText = KxLinkString(KX_STR_NO_DTU_NUMBER).arg(strName);
         return fail(KxSendOutcome::Failed, {strText, true}, strText);
     }
+    if (nMode == kSmsSendMode)
+        return SendToCardBySms(card, commands, sources, pRecord, pBox);
 
     m_pLink.store(&link);
     const bool bOpen = link.OpenPort(nMode);
@@ -367,12 +376,98 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
     return bAll;
 }
 
+void CSendFlow::SetModem(CKxModem* pModem, int nTimeoutMs)
+{
+    m_pModem = pModem;
+    m_nModemTimeoutMs = nTimeoutMs;
+}
+
+bool CSendFlow::AnySmsCard(const QList<CGsmCard*>& cards)
+{
+    return std::any_of(cards.begin(), cards.end(),
+                       [](const CGsmCard* c)
+                       { return c && c->IsChecked() && c->GetSendMode() == kSmsSendMode; });
+}
+
+bool CSendFlow::SendToCardBySms(const CGsmCard& card, const QStringList& commands,
+                                const QStringList& sources, CSendCardRecord* pRecord, Box* pBox)
+{
+    if (!m_pModem || !m_pModem->IsOpen())
+    {
+        const QString strText = KxLinkString(KX_STR_SMS_NO_MODEM).arg(card.GetName());
+        pRecord->outcome = KxSendOutcome::Failed;
+        pRecord->strResult = strText;
+        *pBox = {strText, true};
+        return false;
+    }
+    // A cancel comes by RequestCancel, or (the GUI's progress window) by the
+    // clock's pause refusing to pass.
+    CSmsCardSend send(*m_pModem, m_nModemTimeoutMs,
+                      [this] { return m_bCancelRequested.load() || !KxClock()->Sleep(0); });
+    const bool bOk = send.Send(card, commands, sources, pRecord, &pBox->strText, &pBox->bError);
+    pRecord->strResult = ReportText(pRecord->strResult);
+    return bOk;
+}
+
+bool CSendFlow::ConfirmSms(const QList<const CGsmCard*>& cards, const QList<QStringList>& commands)
+{
+    // Without a modem each SMS card fails with its own box.
+    if (cards.isEmpty() || !m_pModem || !m_pModem->IsOpen())
+        return true;
+    CKxModem::Identity identity;
+    m_pModem->Identify(&identity);
+    if (identity.nInboxSize > 0 && identity.nInboxUsed >= identity.nInboxSize)
+    {
+        KxMessageBox(
+            KxLinkString(KX_STR_SMS_INBOX_FULL).arg(identity.nInboxUsed).arg(identity.nInboxSize),
+            KxMsgIcon::Error);
+        return false;
+    }
+    int nSms = 0;
+    int nCommands = 0;
+    int nNumbers = 0;
+    for (int i = 0; i < cards.size(); ++i)
+    {
+        const CGsmCard& card = *cards[i];
+        nSms += CSmsCardSend::CountSms(card, commands[i]);
+        for (const QString& strText : commands[i])
+            if (!strText.isNull())
+                ++nCommands;
+        nNumbers += CSmsCardSend::Numbers(card);
+        // A card may pass over SMS from a number it was not bound to.
+        if (identity.strOwnNumber.isEmpty())
+            continue;
+        const QStringList bound = card.GetBindPhones().split(u'|', Qt::SkipEmptyParts);
+        const bool bBound =
+            std::any_of(bound.begin(), bound.end(),
+                        [&](const QString& strBound) {
+                            return CKxModem::SameNumber(identity.strOwnNumber, strBound,
+                                                        g_modemSettings.strCountryCode);
+                        });
+        if (!bBound)
+            KxMessageBox(
+                KxLinkString(KX_STR_SMS_OWN_NUMBER).arg(identity.strOwnNumber, card.GetName()),
+                KxMsgIcon::Warning);
+    }
+    return KxAskYesNo(KxLinkString(KX_STR_SMS_COUNT)
+                          .arg(nSms)
+                          .arg(nCommands)
+                          .arg(nNumbers)
+                          .arg(m_pModem->Device()));
+}
+
 int CSendFlow::SendCommand(CGsmCard& card, const QString& strCmd, int nLength, char* pReply,
                            int nReplySize)
 {
     m_report = CSendReport();
+    m_bDeclined = false;
     if (strCmd.isEmpty() || nLength < 1)
         return 0;
+    if (card.GetSendMode() == kSmsSendMode && !ConfirmSms({&card}, {{strCmd.left(nLength)}}))
+    {
+        m_bDeclined = true;
+        return 0;
+    }
     Begin(CSendReport::Kind::Command, card);
     m_report.m_cards.append(CSendCardRecord());
     Box box;
@@ -387,8 +482,14 @@ int CSendFlow::SendCommandList(CGsmCard& card, const QStringList* pList,
                                const QStringList* pSources)
 {
     m_report = CSendReport();
+    m_bDeclined = false;
     if (!pList)
         return 0;
+    if (card.GetSendMode() == kSmsSendMode && !ConfirmSms({&card}, {*pList}))
+    {
+        m_bDeclined = true;
+        return 0;
+    }
     Begin(CSendReport::Kind::List, card);
     m_report.m_cards.append(CSendCardRecord());
     Box box;
@@ -402,6 +503,7 @@ int CSendFlow::SendCommandList(CGsmCard& card, const QStringList* pList,
 KxProjectSend CSendFlow::SendCheckedCards(const QList<CGsmCard*>& cards)
 {
     m_report = CSendReport();
+    m_bDeclined = false;
     QList<CGsmCard*> checked;
     std::copy_if(cards.begin(), cards.end(), std::back_inserter(checked),
                  [](const CGsmCard* c) { return c && c->IsChecked(); });
@@ -417,6 +519,23 @@ KxProjectSend CSendFlow::SendCheckedCards(const QList<CGsmCard*>& cards)
     {
         KxMessageBox(QString::fromUtf16(kNothingSelectedText), KxMsgIcon::Warning);
         return KxProjectSend::NothingToSend;
+    }
+
+    QList<const CGsmCard*> smsCards;
+    QList<QStringList> smsCommands;
+    for (const CGsmCard* pCard : std::as_const(checked))
+    {
+        if (pCard->GetSendMode() != kSmsSendMode)
+            continue;
+        QStringList commands, sources;
+        BuildCardCommands(*pCard, &commands, &sources);
+        smsCards.append(pCard);
+        smsCommands.append(commands);
+    }
+    if (!ConfirmSms(smsCards, smsCommands))
+    {
+        m_bDeclined = true;
+        return KxProjectSend::Failed;
     }
 
     Begin(CSendReport::Kind::Project, *checked.first());

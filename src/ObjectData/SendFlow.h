@@ -11,6 +11,7 @@
 
 class CGsmCard;
 class CKxIO;
+class CKxModem;
 
 // A send action from its start to its last box: makes the link for each
 // card (starting from the port the card was last found on), sends every
@@ -44,6 +45,16 @@ public:
     // on Sent.
     KxProjectSend SendCheckedCards(const QList<CGsmCard*>& cards);
 
+    // The modem that sends the commands of SMS cards, and how long a card's
+    // reply SMS is awaited. Not owned; without one an SMS card fails and its
+    // box says a modem is needed.
+    void SetModem(CKxModem* pModem, int nTimeoutMs);
+    // Whether any checked card of the list is sent by SMS.
+    static bool AnySmsCard(const QList<CGsmCard*>& cards);
+    // The last action sent nothing because the SMS it would send were not
+    // confirmed, or the modem's SIM could not take the replies.
+    bool WasDeclined() const { return m_bDeclined; }
+
     // Stops the action after the exchange under way, as the progress
     // display's Cancel does. Only touches atomics, so a signal handler may
     // call it.
@@ -67,6 +78,13 @@ private:
     // single command's.
     bool SendToCard(CGsmCard& card, const QStringList& commands, const QStringList& sources,
                     bool bList, char* pReply, int nReplySize, CSendCardRecord* pRecord, Box* pBox);
+    // The SMS path of SendToCard.
+    bool SendToCardBySms(const CGsmCard& card, const QStringList& commands,
+                         const QStringList& sources, CSendCardRecord* pRecord, Box* pBox);
+    // Before SMS go out: a full SIM inbox is told (and nothing sent), a SIM
+    // number the cards are not bound to is said, then the user confirms
+    // how many SMS will go. False when nothing is to be sent.
+    bool ConfirmSms(const QList<const CGsmCard*>& cards, const QList<QStringList>& commands);
     void Begin(CSendReport::Kind kind, const CGsmCard& card);
     void Finish(KxSendOutcome outcome);
     static void Show(const Box& box);
@@ -74,4 +92,7 @@ private:
     CSendReport m_report;
     std::atomic<bool> m_bCancelRequested{false};
     std::atomic<CKxIO*> m_pLink{nullptr}; // the link of the card under way
+    CKxModem* m_pModem = nullptr;
+    int m_nModemTimeoutMs = 0;
+    bool m_bDeclined = false;
 };

@@ -14,6 +14,7 @@ const OutcomeWord s_outcomes[] = {
     {KxSendOutcome::Failed, "failed"},
     {KxSendOutcome::Cancelled, "cancelled"},
     {KxSendOutcome::NotSent, "not sent"},
+    {KxSendOutcome::NoReply, "sent, no reply"},
 };
 
 struct KindWordRow

@@ -12,7 +12,8 @@ enum class KxSendOutcome
     Sent,
     Failed,
     Cancelled,
-    NotSent
+    NotSent,
+    NoReply // sent by SMS, and no reply came within the time-out
 };
 
 // The word a report file uses for an outcome ("sent", "failed", ...), and
@@ -29,6 +30,11 @@ struct CSendAttempt
     QString strResult;      // its text, in the language of the send
     int nElapsedMs = 0;     // from the write to the end of the reply
     bool bAccepted = false; // the link took the reply for a success
+    // Sent by SMS: the network's reference of every part, when the SMS went
+    // and when the reply came (invalid: none came). Empty on the serial link.
+    QList<int> smsReferences;
+    QDateTime smsSent;
+    QDateTime smsReplied;
 
     // The reply as the card's 8-bit text, and as hex bytes ("45 3a 30").
     QString ReplyText() const;

@@ -24,6 +24,21 @@ QString Number(int n)
 {
     return QString::number(n);
 }
+
+// An SMS's part references, separated by blanks.
+QString References(const QList<int>& references)
+{
+    QStringList list;
+    for (int n : references)
+        list << Number(n);
+    return list.join(u' ');
+}
+
+QString TimeText(const QDateTime& time)
+{
+    return time.isValid() ? time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs)
+                          : QString();
+}
 } // namespace
 
 QByteArray SendReportToCsv(const CSendReport& report)
@@ -32,7 +47,7 @@ QByteArray SendReportToCsv(const CSendReport& report)
     lines << QStringLiteral("started,kind,action,card,card id,mode,port,card outcome,card result,"
                             "failed target,failed command,target,target outcome,command,source,"
                             "command outcome,attempt,reply,reply hex,result id,result,accepted,"
-                            "ms");
+                            "ms,sms references,sms sent,sms replied");
     const QString strStarted = report.m_started.toOffsetFromUtc(report.m_started.offsetFromUtc())
                                    .toString(Qt::ISODateWithMs);
     const QString strAction = QStringList{strStarted, CSendReport::KindWord(report.m_kind),
@@ -63,7 +78,7 @@ QByteArray SendReportToCsv(const CSendReport& report)
                 const QString strHead =
                     QStringList{strAction, strCard, strTarget, strCommand}.join(u',');
                 if (command.attempts.isEmpty())
-                    lines << strHead + QStringLiteral(",,,,,,,");
+                    lines << strHead + QStringLiteral(",,,,,,,,,,");
                 for (int i = 0; i < command.attempts.size(); ++i)
                 {
                     const CSendAttempt& a = command.attempts[i];
@@ -74,14 +89,17 @@ QByteArray SendReportToCsv(const CSendReport& report)
                                          Number(a.nResultId),
                                          Field(a.strResult),
                                          a.bAccepted ? QStringLiteral("yes") : QStringLiteral("no"),
-                                         Number(a.nElapsedMs)}
+                                         Number(a.nElapsedMs),
+                                         References(a.smsReferences),
+                                         TimeText(a.smsSent),
+                                         TimeText(a.smsReplied)}
                                  .join(u',');
                 }
                 bAnyRow = true;
             }
         }
         if (!bAnyRow)
-            lines << QStringList{strAction, strCard}.join(u',') + QStringLiteral(",,,,,,,,,,,,");
+            lines << QStringList{strAction, strCard}.join(u',') + QStringLiteral(",,,,,,,,,,,,,,,");
     }
     return QByteArray("\xEF\xBB\xBF") +
            (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();

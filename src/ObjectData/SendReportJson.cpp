@@ -18,9 +18,20 @@ QString TimeText(const QDateTime& time)
 
 QJsonObject AttemptJson(const CSendAttempt& attempt)
 {
-    return QJsonObject{{"reply", attempt.ReplyText()},  {"replyHex", attempt.ReplyHex()},
-                       {"resultId", attempt.nResultId}, {"result", attempt.strResult},
-                       {"accepted", attempt.bAccepted}, {"ms", attempt.nElapsedMs}};
+    QJsonObject o{{"reply", attempt.ReplyText()},  {"replyHex", attempt.ReplyHex()},
+                  {"resultId", attempt.nResultId}, {"result", attempt.strResult},
+                  {"accepted", attempt.bAccepted}, {"ms", attempt.nElapsedMs}};
+    // Only an SMS has these; a serial attempt stays as it always was.
+    if (attempt.smsSent.isValid())
+    {
+        QJsonArray references;
+        for (int n : attempt.smsReferences)
+            references.append(n);
+        o.insert("smsReferences", references);
+        o.insert("smsSent", TimeText(attempt.smsSent));
+        o.insert("smsReplied", TimeText(attempt.smsReplied));
+    }
+    return o;
 }
 
 QJsonObject CommandJson(const CSendCommandRecord& command)
@@ -100,6 +111,10 @@ struct Reader
         p->nResultId = o.value("resultId").toInt();
         p->strResult = o.value("result").toString();
         p->nElapsedMs = o.value("ms").toInt();
+        for (const QJsonValue& r : o.value("smsReferences").toArray())
+            p->smsReferences.append(r.toInt());
+        p->smsSent = QDateTime::fromString(o.value("smsSent").toString(), Qt::ISODateWithMs);
+        p->smsReplied = QDateTime::fromString(o.value("smsReplied").toString(), Qt::ISODateWithMs);
         return true;
     }
     bool Command(const QJsonValue& v, CSendCommandRecord* p)

@@ -32,7 +32,9 @@ QString KxFromAnsi(QByteArrayView bytes)
 
 bool KxIsWideSendMode(int nSendMode)
 {
-    return nSendMode == int(KxSendMode::SerialWide) || nSendMode == int(KxSendMode::DtuWide);
+    // SMS goes as UCS-2 wherever GSM 7-bit falls short.
+    return nSendMode == int(KxSendMode::SerialWide) || nSendMode == int(KxSendMode::DtuWide) ||
+           nSendMode == int(KxSendMode::Sms);
 }
 
 QString KxUncarriedChars(QStringView strText, int nSendMode)

@@ -17,7 +17,8 @@ QByteArray KxToAnsi(QStringView strText);
 QString KxFromAnsi(QByteArrayView bytes);
 
 // Whether a card's send mode sends text as UTF-16LE (the "-U" modes, 2 and
-// 3) rather than in the ANSI code page (0 and 1).
+// 3) rather than in the ANSI code page (0 and 1); SMS (4) carries UCS-2
+// likewise.
 bool KxIsWideSendMode(int nSendMode);
 
 // The characters of the text that reach a card in that send mode as

@@ -138,6 +138,17 @@ const KxLinkEntry s_linkTexts[] = {
      u"控制卡“%1”消息“%2”(ID %3)的指令在二维码中需要 %4 字节，一个二维码最多容纳 %5 字节。"},
     {KX_STR_QR_BAD_NUMBER, u"控制卡“%1”的目标号码“%2”不是电话号码(只能是开头的 + 和数字)。"},
     {KX_STR_QR_TOO_MANY, u"%1 个二维码太多，一张 PNG 图片放不下。请保存为 PDF，按页排列。"},
+    {KX_STR_SMS_MODE, u"短信模式"},
+    {KX_STR_SMS_COUNT,
+     u"将通过调制解调器 %4 发送 %1 条短信（%2 条指令，%3 个目标号码，长指令分多条）。继续吗？"},
+    {KX_STR_SMS_INBOX_FULL,
+     u"SIM 卡的短信已满（%1/%2），控制卡的回复无法收到。请先删除 SIM 卡上的短信。"},
+    {KX_STR_SMS_OWN_NUMBER,
+     u"本 SIM 卡的号码 %1 不在控制卡“%2”的绑定号码中，控制卡可能不理会它发来的短信。"},
+    {KX_STR_SMS_NO_REPLY, u"已发送，无回复"},
+    {KX_STR_SMS_STOPPED, u"控制卡没有回复 %1，发送到此为止：之后的回复无法分辨。"},
+    {KX_STR_SMS_NO_MODEM,
+     u"控制卡“%1”通过短信发送，但没有设置调制解调器：请在“调制解调器”对话框中选择设备。"},
 };
 } // namespace
 

@@ -135,6 +135,14 @@ enum KxLinkTextId : int
     KX_STR_QR_TOO_LONG = 42345,   // card %1, message %2, ID %3: %4 bytes, a code holds %5
     KX_STR_QR_BAD_NUMBER = 42346, // card %1's target number %2 is not a phone number
     KX_STR_QR_TOO_MANY = 42347,   // %1 codes are too many for one PNG; a PDF takes them
+    // Sending by SMS.
+    KX_STR_SMS_MODE = 42360,       // "短信模式": the fifth send mode
+    KX_STR_SMS_COUNT = 42361,      // %1 SMS (%2 commands, %3 numbers) through modem %4: go on?
+    KX_STR_SMS_INBOX_FULL = 42362, // the SIM's inbox is full (%1 of %2): no reply can arrive
+    KX_STR_SMS_OWN_NUMBER = 42363, // the SIM's number %1 is not among card %2's bound numbers
+    KX_STR_SMS_NO_REPLY = 42364,   // "已发送，无回复": a command whose reply did not come
+    KX_STR_SMS_STOPPED = 42365,    // the card's send stopped at that command (%1)
+    KX_STR_SMS_NO_MODEM = 42366,   // an SMS card, and no modem to send with
 };
 
 // The text of a UI string id: the active language's text or the built-in

@@ -9,7 +9,10 @@ enum class KxSendMode : int
     Serial = 0,
     Dtu = 1,
     SerialWide = 2,
-    DtuWide = 3
+    DtuWide = 3,
+    // Through a GSM modem, one SMS a command; stored in the file as DtuWide
+    // with a marker of its own.
+    Sms = 4
 };
 
 // Whether the mode goes through a DTU to its target numbers.

@@ -2,7 +2,9 @@
 
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/SendFlow.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxCodePage.h"
+#include "Pub/KxModem.h"
 #include "cli/CliReport.h"
 
 #include <climits>
@@ -20,7 +22,10 @@ QList<QCommandLineOption> CCliCommand::Options() const
             PortOption(),
             TimeOption(),
             {QStringLiteral("reply"), QStringLiteral("Print the card's reply.")},
-            CCliReport::ReportOption()};
+            CCliReport::ReportOption(),
+            ModemOption(),
+            PinFileOption(),
+            YesOption()};
 }
 
 QList<CCliVerb::Operand> CCliCommand::Operands() const
@@ -60,6 +65,9 @@ int CCliCommand::Run(const QCommandLineParser& parser)
     const QString strCmd = parser.positionalArguments().first();
     char reply[64] = {};
     CSendFlow flow;
+    CKxModem modem;
+    if (!UseModem(parser, {pCard}, &modem, &flow, &nExit))
+        return nExit;
     m_context.WatchSend(&flow.GetReport());
     int bOk = 0;
     {
@@ -67,7 +75,23 @@ int CCliCommand::Run(const QCommandLineParser& parser)
         bOk = flow.SendCommand(*pCard, strCmd, int(strCmd.size()), bReply ? reply : nullptr,
                                bReply ? int(sizeof(reply)) : 0);
     }
-    if (bReply)
+    if (flow.WasDeclined())
+    {
+        m_context.WatchSend(nullptr);
+        return Declined(parser);
+    }
+    if (bReply && pCard->GetSendMode() == kSmsSendMode)
+    {
+        // The reply SMS, as the report keeps it.
+        QString strReply;
+        for (const CSendCardRecord& card : flow.GetReport().m_cards)
+            for (const CSendTargetRecord& target : card.targets)
+                for (const CSendCommandRecord& command : target.commands)
+                    if (!command.attempts.isEmpty())
+                        strReply = command.attempts.last().ReplyText();
+        m_context.Out() << "reply: " << strReply << "\n";
+    }
+    else if (bReply)
     {
         const qsizetype n = qstrnlen(reply, sizeof(reply));
         m_context.Out() << "reply: " << KxFromAnsi(QByteArrayView(reply, n)) << "\n";

@@ -200,6 +200,12 @@ void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)
     UseLinkEnv();
 }
 
+void CCliContext::SetAnswers(KxAskSink fnAsk)
+{
+    m_env.fnAsk = std::move(fnAsk);
+    UseLinkEnv();
+}
+
 void CCliContext::SetMessages(KxMsgSink fnMessage)
 {
     m_env.fnMessage = std::move(fnMessage);

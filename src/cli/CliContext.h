@@ -98,6 +98,9 @@ public:
     // SetUpLink adds the ports to search (empty: the settings' list) and
     // progress on stderr, and sets the reply wait.
     void SetMessages(KxMsgSink fnMessage);
+    // Who answers the questions a send asks (the tool asks nobody: the
+    // answer is given beforehand on the command line).
+    void SetAnswers(KxAskSink fnAsk);
     void SetUpLink(const QStringList& lstPorts, int nTime);
 
 private:

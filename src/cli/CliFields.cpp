@@ -36,6 +36,9 @@ QString Label(Record eRecord, const QString& strName)
                               "Ticked (the card is sent and exported)")
                    : KxUiText(u"勾选（发送和导出这条文本）",
                               "Ticked (the message is sent and exported)");
+    if (strName == QLatin1String("sms"))
+        return KxUiText(u"通过短信发送（保存为 DTU 模式 -U 加上这一项）",
+                        "Sent by SMS (stored as DTU mode -U plus this field)");
     if (strName == QLatin1String("nm") || strName == QLatin1String("nme"))
         return KxUiText(u"名称", "Name");
     if (strName == QLatin1String("sum"))

@@ -1,9 +1,11 @@
 #include "cli/CliSend.h"
 
+#include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectSend.h"
 #include "ObjectData/SendFlow.h"
 #include "ObjectData/Vocabulary.h"
+#include "Pub/KxModem.h"
 #include "Pub/KxMsgBox.h"
 #include "cli/CliReport.h"
 
@@ -17,7 +19,8 @@ QString CCliSend::Description() const
 
 QList<QCommandLineOption> CCliSend::Options() const
 {
-    return {ProjectOption(), PortOption(), TimeOption(), CCliReport::ReportOption(), LossyOption()};
+    return {ProjectOption(), PortOption(),  TimeOption(),    CCliReport::ReportOption(),
+            LossyOption(),   ModemOption(), PinFileOption(), YesOption()};
 }
 
 int CCliSend::Run(const QCommandLineParser& parser)
@@ -38,11 +41,23 @@ int CCliSend::Run(const QCommandLineParser& parser)
         return nExit;
     m_context.SetUpLink(parser.values(QStringLiteral("port")), nTime);
     CSendFlow flow;
+    CKxModem modem;
+    QList<CGsmCard*> checked;
+    for (CGsmCard* pCard : m_context.Project().GetCardList())
+        if (pCard->IsChecked())
+            checked.append(pCard);
+    if (!UseModem(parser, checked, &modem, &flow, &nExit))
+        return nExit;
     m_context.WatchSend(&flow.GetReport());
     KxProjectSend result = KxProjectSend::Failed;
     {
         CCliInterrupt interrupt(flow);
         result = flow.SendCheckedCards(m_context.Project().GetCardList());
+    }
+    if (flow.WasDeclined())
+    {
+        m_context.WatchSend(nullptr);
+        return Declined(parser);
     }
     switch (result)
     {

@@ -7,6 +7,7 @@
 #include "ObjectData/KxProject.h"
 #include "ObjectData/ProjectFile.h"
 #include "ObjectData/ProjectJson.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxStr.h"
 
 #include <QJsonDocument>
@@ -14,11 +15,16 @@
 namespace
 {
 // The option a value stands for, in the words the panels show.
-QString Option(int nList, int nValue, int nCapacity = 256)
+QString Option(const QString& strList, int nValue)
 {
     QStringList items;
-    SplitComboList(CKxStr(nList, nCapacity).GetText(), &items);
+    SplitComboList(strList, &items);
     return nValue >= 0 && nValue < items.size() ? items[nValue] : QStringLiteral("?%1").arg(nValue);
+}
+
+QString Option(int nList, int nValue, int nCapacity = 256)
+{
+    return Option(CKxStr(nList, nCapacity).GetText(), nValue);
 }
 
 QString Checked(int bChecked)
@@ -73,8 +79,8 @@ void CCliShow::ShowCard(const CGsmCard& card, int nCard)
     QTextStream& out = m_context.Out();
     out << "card " << nCard << " " << Checked(card.IsChecked()) << " " << card.GetName() << "  ID "
         << card.GetId() << ", " << Option(42000, card.GetCardType()) << ", "
-        << Option(42001, card.GetSendMode());
-    if (card.IsDtu())
+        << Option(KxSendModeList(), card.GetSendMode());
+    if (KxSendsToNumbers(card.GetSendMode()))
         out << " " << card.GetDtuPhones();
     out << "\n  screen " << card.GetWidth() << "x" << card.GetHeight() << ", "
         << Option(42006, card.GetColorType()) << ", scan "

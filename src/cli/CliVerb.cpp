@@ -2,8 +2,12 @@
 
 #include "ObjectData/FieldEdit.h"
 #include "ObjectData/Global.h"
+#include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/SendFlow.h"
+#include "ObjectData/SendModes.h"
 #include "ObjectData/UncarriedText.h"
+#include "Pub/KxLinkText.h"
 #include "Pub/KxModem.h"
 #include "Pub/KxModemPin.h"
 #include "Pub/KxTextChars.h"
@@ -67,6 +71,12 @@ QCommandLineOption CCliVerb::PinFileOption()
             QStringLiteral("The SIM's PIN, on the first line of a file only its owner may read "
                            "(chmod 600); without it the desktop's keyring is asked."),
             QStringLiteral("FILE")};
+}
+
+QCommandLineOption CCliVerb::YesOption()
+{
+    return {QStringLiteral("yes"),
+            QStringLiteral("Send the SMS that the send of SMS cards counts, without asking.")};
 }
 
 QCommandLineOption CCliVerb::TimeOption()
@@ -147,6 +157,52 @@ bool CCliVerb::OpenModem(const QCommandLineParser& parser, CKxModem* pModem, int
         return false;
     }
     return true;
+}
+
+bool CCliVerb::UseModem(const QCommandLineParser& parser, const QList<CGsmCard*>& cards,
+                        CKxModem* pModem, CSendFlow* pFlow, int* pExit)
+{
+    QList<CGsmCard*> smsCards;
+    for (CGsmCard* pCard : cards)
+        if (pCard->GetSendMode() == kSmsSendMode)
+            smsCards.append(pCard);
+    if (smsCards.isEmpty())
+    {
+        if (!parser.isSet(QStringLiteral("modem")))
+            return true;
+        *pExit = m_context.Usage(QStringLiteral("--modem: no card sent here goes by SMS (set its "
+                                                "send mode sm to 4, SMS mode)"));
+        return false;
+    }
+    for (const CGsmCard* pCard : std::as_const(smsCards))
+    {
+        if (!pCard->HasDtuTarget())
+        {
+            *pExit = m_context.Usage(
+                CCliContext::OneLine(KxLinkString(KX_STR_NO_DTU_NUMBER).arg(pCard->GetName())));
+            return false;
+        }
+    }
+    if (!OpenModem(parser, pModem, pExit))
+        return false;
+    pFlow->SetModem(pModem, g_modemSettings.nTimeoutSec * 1000);
+    const bool bYes = parser.isSet(QStringLiteral("yes"));
+    m_context.SetAnswers(
+        [this, bYes](const QString& strQuestion)
+        {
+            m_context.Out() << CCliContext::OneLine(strQuestion)
+                            << (bYes ? QStringLiteral(" yes (--yes)") : QString()) << "\n";
+            m_context.Out().flush();
+            return bYes;
+        });
+    return true;
+}
+
+int CCliVerb::Declined(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("yes")))
+        return CCliContext::kExitFailed;
+    return m_context.Usage(QStringLiteral("nothing sent: give --yes to send these SMS"));
 }
 
 void CCliVerb::TakeProject(const QCommandLineParser& parser)

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+class CGsmCard;
 class CKxModem;
+class CSendFlow;
 
 // One verb of the command-line tool. A verb declares its options and
 // operands; the tool parses the words after the verb with them (so
@@ -50,6 +52,7 @@ protected:
     static QCommandLineOption LossyOption();
     static QCommandLineOption ModemOption();
     static QCommandLineOption PinFileOption();
+    static QCommandLineOption YesOption();
 
     // The value of an integer option when it is given: a whole number from
     // nMin to nMax; otherwise a usage error saying strTakes ("--card takes
@@ -67,6 +70,18 @@ protected:
     // device or with a PIN file that is refused, kExitFailed with the
     // modem's own words when it cannot be used.
     bool OpenModem(const QCommandLineParser& parser, CKxModem* pModem, int* pExit);
+    // For a send to these cards: when one of them goes by SMS, checks that
+    // each such card has a target number, opens the modem (OpenModem) and
+    // gives it to the flow with the settings' reply time-out. The flow's
+    // questions (how many SMS will go) are printed and answered by --yes.
+    // --modem without an SMS card among them is a usage error. False with
+    // the exit code said; nothing is sent then.
+    bool UseModem(const QCommandLineParser& parser, const QList<CGsmCard*>& cards, CKxModem* pModem,
+                  CSendFlow* pFlow, int* pExit);
+    // The exit code of a send that its flow declined: without --yes a usage
+    // error saying how to confirm, else a failure (the SIM could not take
+    // the replies, which was said).
+    int Declined(const QCommandLineParser& parser);
     // --project, when given, becomes the project of the call.
     void TakeProject(const QCommandLineParser& parser);
 

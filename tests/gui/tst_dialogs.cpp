@@ -15,6 +15,7 @@
 #include "ObjectData/Global.h"
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/KxProject.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxMsgBox.h"
@@ -405,8 +406,9 @@ private slots:
         QComboBox* pType = menu.GetCardTypeList();
         QComboBox* pMode = menu.GetSendModeList();
         QCOMPARE(pType->count(), 2);
-        QCOMPARE(pMode->count(), 4);
+        QCOMPARE(pMode->count(), 5);
         QCOMPARE(pMode->itemText(3), QStringLiteral("DTU模式 -U"));
+        QCOMPARE(pMode->itemText(4), QStringLiteral("短信模式"));
         QCOMPARE(pType->currentIndex(), -1);
         QVERIFY(!pType->accessibleName().isEmpty());
 
@@ -426,6 +428,8 @@ private slots:
         QCOMPARE(pCard->GetSendMode(), 2);
         QTest::keyClick(pMode, Qt::Key_Down);
         QCOMPARE(pCard->GetSendMode(), 3);
+        QTest::keyClick(pMode, Qt::Key_Down);
+        QCOMPARE(pCard->GetSendMode(), kSmsSendMode);
         pType->setFocus();
         QTest::keyClick(pType, Qt::Key_Down);
         QCOMPARE(pCard->GetCardType(), 1);

@@ -8,16 +8,22 @@
 #include "DlgModem.h"
 #include "MutliLang/LanguageList.h"
 #include "MutliLang/LanguageManager.h"
+#include "ObjectData/GsmCard.h"
+#include "ObjectData/SendModes.h"
+#include "Pub/KxLinkEnv.h"
 #include "Pub/KxLinkText.h"
 #include "Pub/KxModemPin.h"
 #include "Pub/Settings.h"
+#include "SendProgress.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 namespace
@@ -253,6 +259,49 @@ private slots:
         QCOMPARE(order.mid(0, 5),
                  (QStringList{"cmbModemDevice", "cmbModemConnection", "spnModemTimeout",
                               "edtCountryCode", "btnModemTest"}));
+    }
+
+    // A send by SMS runs behind the send's progress window, which keeps
+    // painting while the reply is awaited; its Cancel ends the wait after
+    // the SMS under way, and nothing further goes.
+    void smsSendBehindTheProgressWindow()
+    {
+        CSimProcess sim;
+        QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath(), QStringLiteral("--delay"),
+                           QStringLiteral("20000")}));
+        g_modemSettings.strDevice = sim.LinkPath();
+        QStringList boxes;
+        CKxLinkEnv env;
+        env.fnMessage = [&](const QString& s, KxMsgIcon) { boxes << s; };
+        env.fnAsk = [](const QString&) { return true; };
+        const CKxLinkEnv::CUse use(std::move(env));
+        CGsmCard card(QStringLiteral("East"));
+        card.SetSendMode(kSmsSendMode);
+        card.SetDtuPhones(QStringLiteral("13800000001|13800000002"));
+
+        int nTicks = 0;
+        bool bShown = false;
+        QTimer watcher;
+        watcher.setInterval(100);
+        QObject::connect(&watcher, &QTimer::timeout,
+                         [&]()
+                         {
+                             CSendProgress* pSend = CSendProgress::Current();
+                             if (!pSend || !pSend->GetDialog()->isVisible())
+                                 return;
+                             bShown = true;
+                             // Some time into the wait for the first reply.
+                             if (sim.State().value(QStringLiteral("sms")).toInt() == 1 &&
+                                 ++nTicks == 10)
+                                 pSend->GetDialog()->findChild<QPushButton*>()->click();
+                         });
+        watcher.start();
+        QCOMPARE(KxSendWithProgress(nullptr, &card, QStringLiteral("*#1x"), nullptr, 0), 0);
+        QVERIFY(bShown);
+        QVERIFY2(nTicks >= 10, qPrintable(QString::number(nTicks)));
+        QCOMPARE(sim.State().value(QStringLiteral("sms")).toInt(), 1);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(KxLinkString(KX_STR_SEND_CANCELLED)), qPrintable(boxes[0]));
     }
 };
 
