@@ -144,6 +144,15 @@ private slots:
             << QStringList{"set", "--card", "0", "sm=1", "dph=13900000000"} << ""
             << "0"
             << "dph" << QJsonValue(QStringLiteral("13900000000|"));
+        // SMS reads back in the file's form (the UTF-16 DTU mode and "sms").
+        QTest::newRow("SMS mode by its number")
+            << QStringList{"set", "--card", "0", "sm=4", "dph=13900000000"} << ""
+            << "0"
+            << "sms" << QJsonValue(1);
+        QTest::newRow("SMS mode by its name")
+            << QStringList{"set", "--card", "0", "sm=短信模式", "dph=13900000000"} << ""
+            << "0"
+            << "sm" << QJsonValue(3);
         QTest::newRow("added message with fields")
             << QStringList{"add-message", "--card", "2", "eff=1", "div=1"} << "1\n"
             << "2/1"
@@ -290,7 +299,7 @@ private slots:
         row("stay", {"set", "--card", "0", "--message", "0", "dly=34"}, "dly");
         row("zone the card lacks", {"set", "--card", "0", "--message", "0", "div=1"}, "div");
         row("font", {"add-message", "--card", "0", "cont=x", "ft=4"}, "ft");
-        row("card field on a new card", {"add-card", "nm=x", "sm=4"}, "sm");
+        row("card field on a new card", {"add-card", "nm=x", "sm=5"}, "sm");
         row("no such card", {"set", "--card", "3", "nm=x"}, "--card 3");
         row("no such message", {"set", "--card", "1", "--message", "1", "chk=0"}, "--message 1");
         row("no card given", {"set", "nm=x"}, "--card");

@@ -5,6 +5,7 @@
 #include "ObjectData/GsmCard.h"
 #include "ObjectData/GsmPage.h"
 #include "ObjectData/ProjectFields.h"
+#include "ObjectData/SendModes.h"
 #include "Pub/KxTextChars.h"
 
 #include <QStringList>
@@ -92,7 +93,10 @@ bool Store(T& record, const QList<KxField<T>>& fields, const QString& strName,
         return fail(QStringLiteral("%1 %2, not %3").arg(strName, strWhy).arg(nValue));
     // The card's setters keep what they do not take (an ID under 1).
     pField->setInt(record, nValue);
-    if (pField->getInt(record) != nValue)
+    // "sm" reads back in the file's form: an SMS card is stored as the
+    // UTF-16 DTU mode (with "sms" beside it), so that is what it must read.
+    const int nStored = strName == QLatin1String("sm") ? KxStoredSendMode(nValue) : nValue;
+    if (pField->getInt(record) != nStored)
         return fail(QStringLiteral("%1 does not take %2").arg(strName).arg(nValue));
     return true;
 }
