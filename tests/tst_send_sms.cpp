@@ -218,6 +218,15 @@ private slots:
             << QStringList{QStringLiteral("--refuse"), QStringLiteral("1"),
                            QStringLiteral("--refuse"), QStringLiteral("2")}
             << false << 2 << "failed|not sent" << KxLinkString(KX_STR_MODEM_REFUSED);
+        // A command the card refused was not carried out: sent once more.
+        QTest::newRow("card refused once")
+            << QStringList{QStringLiteral("--fail"), QStringLiteral("1=E:002")} << false << 3
+            << "sent|sent" << KxLinkString(kSuccessText);
+        // Refused again, the command stays failed and the next one goes:
+        // each is tried twice, nothing more.
+        QTest::newRow("card refuses everything")
+            << QStringList{QStringLiteral("--reply"), QStringLiteral("E:002")} << false << 4
+            << "failed|failed" << QStringLiteral("East:");
         QTest::newRow("cancel") << QStringList{QStringLiteral("--delay"), QStringLiteral("3000")}
                                 << true << 1 << "sent, no reply|not sent"
                                 << KxLinkString(KX_STR_SEND_CANCELLED);

@@ -298,7 +298,7 @@ bool CSendFlow::SendToCard(CGsmCard& card, const QStringList& commands, const QS
         return fail(KxSendOutcome::Failed, {strText, true}, strText);
     }
     if (nMode == kSmsSendMode)
-        return SendToCardBySms(card, commands, sources, pRecord, pBox);
+        return SendToCardBySms(card, commands, sources, bList, pRecord, pBox);
 
     m_pLink.store(&link);
     const bool bOpen = link.OpenPort(nMode);
@@ -390,7 +390,8 @@ bool CSendFlow::AnySmsCard(const QList<CGsmCard*>& cards)
 }
 
 bool CSendFlow::SendToCardBySms(const CGsmCard& card, const QStringList& commands,
-                                const QStringList& sources, CSendCardRecord* pRecord, Box* pBox)
+                                const QStringList& sources, bool bList, CSendCardRecord* pRecord,
+                                Box* pBox)
 {
     if (!m_pModem || !m_pModem->IsOpen())
     {
@@ -404,7 +405,8 @@ bool CSendFlow::SendToCardBySms(const CGsmCard& card, const QStringList& command
     // clock's pause refusing to pass.
     CSmsCardSend send(*m_pModem, m_nModemTimeoutMs,
                       [this] { return m_bCancelRequested.load() || !KxClock()->Sleep(0); });
-    const bool bOk = send.Send(card, commands, sources, pRecord, &pBox->strText, &pBox->bError);
+    const bool bOk =
+        send.Send(card, commands, sources, bList, pRecord, &pBox->strText, &pBox->bError);
     pRecord->strResult = ReportText(pRecord->strResult);
     return bOk;
 }

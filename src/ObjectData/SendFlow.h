@@ -80,7 +80,8 @@ private:
                     bool bList, char* pReply, int nReplySize, CSendCardRecord* pRecord, Box* pBox);
     // The SMS path of SendToCard.
     bool SendToCardBySms(const CGsmCard& card, const QStringList& commands,
-                         const QStringList& sources, CSendCardRecord* pRecord, Box* pBox);
+                         const QStringList& sources, bool bList, CSendCardRecord* pRecord,
+                         Box* pBox);
     // Before SMS go out: a full SIM inbox is told (and nothing sent), a SIM
     // number the cards are not bound to is said, then the user confirms
     // how many SMS will go. False when nothing is to be sent.

@@ -53,8 +53,8 @@ int CSmsCardSend::CountSms(const CGsmCard& card, const QStringList& commands)
 }
 
 bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
-                        const QStringList& sources, CSendCardRecord* pRecord, QString* pstrBox,
-                        bool* pbError)
+                        const QStringList& sources, bool bList, CSendCardRecord* pRecord,
+                        QString* pstrBox, bool* pbError)
 {
     CSendCardRecord& record = *pRecord;
     record.strPort = m_modem.Device();
@@ -111,19 +111,23 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
 
             CKxModem::Sent sent;
             CKxModem::Reply reply;
-            bool bOk =
-                m_modem.SendAndWait(strNumber, strText, m_nTimeoutMs, m_fnCancel, &sent, &reply);
-            // Refused by the network: nothing went out, so one more try
-            // cannot make the card take the command twice.
-            if (!bOk && m_modem.LastError() == CKxModem::Error::Refused)
+            CSendAttempt attempt;
+            bool bOk = false;
+            for (int nTry = 0;; ++nTry)
+            {
+                sent = CKxModem::Sent();
                 bOk = m_modem.SendAndWait(strNumber, strText, m_nTimeoutMs, m_fnCancel, &sent,
                                           &reply);
-            const CKxModem::Error eError = m_modem.LastError();
-            CSendAttempt attempt;
-            attempt.smsReferences = sent.references;
-            attempt.smsSent = sent.time;
-            if (bOk)
-            {
+                // Refused by the network: nothing went out, so one more try
+                // cannot make the card take the command twice.
+                if (!bOk && m_modem.LastError() == CKxModem::Error::Refused)
+                    bOk = m_modem.SendAndWait(strNumber, strText, m_nTimeoutMs, m_fnCancel,
+                                              &sent, &reply);
+                attempt = CSendAttempt();
+                attempt.smsReferences = sent.references;
+                attempt.smsSent = sent.time;
+                if (!bOk)
+                    break;
                 attempt.reply = KxToAnsi(reply.strText);
                 attempt.bAccepted = decoder.DecodeReply(attempt.reply.constData());
                 attempt.nResultId = decoder.GetResultId();
@@ -133,6 +137,16 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
                 attempt.smsReplied = QDateTime::currentDateTime();
                 if (sent.time.isValid())
                     attempt.nElapsedMs = int(sent.time.msecsTo(attempt.smsReplied));
+                // A command the card refused was not carried out, so the
+                // message list sends it once more, as the serial link does.
+                // Without a reply nothing is resent: the card may have taken it.
+                if (attempt.bAccepted || !bList || nTry > 0 || (m_fnCancel && m_fnCancel()))
+                    break;
+                command.attempts.append(attempt);
+            }
+            const CKxModem::Error eError = m_modem.LastError();
+            if (bOk)
+            {
                 command.attempts.append(attempt);
                 command.outcome = attempt.bAccepted ? KxSendOutcome::Sent : KxSendOutcome::Failed;
                 if (attempt.bAccepted)

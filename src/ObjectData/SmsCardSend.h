@@ -33,9 +33,10 @@ public:
     // Sends to every target of *pRecord, which holds the card's targets and
     // commands, all not sent yet, and fills it in. *pstrBox is what the user
     // is to be shown, *pbError whether as an error. True when the card took
-    // every command.
+    // every command. bList: the message list's rules, under which a command
+    // the card refused is sent once more, as on the serial link.
     bool Send(const CGsmCard& card, const QStringList& commands, const QStringList& sources,
-              CSendCardRecord* pRecord, QString* pstrBox, bool* pbError);
+              bool bList, CSendCardRecord* pRecord, QString* pstrBox, bool* pbError);
 
 private:
     CKxModem& m_modem;
