@@ -217,7 +217,8 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("verb") << "ex" << QStringList{"export"};
         QTest::newRow("options before the verb") << "--v" << QStringList{"--version"};
-        QTest::newRow("options of the verb") << "send --p" << QStringList{"--port", "--project"};
+        QTest::newRow("options of the verb")
+            << "send --p" << QStringList{"--pin-file", "--port", "--project"};
         QTest::newRow("sending what the card cannot show")
             << "export --l" << QStringList{"--lossy"};
         QTest::newRow("after --language")
