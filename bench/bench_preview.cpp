@@ -4,7 +4,7 @@
 // the machine. Also frames a second, for a window that wants 60.
 //
 // Usage: bench_preview [frames]
-#include "Preview/SignRenderer.h"
+#include "SignRenderer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

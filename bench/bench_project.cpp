@@ -5,14 +5,14 @@
 // is made there, the disk is written by the autosave's own thread.
 //
 // Usage: bench_project [cards] [messages per card] [rounds]
-#include "ObjectData/DivObj.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectAutosave.h"
-#include "ObjectData/ProjectFile.h"
-#include "Pub/KxLocations.h"
+#include "DivObj.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxLocations.h"
+#include "KxProject.h"
+#include "ProjectAutosave.h"
+#include "ProjectFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

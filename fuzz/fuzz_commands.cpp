@@ -4,12 +4,12 @@
 
 #include "FuzzScratch.h"
 
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/DivObj.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/Vocabulary.h"
-#include "Pub/KxCodePage.h"
+#include "CardCommands.h"
+#include "DivObj.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxCodePage.h"
+#include "Vocabulary.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

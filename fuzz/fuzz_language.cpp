@@ -4,9 +4,9 @@
 
 #include "FuzzScratch.h"
 
-#include "MutliLang/LanguageList.h"
-#include "MutliLang/LanguageManager.h"
-#include "Pub/KxStr.h"
+#include "KxStr.h"
+#include "LanguageList.h"
+#include "LanguageManager.h"
 
 #include <QDir>
 

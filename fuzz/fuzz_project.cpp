@@ -4,8 +4,8 @@
 
 #include "FuzzScratch.h"
 
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
+#include "KxProject.h"
+#include "ProjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

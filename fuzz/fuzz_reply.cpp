@@ -5,9 +5,9 @@
 
 #include "FuzzScratch.h"
 
-#include "ObjectData/CardCommands.h"
-#include "Pub/KxIO.h"
-#include "Pub/KxStr.h"
+#include "CardCommands.h"
+#include "KxIO.h"
+#include "KxStr.h"
 #include "tst_link_fake.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -4,7 +4,7 @@
 
 #include "FuzzScratch.h"
 
-#include "Pub/Settings.h"
+#include "Settings.h"
 
 namespace
 {

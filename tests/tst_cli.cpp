@@ -5,11 +5,11 @@
 #include "tst_qr_reader.h"
 #include "tst_tmpfs.h"
 
-#include "ObjectData/DivObj.h"
-#include "ObjectData/FieldValues.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/ProjectFields.h"
+#include "DivObj.h"
+#include "FieldValues.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "ProjectFields.h"
 
 #include <QImage>
 #include <QImageReader>

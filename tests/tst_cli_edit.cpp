@@ -1,13 +1,13 @@
 // The project-editing verbs of the command-line tool end to end: show,
 // apply, add-card, add-message, set, remove and move, the values they
 // refuse, and the project file they leave alone when they refuse.
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectJson.h"
-#include "ObjectData/ProjectLock.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
+#include "ProjectFile.h"
+#include "ProjectJson.h"
+#include "ProjectLock.h"
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 

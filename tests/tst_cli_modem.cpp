@@ -3,7 +3,7 @@
 // time: what the modem tells as records, and every modem that cannot send as
 // one line on stderr with the documented exit status, nothing asked of the
 // modem when the call itself is wrong.
-#include "Pub/KxLinkText.h"
+#include "KxLinkText.h"
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"

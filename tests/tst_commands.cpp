@@ -1,11 +1,11 @@
 // Every command builder, in the command set this test program was built with.
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/DivObj.h"
-#include "ObjectData/ExportList.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
+#include "CardCommands.h"
+#include "DivObj.h"
+#include "ExportList.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
 
 #include <QtTest>
 
@@ -45,37 +45,69 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         static CGsmCard card;
-        auto row = [](const char* name, Builder b, const QString& text) {
-            QTest::newRow(name) << b << text;
-        };
+        auto row = [](const char* name, Builder b, const QString& text)
+        { QTest::newRow(name) << b << text; };
         row("version", BuildVersionCommand, Head("版本", "FVER"));
         row("clock zones", BuildClockZoneCommand, Head("表盘分区", "NZAA"));
         row("time zones", BuildTimeZoneCommand, Head("时间分区", "NZAB"));
         row("reset zones", BuildResetZoneCommand, Head("重置分区", "OZRS"));
         row("reset all", BuildResetAllCommand, Head("复位", "OPNL"));
-        row("delete 5", [](QString* p) { return BuildDeleteCommand(p, 5); }, Head("删除", "GDEL") + "005");
-        row("delete 0", [](QString* p) { return BuildDeleteCommand(p, 0); }, Head("删除", "GDEL") + "000");
-        row("delete 399", [](QString* p) { return BuildDeleteCommand(p, 399); }, Head("删除", "GDEL") + "399");
-        row("delete 400", [](QString* p) { return BuildDeleteCommand(p, 400); }, Head("清空", "HALL999"));
-        row("clear all", [](QString* p) { return BuildDeleteCommand(p, -1); }, Head("清空", "HALL999"));
-        row("brightness 0", [](QString* p) { return BuildBrightnessCommand(p, 0); }, Head("亮度", "JLIT") + "0");
-        row("brightness 9", [](QString* p) { return BuildBrightnessCommand(p, 9); }, Head("亮度", "JLIT") + "9");
-        row("brightness 10", [](QString* p) { return BuildBrightnessCommand(p, 10); }, Head("亮度", "JLIT") + "A");
-        row("brightness 15", [](QString* p) { return BuildBrightnessCommand(p, 15); }, Head("亮度", "JLIT") + "F");
-        row("brightness 36", [](QString* p) { return BuildBrightnessCommand(p, 36); }, Head("亮度", "JLIT") + "[");
-        row("power off", [](QString* p) { return BuildPowerCommand(p, 0); },
+        row(
+            "delete 5", [](QString* p) { return BuildDeleteCommand(p, 5); },
+            Head("删除", "GDEL") + "005");
+        row(
+            "delete 0", [](QString* p) { return BuildDeleteCommand(p, 0); },
+            Head("删除", "GDEL") + "000");
+        row(
+            "delete 399", [](QString* p) { return BuildDeleteCommand(p, 399); },
+            Head("删除", "GDEL") + "399");
+        row(
+            "delete 400", [](QString* p) { return BuildDeleteCommand(p, 400); },
+            Head("清空", "HALL999"));
+        row(
+            "clear all", [](QString* p) { return BuildDeleteCommand(p, -1); },
+            Head("清空", "HALL999"));
+        row(
+            "brightness 0", [](QString* p) { return BuildBrightnessCommand(p, 0); },
+            Head("亮度", "JLIT") + "0");
+        row(
+            "brightness 9", [](QString* p) { return BuildBrightnessCommand(p, 9); },
+            Head("亮度", "JLIT") + "9");
+        row(
+            "brightness 10", [](QString* p) { return BuildBrightnessCommand(p, 10); },
+            Head("亮度", "JLIT") + "A");
+        row(
+            "brightness 15", [](QString* p) { return BuildBrightnessCommand(p, 15); },
+            Head("亮度", "JLIT") + "F");
+        row(
+            "brightness 36", [](QString* p) { return BuildBrightnessCommand(p, 36); },
+            Head("亮度", "JLIT") + "[");
+        row(
+            "power off", [](QString* p) { return BuildPowerCommand(p, 0); },
             kEnglish ? QStringLiteral("*#1KSLP000") : QStringLiteral("朔禾关机"));
-        row("power on", [](QString* p) { return BuildPowerCommand(p, 1); },
+        row(
+            "power on", [](QString* p) { return BuildPowerCommand(p, 1); },
             kEnglish ? QStringLiteral("*#1KSLP001") : QStringLiteral("朔禾开机"));
-        row("power 2", [](QString* p) { return BuildPowerCommand(p, 2); },
+        row(
+            "power 2", [](QString* p) { return BuildPowerCommand(p, 2); },
             kEnglish ? QStringLiteral("*#1KSLP002") : QStringLiteral("朔禾开机"));
-        row("echo 1 3", [](QString* p) { return BuildEchoCommand(p, 1, 3); }, Head("回显", "PECH") + "13");
-        row("screen", [](QString* p) { return card.BuildScreenCommand(p); }, Head("屏参", "LSET") + "0064x032,101000");
-        row("zones", [](QString* p) { return card.BuildZoneCommand(p); }, Head("分区", "MZON") + "1:0,0,32,16|");
-        row("bind cancel, no numbers", [](QString* p) { return card.BuildBindCommand(p, 0); }, Head("绑定", "SBDP") + "0");
-        row("timed brightness", [](QString* p) { return card.BuildTimedBrightnessCommand(p); },
+        row(
+            "echo 1 3", [](QString* p) { return BuildEchoCommand(p, 1, 3); },
+            Head("回显", "PECH") + "13");
+        row(
+            "screen", [](QString* p) { return card.BuildScreenCommand(p); },
+            Head("屏参", "LSET") + "0064x032,101000");
+        row(
+            "zones", [](QString* p) { return card.BuildZoneCommand(p); },
+            Head("分区", "MZON") + "1:0,0,32,16|");
+        row(
+            "bind cancel, no numbers", [](QString* p) { return card.BuildBindCommand(p, 0); },
+            Head("绑定", "SBDP") + "0");
+        row(
+            "timed brightness", [](QString* p) { return card.BuildTimedBrightnessCommand(p); },
             Head("定时调亮", "JLIA") + "1:0,23,0|");
-        row("timed power", [](QString* p) { return card.BuildTimedPowerCommand(p); },
+        row(
+            "timed power", [](QString* p) { return card.BuildTimedPowerCommand(p); },
             Head("定时开关", "KSLA") + "1:0:00,23:59|");
     }
     void builders()
@@ -189,13 +221,17 @@ private slots:
         QTest::addColumn<QString>("params");
         // 2026-12-11 is a Friday; 2026-12-13 a Sunday.
         QTest::newRow("plain") << QDateTime(QDate(2026, 12, 11), QTime(9, 5, 7)) << 5
-                               << "20261211090512" "5";
+                               << "20261211090512"
+                                  "5";
         QTest::newRow("next day") << QDateTime(QDate(2026, 12, 11), QTime(23, 59, 30)) << 60
-                                  << "20261212000030" "6";
+                                  << "20261212000030"
+                                     "6";
         QTest::newRow("sunday is 7") << QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)) << 0
-                                     << "20261213120000" "7";
+                                     << "20261213120000"
+                                        "7";
         QTest::newRow("new year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << 1
-                                  << "20270101000000" "5";
+                                  << "20270101000000"
+                                     "5";
     }
     void clockCommand()
     {
@@ -334,7 +370,8 @@ private slots:
     void idsRunOnAcrossACard()
     {
         CGsmCard card;
-        auto add = [&](int length) {
+        auto add = [&](int length)
+        {
             auto* p = new CGsmPage(&card);
             p->SetContent(QString(length, u'q'));
             card.AddPage(p);

@@ -1,14 +1,14 @@
 // The open project as a document: what marks it changed, the recovery copy
 // kept while it is edited, and the lock that keeps a second program out.
-#include "ObjectData/DivObj.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectAutosave.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectLock.h"
-#include "ObjectData/ProjectRecovery.h"
+#include "DivObj.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
+#include "ProjectAutosave.h"
+#include "ProjectFile.h"
+#include "ProjectLock.h"
+#include "ProjectRecovery.h"
 #include "tst_files.h"
 
 #include <QSignalSpy>

@@ -3,17 +3,17 @@
 // file exactly as it was and tells the caller why; so does a real full file
 // system, for every kind of file the program writes. A success replaces the
 // file whole and keeps its mode and owner.
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectRecovery.h"
-#include "ObjectData/SendReport.h"
-#include "ObjectData/SendReportStore.h"
-#include "Pub/KxFileWriter.h"
-#include "Pub/MarkupMSXML.h"
-#include "Pub/Settings.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxFileWriter.h"
+#include "KxProject.h"
+#include "MarkupMSXML.h"
+#include "ProjectFile.h"
+#include "ProjectRecovery.h"
+#include "SendReport.h"
+#include "SendReportStore.h"
+#include "Settings.h"
 #include "tst_files.h"
 #include "tst_tmpfs.h"
 

@@ -2,16 +2,16 @@
 // menu, activation, loading untrusted files, the shipped English file, the
 // binding table of the dialogs, and how the command-line tool picks its
 // language and reads a value's name in any of them.
-#include "MutliLang/LanguageChoice.h"
-#include "MutliLang/LanguageList.h"
-#include "MutliLang/LanguageManager.h"
-#include "ObjectData/FieldValues.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/ProjectFields.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxStr.h"
-#include "Pub/KxStrTable.h"
-#include "Pub/Settings.h"
+#include "FieldValues.h"
+#include "Global.h"
+#include "KxLinkText.h"
+#include "KxStr.h"
+#include "KxStrTable.h"
+#include "LanguageChoice.h"
+#include "LanguageList.h"
+#include "LanguageManager.h"
+#include "ProjectFields.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,16 @@
 // The device link on a scripted port with virtual time: probe and command
 // bytes, waits and time-outs, the reply table, the port search and the
 // settings that steer it.
-#include "ObjectData/CardCommands.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxDtuSetup.h"
-#include "Pub/KxIO.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxPortList.h"
-#include "Pub/KxSerialPort.h"
-#include "Pub/KxTrace.h"
-#include "Pub/Settings.h"
+#include "CardCommands.h"
+#include "KxCodePage.h"
+#include "KxDtuSetup.h"
+#include "KxIO.h"
+#include "KxLinkSettings.h"
+#include "KxLinkText.h"
+#include "KxPortList.h"
+#include "KxSerialPort.h"
+#include "KxTrace.h"
+#include "Settings.h"
 #include "tst_link_fake.h"
 
 #include <QTemporaryDir>

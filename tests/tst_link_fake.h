@@ -4,11 +4,11 @@
 // port name, each answering what is written to it after a delay, and a clock
 // that only moves when the link waits or reads.
 
-#include "Pub/KxClock.h"
-#include "Pub/KxClockTimer.h"
-#include "Pub/KxLinkEnv.h"
-#include "Pub/KxPort.h"
-#include "Pub/KxPortList.h"
+#include "KxClock.h"
+#include "KxClockTimer.h"
+#include "KxLinkEnv.h"
+#include "KxPort.h"
+#include "KxPortList.h"
 
 #include <QCoreApplication>
 

@@ -2,17 +2,17 @@
 // The real serial link (QSerialPort on a pseudo-terminal) against
 // kxgsm-sim, in real time. Kept to a few exchanges: each one waits at least
 // the link's fixed second.
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/SendFlow.h"
-#include "Pub/KxIO.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxMsgBox.h"
-#include "Pub/KxPortList.h"
-#include "Pub/KxSerialPort.h"
-#include "Pub/Settings.h"
+#include "CardCommands.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxIO.h"
+#include "KxLinkText.h"
+#include "KxMsgBox.h"
+#include "KxPortList.h"
+#include "KxSerialPort.h"
+#include "SendFlow.h"
+#include "Settings.h"
 #include "tst_real_link.h"
 #include "tst_sim_process.h"
 

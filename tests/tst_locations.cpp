@@ -1,8 +1,8 @@
 // Where the programs' files live: the portable/installed decision on both
 // answers, the paths each answer gives, the probe of the program's folder
 // and the language files gathered from several folders.
-#include "MutliLang/LanguageList.h"
-#include "Pub/KxLocations.h"
+#include "KxLocations.h"
+#include "LanguageList.h"
 #include "tst_files.h"
 
 #include <QDir>

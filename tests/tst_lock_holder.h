@@ -6,7 +6,7 @@
 // does, says "locked", and keeps it until it is stopped. Its main() calls
 // KxTestHoldLockIfAsked() first.
 
-#include "ObjectData/ProjectLock.h"
+#include "ProjectLock.h"
 
 #include <QCoreApplication>
 #include <QProcess>

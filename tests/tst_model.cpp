@@ -1,12 +1,12 @@
 // The project model: cards, zones, messages and the card list.
-#include "MutliLang/LanguageManager.h"
-#include "ObjectData/DivObj.h"
-#include "ObjectData/ExportList.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
+#include "DivObj.h"
+#include "ExportList.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
+#include "LanguageManager.h"
+#include "ProjectFile.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // The modem link with libgammu's real AT driver against kxgsm-sim --modem,
 // in real time. Every Open costs the driver's few seconds of start-up, so
 // one modem serves the sends and each SIM or network case has its own.
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/Vocabulary.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxModem.h"
+#include "CardCommands.h"
+#include "KxLinkText.h"
+#include "KxModem.h"
+#include "Vocabulary.h"
 #include "tst_sim_process.h"
 
 #include <QSerialPort>

@@ -3,8 +3,8 @@
 // and never retried once refused, and the desktop's keyring where a session
 // has one. The modem cases run libgammu's driver against kxgsm-sim --modem
 // in real time.
-#include "Pub/KxKeyring.h"
-#include "Pub/KxModemPin.h"
+#include "KxKeyring.h"
+#include "KxModemPin.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"
 

@@ -1,9 +1,9 @@
 // The sign renderer on small screens: where LEDs light and in what colour,
 // the rows of each font, the effects' motion and end, borders, clocks and
 // the enlarged picture.
-#include "Preview/LedScale.h"
-#include "Preview/SignRenderer.h"
-#include "Preview/SignTimeFormat.h"
+#include "LedScale.h"
+#include "SignRenderer.h"
+#include "SignTimeFormat.h"
 
 #include <QtTest>
 

@@ -3,13 +3,13 @@
 #include "tst_files.h"
 #include "tst_qr_reader.h"
 
-#include "ObjectData/ExportList.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/QrSheet.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxFileWriter.h"
+#include "ExportList.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxCodePage.h"
+#include "KxFileWriter.h"
+#include "QrSheet.h"
 
 #include <QtTest>
 

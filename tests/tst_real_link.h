@@ -4,7 +4,7 @@
 // pseudo-terminal: the real clock and serial ports, the message boxes
 // recorded.
 
-#include "Pub/KxLinkEnv.h"
+#include "KxLinkEnv.h"
 
 #include <QStringList>
 

@@ -1,18 +1,18 @@
 // A card's send operations and its block of the exported listing, on the
 // scripted port: targets, retries, the report texts, the message boxes and
 // a cancelled action.
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/ExportList.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/ProjectSend.h"
-#include "ObjectData/SendFlow.h"
-#include "ObjectData/Vocabulary.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxMsgBox.h"
-#include "Pub/KxSendProgress.h"
-#include "Pub/Settings.h"
+#include "CardCommands.h"
+#include "ExportList.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxCodePage.h"
+#include "KxMsgBox.h"
+#include "KxSendProgress.h"
+#include "ProjectSend.h"
+#include "SendFlow.h"
+#include "Settings.h"
+#include "Vocabulary.h"
 #include "tst_link_fake.h"
 
 #include <QtTest>

@@ -2,15 +2,15 @@
 // Sending by SMS through the one send flow, with libgammu's real AT driver
 // against kxgsm-sim --modem, in real time. Opening a modem costs the driver
 // a few seconds, so the project test shares one and each fault has its own.
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/SendFlow.h"
-#include "ObjectData/SendModes.h"
-#include "ObjectData/SendReportCsv.h"
-#include "ObjectData/SendReportJson.h"
-#include "Pub/KxLinkEnv.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxModem.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxLinkEnv.h"
+#include "KxLinkText.h"
+#include "KxModem.h"
+#include "SendFlow.h"
+#include "SendModes.h"
+#include "SendReportCsv.h"
+#include "SendReportJson.h"
 #include "tst_sim_process.h"
 
 #include <QRegularExpression>

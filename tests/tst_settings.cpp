@@ -1,6 +1,6 @@
 // The settings file beside the program.
-#include "Pub/KxNumber.h"
-#include "Pub/Settings.h"
+#include "KxNumber.h"
+#include "Settings.h"
 #include "tst_files.h"
 
 #include <QtTest>

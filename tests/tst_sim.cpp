@@ -2,11 +2,11 @@
 // The card simulator as a program talks to it: its reading of the reply
 // codes, both command sets in both encodings, the DTU, fault injection, the
 // log and the state it writes.
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxDtuSetup.h"
+#include "CardCommands.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxCodePage.h"
+#include "KxDtuSetup.h"
 #include "tst_sim_process.h"
 
 #include <QImage>

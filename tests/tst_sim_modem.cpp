@@ -2,7 +2,7 @@
 // kxgsm-sim --modem against a second, independent client: the gammu
 // command-line tool with its own AT driver, as a user would try it. Its
 // log (logformat = textall) shows what the driver asked.
-#include "ObjectData/CardCommands.h"
+#include "CardCommands.h"
 #include "tst_sim_process.h"
 
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 // UI string lookup, the built-in table and the option-list helpers.
-#include "MutliLang/LanguageManager.h"
-#include "ObjectData/Global.h"
-#include "Pub/KxStr.h"
-#include "Pub/KxStrTable.h"
+#include "Global.h"
+#include "KxStr.h"
+#include "KxStrTable.h"
+#include "LanguageManager.h"
 
 #include <QtTest>
 

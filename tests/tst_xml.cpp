@@ -1,7 +1,7 @@
 // Element-by-element XML access: building, the forward-only search and its
 // position rules, loading bad files and saving without losing the old file.
-#include "Pub/KxTextChars.h"
-#include "Pub/MarkupMSXML.h"
+#include "KxTextChars.h"
+#include "MarkupMSXML.h"
 #include "tst_files.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "cli/CliAddCard.h"
+#include "CliAddCard.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/KxProject.h"
+#include "GsmCard.h"
+#include "KxProject.h"
 
 QString CCliAddCard::Description() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliEditVerb.h"
+#include "CliEditVerb.h"
 
 // add-card: a new card at the end of the project, as the tree's add-card
 // makes it, with the fields given.

@@ -1,7 +1,7 @@
-#include "cli/CliAddMessage.h"
+#include "CliAddMessage.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
 
 QString CCliAddMessage::Description() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliEditVerb.h"
+#include "CliEditVerb.h"
 
 // add-message: a new message at the end of a card, as the tree's add-text
 // makes it, with the fields given.

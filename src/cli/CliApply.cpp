@@ -1,6 +1,6 @@
-#include "cli/CliApply.h"
+#include "CliApply.h"
 
-#include "ObjectData/ProjectJson.h"
+#include "ProjectJson.h"
 
 #include <QFile>
 #include <QJsonDocument>

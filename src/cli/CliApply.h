@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliEditVerb.h"
+#include "CliEditVerb.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
-#include "cli/CliBuild.h"
+#include "CliBuild.h"
 
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/FieldEdit.h"
-#include "ObjectData/FieldRules.h"
-#include "ObjectData/GsmCard.h"
+#include "CardCommands.h"
+#include "FieldEdit.h"
+#include "FieldRules.h"
+#include "GsmCard.h"
 
 #include <QMap>
 

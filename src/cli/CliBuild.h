@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // build: one card command, printed.
 class CCliBuild : public CCliVerb

@@ -1,11 +1,11 @@
-#include "cli/CliCommand.h"
+#include "CliCommand.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/SendFlow.h"
-#include "ObjectData/SendModes.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxModem.h"
-#include "cli/CliReport.h"
+#include "CliReport.h"
+#include "GsmCard.h"
+#include "KxCodePage.h"
+#include "KxModem.h"
+#include "SendFlow.h"
+#include "SendModes.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // command: one command text through a card's link, as a settings panel's
 // set button sends it.

@@ -1,14 +1,15 @@
-#include "cli/CliContext.h"
+#include "CliContext.h"
 
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectFileKind.h"
-#include "ObjectData/ProjectLock.h"
-#include "ObjectData/SendReport.h"
-#include "Pub/KxFileWriter.h"
-#include "Pub/KxPortList.h"
-#include "Pub/KxSendProgress.h"
-#include "Pub/Settings.h"
+#include "KxFileWriter.h"
+#include "KxLinkSettings.h"
+#include "KxPortList.h"
+#include "KxProject.h"
+#include "KxSendProgress.h"
+#include "ProjectFile.h"
+#include "ProjectFileKind.h"
+#include "ProjectLock.h"
+#include "SendReport.h"
+#include "Settings.h"
 
 #include <QFileInfo>
 

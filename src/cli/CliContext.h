@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pub/KxLinkEnv.h"
-#include "Pub/KxMsgBox.h"
+#include "KxLinkEnv.h"
+#include "KxMsgBox.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
-#include "cli/CliEditVerb.h"
+#include "CliEditVerb.h"
 
-#include "ObjectData/DivObj.h"
-#include "ObjectData/FieldEdit.h"
-#include "ObjectData/FieldRules.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectLock.h"
+#include "DivObj.h"
+#include "FieldEdit.h"
+#include "FieldRules.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
+#include "ProjectFile.h"
+#include "ProjectLock.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
-#include "cli/CliExport.h"
+#include "CliExport.h"
 
-#include "ObjectData/ExportList.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectSend.h"
-#include "ObjectData/QrSheet.h"
-#include "Pub/KxFileWriter.h"
-#include "Pub/KxMsgBox.h"
+#include "ExportList.h"
+#include "KxFileWriter.h"
+#include "KxMsgBox.h"
+#include "KxProject.h"
+#include "ProjectSend.h"
+#include "QrSheet.h"
 
 QString CCliExport::Description() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // export: the command listing of the checked messages (or all), as the
 // GUI's export writes it; with --qr the same commands as a sheet of QR codes

@@ -1,11 +1,11 @@
-#include "cli/CliFields.h"
+#include "CliFields.h"
 
-#include "MutliLang/KxUiText.h"
-#include "ObjectData/DivObj.h"
-#include "ObjectData/FieldValues.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/ProjectFields.h"
-#include "Pub/KxStr.h"
+#include "DivObj.h"
+#include "FieldValues.h"
+#include "GsmCard.h"
+#include "KxStr.h"
+#include "KxUiText.h"
+#include "ProjectFields.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // fields [FIELD]...: the fields the editing verbs set (and the zones'
 // fields of apply's JSON), what each takes and what its values mean, in the

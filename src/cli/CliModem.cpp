@@ -1,7 +1,7 @@
-#include "cli/CliModem.h"
+#include "CliModem.h"
 
-#include "Pub/KxLinkText.h"
-#include "Pub/KxModem.h"
+#include "KxLinkText.h"
+#include "KxModem.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // modem: what the GSM modem says about itself, one "name: value" record a
 // line, so that a script can check a modem before it sends through it.

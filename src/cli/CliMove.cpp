@@ -1,7 +1,7 @@
-#include "cli/CliMove.h"
+#include "CliMove.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/KxProject.h"
+#include "GsmCard.h"
+#include "KxProject.h"
 
 QString CCliMove::Description() const
 {

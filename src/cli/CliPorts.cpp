@@ -1,6 +1,6 @@
-#include "cli/CliPorts.h"
+#include "CliPorts.h"
 
-#include "Pub/KxPortList.h"
+#include "KxPortList.h"
 
 QString CCliPorts::Description() const
 {

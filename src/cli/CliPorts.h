@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // ports: the serial ports a send searches, in order.
 class CCliPorts : public CCliVerb

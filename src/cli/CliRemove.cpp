@@ -1,7 +1,7 @@
-#include "cli/CliRemove.h"
+#include "CliRemove.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/KxProject.h"
+#include "GsmCard.h"
+#include "KxProject.h"
 
 QString CCliRemove::Description() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliEditVerb.h"
+#include "CliEditVerb.h"
 
 // remove: a card, or one of its messages, as the tree's delete removes it.
 class CCliRemove : public CCliEditVerb

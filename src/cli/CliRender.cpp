@@ -1,16 +1,16 @@
 // The render verb: the sign as it will look, drawn into a PNG file, or the
 // whole round of its messages into an animated GIF.
-#include "cli/CliRender.h"
+#include "CliRender.h"
 
-#include "cli/GifWriter.h"
+#include "GifWriter.h"
 
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "Preview/LedScale.h"
-#include "Preview/SignLimits.h"
-#include "Preview/SignRenderer.h"
-#include "Pub/KxFileWriter.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxFileWriter.h"
+#include "LedScale.h"
+#include "SignLimits.h"
+#include "SignRenderer.h"
 
 #include <climits>
 

@@ -1,10 +1,10 @@
-#include "cli/CliReport.h"
+#include "CliReport.h"
 
-#include "cli/CliContext.h"
+#include "CliContext.h"
 
-#include "ObjectData/SendFlow.h"
-#include "ObjectData/SendReport.h"
-#include "ObjectData/SendReportStore.h"
+#include "SendFlow.h"
+#include "SendReport.h"
+#include "SendReportStore.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "cli/CliReports.h"
+#include "CliReports.h"
 
-#include "cli/CliReport.h"
+#include "CliReport.h"
 
 QString CCliReports::Description() const
 {

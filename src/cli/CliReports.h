@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // reports: the kept send reports, newest first.
 class CCliReports : public CCliVerb

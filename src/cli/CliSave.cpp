@@ -1,7 +1,7 @@
-#include "cli/CliSave.h"
+#include "CliSave.h"
 
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectLock.h"
+#include "ProjectFile.h"
+#include "ProjectLock.h"
 
 QString CCliSave::Description() const
 {

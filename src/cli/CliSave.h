@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // save: loads a project and writes it again, as the GUI would save it.
 class CCliSave : public CCliVerb

@@ -1,13 +1,13 @@
-#include "cli/CliSend.h"
+#include "CliSend.h"
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectSend.h"
-#include "ObjectData/SendFlow.h"
-#include "ObjectData/Vocabulary.h"
-#include "Pub/KxModem.h"
-#include "Pub/KxMsgBox.h"
-#include "cli/CliReport.h"
+#include "CliReport.h"
+#include "GsmCard.h"
+#include "KxModem.h"
+#include "KxMsgBox.h"
+#include "KxProject.h"
+#include "ProjectSend.h"
+#include "SendFlow.h"
+#include "Vocabulary.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliVerb.h"
+#include "CliVerb.h"
 
 // send: the toolbar's send, every checked message of every checked card.
 class CCliSend : public CCliVerb

@@ -1,6 +1,6 @@
-#include "cli/CliSet.h"
+#include "CliSet.h"
 
-#include "ObjectData/GsmCard.h"
+#include "GsmCard.h"
 
 QString CCliSet::Description() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliEditVerb.h"
+#include "CliEditVerb.h"
 
 // set: fields of a card, or of one of its messages, as the panels set them.
 class CCliSet : public CCliEditVerb

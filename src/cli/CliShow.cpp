@@ -1,14 +1,14 @@
-#include "cli/CliShow.h"
+#include "CliShow.h"
 
-#include "ObjectData/DivObj.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
-#include "ObjectData/ProjectJson.h"
-#include "ObjectData/SendModes.h"
-#include "Pub/KxStr.h"
+#include "DivObj.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
+#include "KxStr.h"
+#include "ProjectFile.h"
+#include "ProjectJson.h"
+#include "SendModes.h"
 
 #include <QJsonDocument>
 

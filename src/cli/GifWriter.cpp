@@ -1,4 +1,4 @@
-#include "cli/GifWriter.h"
+#include "GifWriter.h"
 
 #include <QHash>
 #include <QIODevice>

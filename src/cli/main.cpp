@@ -1,7 +1,7 @@
 // kxgsm-cn / kxgsm-en: the command-line tool over the core.
-#include "cli/CliTool.h"
+#include "CliTool.h"
 
-#include "ObjectData/Global.h"
+#include "Global.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -6,15 +6,15 @@
 #include "../tst_sim_process.h"
 
 #include "DlgModem.h"
-#include "MutliLang/LanguageList.h"
-#include "MutliLang/LanguageManager.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/SendModes.h"
-#include "Pub/KxLinkEnv.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/KxModemPin.h"
-#include "Pub/Settings.h"
+#include "GsmCard.h"
+#include "KxLinkEnv.h"
+#include "KxLinkText.h"
+#include "KxModemPin.h"
+#include "LanguageList.h"
+#include "LanguageManager.h"
+#include "SendModes.h"
 #include "SendProgress.h"
+#include "Settings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

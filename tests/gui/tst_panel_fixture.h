@@ -7,18 +7,18 @@
 
 #include "../tst_link_fake.h"
 
+#include "CardCommands.h"
 #include "CtrlId.h"
-#include "ObjectData/CardCommands.h"
-#include "ObjectData/DivObj.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/Vocabulary.h"
-#include "Pub/KxCodePage.h"
-#include "Pub/KxMsgBox.h"
-#include "Pub/KxStr.h"
+#include "DivObj.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxCodePage.h"
+#include "KxMsgBox.h"
+#include "KxProject.h"
+#include "KxStr.h"
 #include "SendProgress.h"
+#include "Vocabulary.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

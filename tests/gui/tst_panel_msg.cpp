@@ -4,11 +4,11 @@
 #include "tst_panel_fixture.h"
 
 #include "DlgMsg.h"
-#include "ObjectData/FieldRules.h"
-#include "Preview/SignContent.h"
-#include "Preview/SignRenderer.h"
+#include "FieldRules.h"
+#include "KxLinkText.h"
 #include "PreviewFont.h"
-#include "Pub/KxLinkText.h"
+#include "SignContent.h"
+#include "SignRenderer.h"
 #include "SignView.h"
 
 #include <QClipboard>

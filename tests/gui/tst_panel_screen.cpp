@@ -4,7 +4,7 @@
 
 #include "DlgScrInfo.h"
 #include "DlgScreen.h"
-#include "ObjectData/FieldRules.h"
+#include "FieldRules.h"
 #include "SpinButton.h"
 
 #include <QLabel>

@@ -21,11 +21,11 @@
 #include "DlgScreen.h"
 #include "DlgSendReport.h"
 #include "ElideCombo.h"
-#include "MutliLang/LanguageList.h"
-#include "MutliLang/LanguageManager.h"
+#include "KxLinkText.h"
+#include "LanguageList.h"
+#include "LanguageManager.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
-#include "Pub/KxLinkText.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -9,13 +9,13 @@
 
 #include "DlgPreview.h"
 #include "KX_GSMDlg.h"
-#include "MutliLang/LanguageList.h"
-#include "MutliLang/LanguageManager.h"
-#include "ObjectData/KxProject.h"
-#include "Preview/SignContent.h"
-#include "Preview/SignRenderer.h"
+#include "KxLinkText.h"
+#include "KxProject.h"
+#include "LanguageList.h"
+#include "LanguageManager.h"
 #include "ProjectDocument.h"
-#include "Pub/KxLinkText.h"
+#include "SignContent.h"
+#include "SignRenderer.h"
 #include "SignView.h"
 
 #include <QFileDialog>

@@ -10,14 +10,14 @@
 #include "DlgPwd.h"
 #include "DlgSendReport.h"
 #include "KX_GSMDlg.h"
-#include "MutliLang/LanguageList.h"
-#include "MutliLang/LanguageManager.h"
-#include "ObjectData/SendFlow.h"
-#include "ObjectData/SendReportStore.h"
+#include "KxLinkText.h"
+#include "LanguageList.h"
+#include "LanguageManager.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
-#include "Pub/KxLinkText.h"
-#include "Pub/Settings.h"
+#include "SendFlow.h"
+#include "SendReportStore.h"
+#include "Settings.h"
 
 #include <QAction>
 #include <QClipboard>

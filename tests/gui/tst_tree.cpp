@@ -3,12 +3,12 @@
 // message number base.
 #include "DialogTexts.h"
 #include "DlgLeft.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "Pub/KxLinkEnv.h"
-#include "Pub/KxMsgBox.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxLinkEnv.h"
+#include "KxMsgBox.h"
+#include "KxProject.h"
 #include "tst_tree_cards.h"
 
 #include <QAccessible>

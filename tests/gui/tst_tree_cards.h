@@ -2,9 +2,9 @@
 
 // Cards for the project tree's tests, made as the tree would find them.
 
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
 
 #include <QString>
 

@@ -2,13 +2,13 @@
 // every edit comes undone and redone exactly (the project file before and
 // after, the same records in the same places), the tree shows the project as
 // it is after each step, and each step marks the project changed.
+#include "DivObj.h"
 #include "DlgLeft.h"
-#include "ObjectData/DivObj.h"
-#include "ObjectData/Global.h"
-#include "ObjectData/GsmCard.h"
-#include "ObjectData/GsmPage.h"
-#include "ObjectData/KxProject.h"
-#include "ObjectData/ProjectFile.h"
+#include "Global.h"
+#include "GsmCard.h"
+#include "GsmPage.h"
+#include "KxProject.h"
+#include "ProjectFile.h"
 #include "tst_tree_cards.h"
 
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "SimDevice.h"
 
-#include "Preview/LedScale.h"
-#include "Preview/SignRenderer.h"
-#include "Pub/KxFileWriter.h"
+#include "KxFileWriter.h"
+#include "LedScale.h"
+#include "SignRenderer.h"
 #include "SimAnswer.h"
 #include "SimSign.h"
 

@@ -2,8 +2,8 @@
 
 #include "SimVocabulary.h"
 
-#include "Pub/KxCodePage.h"
-#include "Pub/KxDtuSetup.h"
+#include "KxCodePage.h"
+#include "KxDtuSetup.h"
 
 namespace
 {

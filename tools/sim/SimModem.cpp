@@ -1,6 +1,6 @@
 #include "SimModem.h"
 
-#include "Pub/KxFileWriter.h"
+#include "KxFileWriter.h"
 #include "SimSms.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preview/SignContent.h"
+#include "SignContent.h"
 #include "SimCard.h"
 
 // The simulated card's sign in the renderer's terms: its screen, its zones

@@ -1,6 +1,6 @@
 #include "SimSms.h"
 
-#include "Pub/KxSmsCoding.h"
+#include "KxSmsCoding.h"
 
 #include <cstring>
 #include <memory>

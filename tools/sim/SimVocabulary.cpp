@@ -1,6 +1,6 @@
 #include "SimVocabulary.h"
 
-#include "ObjectData/Vocabulary.h"
+#include "Vocabulary.h"
 
 #include <algorithm>
 
@@ -11,14 +11,18 @@
 namespace cn
 {
 #undef KX_COMMAND_SET_EN
-#include "ObjectData/Vocabulary.cpp"
+// The words first, then what is made of them.
+#include "Vocabulary.cpp"
+
 #include "SimVocabularySet.inc"
 } // namespace cn
 
 namespace en
 {
 #define KX_COMMAND_SET_EN
-#include "ObjectData/Vocabulary.cpp"
+// The words first, then what is made of them.
+#include "Vocabulary.cpp"
+
 #include "SimVocabularySet.inc"
 #undef KX_COMMAND_SET_EN
 } // namespace en

@@ -1,6 +1,0 @@
-#include "Pub/KxSendMode.h"
-
-bool KxIsDtu(int nSendMode)
-{
-    return nSendMode == int(KxSendMode::Dtu) || nSendMode == int(KxSendMode::DtuWide);
-}

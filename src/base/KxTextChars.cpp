@@ -1,0 +1,74 @@
+#include "KxTextChars.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace
+{
+bool IsKept(char32_t c)
+{
+    if (c == u'\t' || c == u'\n' || c == u'\r')
+        return true;
+    return !(c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0xfffe || c == 0xffff);
+}
+
+// The length in units of the character at nPos, 0 for a lone surrogate half.
+qsizetype CharLength(QStringView text, qsizetype nPos)
+{
+    const QChar c = text[nPos];
+    if (!c.isSurrogate())
+        return 1;
+    if (c.isHighSurrogate() && nPos + 1 < text.size() && text[nPos + 1].isLowSurrogate())
+        return 2;
+    return 0;
+}
+} // namespace
+
+QString KxDropControlChars(QString* pText)
+{
+    QString strDropped;
+    if (!pText)
+        return strDropped;
+    const QStringView text(*pText);
+    QString strKept;
+    for (qsizetype i = 0; i < text.size();)
+    {
+        const qsizetype n = CharLength(text, i);
+        if (n == 0 || !IsKept(text[i].unicode()))
+        {
+            // Only now is a copy made: almost every text is clean.
+            if (strKept.isNull())
+                strKept = text.left(i).toString();
+            strDropped += text[i];
+            ++i;
+            continue;
+        }
+        if (!strKept.isNull())
+            strKept += text.mid(i, n);
+        i += n;
+    }
+    if (!strDropped.isEmpty())
+        *pText = strKept;
+    return strDropped;
+}
+
+QString KxDescribeChars(QStringView chars)
+{
+    QStringList names;
+    QSet<char32_t> seen;
+    for (qsizetype i = 0; i < chars.size();)
+    {
+        const qsizetype n = qMax<qsizetype>(1, CharLength(chars, i));
+        const QStringView one = chars.mid(i, n);
+        i += n;
+        const char32_t c = n == 2 ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode();
+        if (seen.contains(c))
+            continue;
+        seen.insert(c);
+        QString strName = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        if (IsKept(c) && (n == 2 || !one[0].isSurrogate()) && QChar::isPrint(c))
+            strName = u'“' + one.toString() + QStringLiteral("” ") + strName;
+        names.append(strName);
+    }
+    return names.join(QStringLiteral(", "));
+}
