@@ -1,6 +1,7 @@
 #include "KxPanel.h"
 
 #include "ObjectData/KxProject.h"
+#include "Pub/KxModemSettings.h"
 #include "SendProgress.h"
 
 #include <QKeyEvent>
@@ -26,7 +27,8 @@ int CKxPanel::SendShownCommand(const QString& strShown, char* pReply, int nReply
     const QString strCmd = strShown.left(kMaxCommand);
     if (strCmd.isEmpty())
         return 0;
-    return KxSendWithProgress(this, pCard, strCmd, pReply, nReplySize);
+    return KxSendWithProgress(this, m_pModem ? *m_pModem : KxModemSettings(), pCard, strCmd, pReply,
+                              nReplySize);
 }
 
 void CKxPanel::keyPressEvent(QKeyEvent* pEvent)

@@ -72,8 +72,8 @@ bool CKxLocations::IsInstalledTree(const QString& strProgramDir)
 QString CKxLocations::GetSettingsPath() const
 {
     if (m_bPortable)
-        return SettingsPathFor(m_strExecutablePath);
-    return SettingsPathFor(
+        return CKxSettings::PathFor(m_strExecutablePath);
+    return CKxSettings::PathFor(
         QDir(UserConfigDir()).filePath(QFileInfo(m_strExecutablePath).fileName()));
 }
 

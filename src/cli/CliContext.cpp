@@ -8,7 +8,6 @@
 #include "Pub/KxFileWriter.h"
 #include "Pub/KxPortList.h"
 #include "Pub/KxSendProgress.h"
-#include "Pub/Settings.h"
 
 #include <QFileInfo>
 
@@ -175,7 +174,7 @@ CGsmCard* CCliContext::PickCard(int nCard, int* pExit)
 void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)
 {
     // The settings' reply time and ports, unless the call gives its own.
-    KxLinkSettings(&m_env);
+    m_settings.ApplyToLink(&m_env);
     if (!lstPorts.isEmpty())
         m_env.fnListPorts = [lstPorts] { return lstPorts; };
     if (nTime > 0)

@@ -16,6 +16,7 @@
 #include "Preview/SignRenderer.h"
 #include "ProjectDocument.h"
 #include "Pub/KxLinkText.h"
+#include "Pub/Settings.h"
 #include "SignView.h"
 
 #include <QFileDialog>
@@ -206,10 +207,11 @@ private slots:
         ScanLanguageFiles(dir.path());
         g_langManager.ClearStrings();
         const QString strProject = dir.filePath(QStringLiteral("shop.gsmprj"));
-        CProjectDocument doc;
+        CKxSettings settings;
+        CProjectDocument doc(settings);
         QString strReport;
         QVERIFY(doc.OpenAtStart(QString(), strProject, &strReport));
-        CKX_GSMDlg main(doc.GetProject(), dir.path());
+        CKX_GSMDlg main(doc.GetProject(), settings, dir.path());
         main.SetDocument(&doc);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -383,7 +385,8 @@ private slots:
         QTemporaryDir dir;
         ScanLanguageFiles(dir.path());
         g_langManager.ClearStrings();
-        CKX_GSMDlg main(m_pFix->Project(), dir.path());
+        CKxSettings settings;
+        CKX_GSMDlg main(m_pFix->Project(), settings, dir.path());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCoreApplication::processEvents();
