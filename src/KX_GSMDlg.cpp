@@ -506,7 +506,8 @@ void CKX_GSMDlg::ShowPanel(QWidget* pPanel)
 
 void CKX_GSMDlg::ShowView(int nView)
 {
-    if ((nView == kViewScreen || nView == kViewBind) && !CheckPassword(this))
+    if ((nView == kViewScreen || nView == kViewBind) &&
+        !CheckPassword(&m_settings.m_bUnlocked, this))
         return;
 
     HideAllPanels();

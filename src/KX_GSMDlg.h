@@ -67,7 +67,8 @@ public:
 
     // project: the one the window shows and edits, which outlives it.
     // settings: the run's, which outlive it too; the window keeps the
-    // language, its own size and place and the modem's choices in them.
+    // language, its own size and place, the modem's choices and whether the
+    // access code was entered in them.
     // strProgramDir: where the exported listing goes (the program's folder,
     // or the open project's folder for an installed program).
     CKX_GSMDlg(CKxProject& project, CKxSettings& settings, const QString& strProgramDir,

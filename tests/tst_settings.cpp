@@ -30,11 +30,13 @@ private slots:
         QCOMPARE(settings.m_nTime, 1500);
 
         settings.m_nLang = 2052;
+        settings.m_bUnlocked = true; // for this run only
         QVERIFY(settings.Save(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
         QVERIFY(text.contains("[App]"));
+        QVERIFY(!text.contains("nlock"));
         QVERIFY(text.indexOf("LANG=2052") < text.indexOf("PKG=256"));
         QVERIFY(text.indexOf("PKG=256") < text.indexOf("TIME=1500"));
 

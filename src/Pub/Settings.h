@@ -36,6 +36,11 @@ public:
 
     KxModemSettings m_modem;
 
+    // Not a key of the file: the access code of the protected panels was
+    // entered in this run, which they then open without asking again. It
+    // lasts as long as the run's settings do and is never saved.
+    bool m_bUnlocked = false;
+
     // The settings file of a program: its full path with ".ini" appended.
     static QString PathFor(const QString& strExecutablePath);
 

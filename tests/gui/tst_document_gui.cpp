@@ -174,7 +174,6 @@ private slots:
         // No recovery copy is offered to the next test.
         QFileInfo(RecoveryPathFor(QString())).absoluteDir().removeRecursively();
         m_pDir.reset();
-        g_bUnlocked = 0;
         g_langManager.ClearStrings();
         g_langMap.clear();
         KxLoadQtTranslations(0);
@@ -683,7 +682,7 @@ private slots:
         else if (strShown.startsWith(QStringLiteral("digital clock")) ||
                  strShown == QStringLiteral("zone editor"))
             pTree->setCurrentItem(pLeft->FindItem(pages[2]));
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         if (strShown == QStringLiteral("zone editor"))
             m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
         else if (strShown == QStringLiteral("binding panel"))

@@ -206,7 +206,6 @@ private slots:
         ScanLanguageFiles(m_pDir->path()); // no language files
         g_langManager.ClearStrings();
         m_settings = CKxSettings();
-        g_bUnlocked = 0;
         m_pFix->Project().SetCurCard(nullptr);
         m_opened.clear();
     }
@@ -353,20 +352,20 @@ private slots:
 
         // The screen information panel's "普通设置" leads to the more
         // settings panel, never guarded.
-        g_bUnlocked = 0;
+        m_settings.m_bUnlocked = false;
         Tree()->setCurrentItem(Tree()->topLevelItem(0));
         QVERIFY(Visible(CKX_GSMDlg::kScrInfo));
         Click(FindCtrl(m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo), 1048));
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMore));
         QCOMPARE(nAsked, 0);
-        QCOMPARE(g_bUnlocked, 0);
+        QVERIFY(!m_settings.m_bUnlocked);
     }
 
     // Back from the screen parameters panel, the summary shows the card as
     // it was just set up.
     void summaryFollowsTheScreenPanel()
     {
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         Open();
         Tree()->setCurrentItem(Tree()->topLevelItem(0));
         QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
@@ -952,7 +951,7 @@ private slots:
         m_pFix->Project().AddCard(pCard2);
         pCard2->SetName(QStringLiteral("西门屏"));
         Open();
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         QLabel* pLabel = m_pDlg->GetCardLabel();
         QVERIFY(pLabel && !pLabel->isVisible());
 
@@ -1039,7 +1038,7 @@ private slots:
     {
         AddPage(m_pFix->Card(), QStringLiteral("一"));
         Open();
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         QStringList unnamed;
         auto check = [&]()
         {
@@ -1310,9 +1309,9 @@ private slots:
         AddPage(m_pFix->Card(), QStringLiteral("Hi"));
         Open();
         Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
-        g_bUnlocked = 1; // the password is another test's
+        m_settings.m_bUnlocked = true; // the password is another test's
         m_pDlg->ShowView(view);
-        g_bUnlocked = 0;
+        m_settings.m_bUnlocked = false;
         QCoreApplication::processEvents();
         // From the first stop Tab reaches: a control given the focus some
         // other way may keep its focus frame for the keyboard.

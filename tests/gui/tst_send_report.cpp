@@ -63,7 +63,6 @@ private slots:
         m_pDir = std::make_unique<QTemporaryDir>();
         ScanLanguageFiles(m_pDir->path());
         g_langManager.ClearStrings();
-        g_bUnlocked = 0;
         m_pFix->Project().SetCurCard(nullptr);
     }
     void cleanup()
