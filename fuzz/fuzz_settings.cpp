@@ -16,10 +16,11 @@ struct CValues
     QStringList lstRecent;
     QByteArray geometry;
 
-    static CValues Now()
+    static CValues Of(const CKxSettings& s)
     {
-        return {g_nLang,         g_nPkg, g_nTime, g_bPortsSet, g_strPorts, g_lstRecentProjects,
-                g_windowGeometry};
+        return {s.m_nLang,         s.m_nPkg,     s.m_nTime,
+                s.m_bPortsSet,     s.m_strPorts, s.m_lstRecentProjects,
+                s.m_windowGeometry};
     }
     bool operator==(const CValues& o) const
     {
@@ -39,13 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     ++s_nRun;
 
     FuzzWrite(strIn, QByteArray(reinterpret_cast<const char*>(pData), qsizetype(nSize)));
-    LoadSettings(strIn);
-    FUZZ_REQUIRE(g_lstRecentProjects.size() <= kMaxRecentProjects, "the recent list is bounded");
-    const CValues read = CValues::Now();
+    CKxSettings settings;
+    settings.Load(strIn);
+    FUZZ_REQUIRE(settings.m_lstRecentProjects.size() <= CKxSettings::kMaxRecentProjects,
+                 "the recent list is bounded");
+    const CValues read = CValues::Of(settings);
 
-    FUZZ_REQUIRE(SaveSettings(strOut), "settings that were read must save");
-    LoadSettings(strOut);
-    FUZZ_REQUIRE(CValues::Now() == read, "saved settings must read back the same");
+    FUZZ_REQUIRE(settings.Save(strOut), "settings that were read must save");
+    CKxSettings again;
+    again.Load(strOut);
+    FUZZ_REQUIRE(CValues::Of(again) == read, "saved settings must read back the same");
 
     QFile::remove(strIn);
     QFile::remove(strOut);

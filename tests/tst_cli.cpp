@@ -3,6 +3,7 @@
 #include "tst_files.h"
 #include "tst_fontconfig.h"
 #include "tst_qr_reader.h"
+#include "tst_readonly_dir.h"
 #include "tst_tmpfs.h"
 
 #include "DivObj.h"
@@ -360,12 +361,15 @@ private slots:
     {
         QFETCH(bool, readOnly);
         QFETCH(QByteArray, card);
-        // A copy of the tool with one project beside it and another in the
-        // user's data folder.
+        // A copy of the tool in a folder of its own, with one project beside
+        // it and another in the user's data folder.
         QTemporaryDir dir;
-        const QString strTool = dir.filePath(QStringLiteral("kxgsm-") + kSet);
+        const QString strApp = dir.filePath(QStringLiteral("app"));
+        QVERIFY(QDir().mkpath(strApp));
+        const QString strTool = strApp + QStringLiteral("/kxgsm-") + kSet;
         QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, strTool));
-        QVERIFY(QFile::copy(Data("cli-project.gsmprj"), dir.filePath("default.gsmprj")));
+        QVERIFY(
+            QFile::copy(Data("cli-project.gsmprj"), strApp + QStringLiteral("/default.gsmprj")));
         QVERIFY(QDir().mkpath(dir.filePath("data/KX_GSM")));
         QVERIFY(QFile::copy(Data("project-handmade.gsmprj"),
                             dir.filePath("data/KX_GSM/default.gsmprj")));
@@ -374,8 +378,10 @@ private slots:
         QProcessEnvironment env = ToolEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath("data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("config"));
-        if (readOnly)
-            env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
+        // The tool's folder read-only for real, as a user finds an installed
+        // copy's (root writes any folder whatever its mode bits).
+        const CKxTestReadOnlyDir readOnlyDir(strApp, readOnly);
+        KX_TEST_NEED_READONLY(readOnlyDir);
         p.setProcessEnvironment(env);
         p.start(strTool, {"save", "--out", dir.filePath("out.gsmprj")});
         QVERIFY(p.waitForFinished(60000));

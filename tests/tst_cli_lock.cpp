@@ -8,11 +8,14 @@
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_lock_holder.h"
+#include "tst_readonly_dir.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -22,6 +25,8 @@ struct Layout
     QString strApp;
     QString strDefaultProject;
     QProcessEnvironment env;
+    // The program's folder, read-only for an installed copy.
+    std::unique_ptr<CKxTestReadOnlyDir> pReadOnly;
 };
 
 Layout MakeLayout(const QString& strRoot, bool bInstalled)
@@ -35,12 +40,12 @@ Layout MakeLayout(const QString& strRoot, bool bInstalled)
     const QString strData = QDir(strRoot).filePath(QStringLiteral("data"));
     layout.env.insert(QStringLiteral("XDG_DATA_HOME"), strData);
     layout.env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(strRoot).filePath("config"));
+    // An installed copy's folder is read-only for real: root writes any
+    // folder whatever its mode bits.
+    layout.pReadOnly = std::make_unique<CKxTestReadOnlyDir>(layout.strApp, bInstalled);
     QString strProjectDir = layout.strApp;
     if (bInstalled)
     {
-        // Root writes any folder; the switch makes the program's one that
-        // cannot be written, as an installed copy's is.
-        layout.env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
         strProjectDir = strData + QStringLiteral("/KX_GSM");
         QDir().mkpath(strProjectDir);
     }
@@ -87,6 +92,7 @@ private slots:
         QFETCH(QStringList, args);
         QTemporaryDir root;
         const Layout layout = MakeLayout(root.path(), installed);
+        KX_TEST_NEED_READONLY(*layout.pReadOnly);
         const QString strOther = KxTestWrite(
             root.filePath("other.gsmprj"),
             "<?xml version=\"1.0\"?><project ver=\"5\"><gsmcard><nm>other</nm><gsmpage><chk>1"

@@ -277,7 +277,7 @@ private slots:
             bWritten = !SaveRecovery(project, strProject, &strReason).isEmpty();
             break;
         case Kind::Settings:
-            bWritten = SaveSettings(strPath, &strReason);
+            bWritten = CKxSettings().Save(strPath, &strReason);
             break;
         case Kind::Report:
             bWritten = CSendReportStore::Write(report, strPath, &strReason);
@@ -420,10 +420,11 @@ private slots:
     {
         const QString strPath = Path(QStringLiteral("app.ini"));
         KxTestWrite(strPath, "[App]\nLANG=1036\n[Theirs]\nKEEP=1\n");
-        LoadSettings(strPath);
-        g_nTime = 2500;
+        CKxSettings settings;
+        settings.Load(strPath);
+        settings.m_nTime = 2500;
         QString strReason;
-        QVERIFY2(SaveSettings(strPath, &strReason), qPrintable(strReason));
+        QVERIFY2(settings.Save(strPath, &strReason), qPrintable(strReason));
         const QByteArray text = KxTestRead(strPath);
         QVERIFY(text.contains("TIME=2500"));
         QVERIFY(text.contains("KEEP=1"));
@@ -431,7 +432,7 @@ private slots:
 
         const QString strBlocked = Path(QStringLiteral("blocked.ini"));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("blocked.ini")));
-        QVERIFY(!SaveSettings(strBlocked, &strReason));
+        QVERIFY(!settings.Save(strBlocked, &strReason));
         QVERIFY(!strReason.isEmpty());
         QDir(m_dir.path()).rmdir(QStringLiteral("blocked.ini"));
     }

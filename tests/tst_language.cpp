@@ -71,7 +71,6 @@ private slots:
     {
         g_langManager.ClearStrings();
         g_langMap.clear();
-        g_nLang = 0;
     }
 
     void noFilesNoMenu()
@@ -138,30 +137,30 @@ private slots:
         QCOMPARE(g_langMap.size(), 3);
 
         QVERIFY(g_langManager.ActivateLanguage(1134));
-        QCOMPARE(g_nLang, 1036);
+        QCOMPARE(g_langManager.ActiveLanguageId(), 1036);
         QCOMPARE(g_langManager.GetStringCount(), 1);
         QCOMPARE(CKxStr(41003).GetText(), QStringLiteral("Ajouter une carte"));
         QCOMPARE(CKxStr(41004).GetText(), QStringLiteral("添加文本")); // built-in fallback
 
         // Switching empties the table first: nothing of the earlier language stays.
         QVERIFY(g_langManager.ActivateLanguage(1135));
-        QCOMPARE(g_nLang, 3082);
+        QCOMPARE(g_langManager.ActiveLanguageId(), 3082);
         QCOMPARE(CKxStr(41003).GetText(), QStringLiteral("添加卡"));
         QCOMPARE(CKxStr(41004).GetText(), QStringLiteral("padded"));
 
         QVERIFY(g_langManager.ActivateLanguage(1136)); // the built-in language
-        QCOMPARE(g_nLang, kBuiltinLanguageId);
+        QCOMPARE(g_langManager.ActiveLanguageId(), kBuiltinLanguageId);
         QCOMPARE(g_langManager.GetStringCount(), 0);
         QCOMPARE(CKxStr(41004).GetText(), QStringLiteral("添加文本"));
 
         QVERIFY(!g_langManager.ActivateLanguage(1137));
-        QCOMPARE(g_nLang, kBuiltinLanguageId);
+        QCOMPARE(g_langManager.ActiveLanguageId(), kBuiltinLanguageId);
 
         // A listed file that has gone since the scan: the built-in texts show.
         QVERIFY(g_langManager.ActivateLanguage(1134));
         QVERIFY(QFile::remove(prog.Language(QStringLiteral("lang-a-tiny.dll"))));
         QVERIFY(g_langManager.ActivateLanguage(1134));
-        QCOMPARE(g_nLang, kBuiltinLanguageId);
+        QCOMPARE(g_langManager.ActiveLanguageId(), kBuiltinLanguageId);
         QCOMPARE(g_langManager.GetStringCount(), 0);
     }
 
@@ -239,7 +238,7 @@ private slots:
         QCOMPARE(g_langMap[nCommand].strName, QStringLiteral("English"));
         QCOMPARE(g_langMap[nCommand].nId, 1033);
         QVERIFY(g_langManager.ActivateLanguage(nCommand));
-        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(g_langManager.ActiveLanguageId(), 1033);
 
         const QList<int> ids = KxBuiltinStringIds();
         QCOMPARE(ids.size(), 90 + 45);

@@ -762,20 +762,21 @@ private slots:
         file.write("[App]\nTIME=200\nPORTS=/tmp/kx-a | /dev/ttyUSB3||\n");
         file.close();
 
-        LoadSettings(strIni);
-        QVERIFY(g_bPortsSet);
+        CKxSettings settings;
+        settings.Load(strIni);
+        QVERIFY(settings.m_bPortsSet);
         {
             // The program's environment takes the list and the reply time.
             CKxLinkEnv env;
-            KxLinkSettings(&env);
+            KxLinkSettings(settings, &env);
             const CKxLinkEnv::CUse use(std::move(env));
             QCOMPARE(KxListPorts(),
                      (QStringList{QStringLiteral("/tmp/kx-a"), QStringLiteral("/dev/ttyUSB3")}));
             QCOMPARE(CKxLinkEnv::Current().nReplyTimeMs, 200);
         }
-        QVERIFY(SaveSettings(strIni));
-        LoadSettings(strIni);
-        QCOMPARE(g_strPorts, QStringLiteral("/tmp/kx-a | /dev/ttyUSB3||"));
+        QVERIFY(settings.Save(strIni));
+        settings.Load(strIni);
+        QCOMPARE(settings.m_strPorts, QStringLiteral("/tmp/kx-a | /dev/ttyUSB3||"));
 
         // The environment's list wins over the setting.
         {
@@ -789,15 +790,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[App]\nTIME=200\n");
         file.close();
-        LoadSettings(strIni);
-        QVERIFY(!g_bPortsSet);
+        settings.Load(strIni);
+        QVERIFY(!settings.m_bPortsSet);
         {
             CKxLinkEnv env;
-            KxLinkSettings(&env);
+            KxLinkSettings(settings, &env);
             const CKxLinkEnv::CUse use(std::move(env));
             QCOMPARE(KxListPorts(), KxSystemPorts());
         }
-        QVERIFY(SaveSettings(strIni));
+        QVERIFY(settings.Save(strIni));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("PORTS"));
     }

@@ -4,6 +4,7 @@
 #include "KxLocations.h"
 #include "LanguageList.h"
 #include "tst_files.h"
+#include "tst_readonly_dir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -95,11 +96,11 @@ private slots:
         QVERIFY(!CKxLocations::CanWriteFolder(KxTestWrite(Home("a-file"), "x")));
         QVERIFY(CKxLocations::ForProgram(Home("copy/KX_GSM_CN")).IsPortable());
 
-        // The tests' switch stands for a folder root could not write either.
-        qputenv(CKxLocations::kReadOnlyTestSwitch, "1");
-        const bool bPortable = CKxLocations::ForProgram(Home("copy/KX_GSM_CN")).IsPortable();
-        qunsetenv(CKxLocations::kReadOnlyTestSwitch);
-        QVERIFY(!bPortable);
+        // The same folder where root cannot write either.
+        const CKxTestReadOnlyDir readOnly(Home("copy"));
+        KX_TEST_NEED_READONLY(readOnly);
+        QVERIFY(!CKxLocations::CanWriteFolder(Home("copy")));
+        QVERIFY(!CKxLocations::ForProgram(Home("copy/KX_GSM_CN")).IsPortable());
     }
 
     void probeOfAReadOnlyMount()

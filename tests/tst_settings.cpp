@@ -12,7 +12,7 @@ class TestSettings : public QObject
 private slots:
     void pathFollowsTheProgram()
     {
-        QCOMPARE(SettingsPathFor(QStringLiteral("/opt/kx/KX_GSM_CN")),
+        QCOMPARE(CKxSettings::PathFor(QStringLiteral("/opt/kx/KX_GSM_CN")),
                  QStringLiteral("/opt/kx/KX_GSM_CN.ini"));
     }
 
@@ -20,25 +20,31 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("KX_GSM_CN.ini"));
-        LoadSettings(path);
-        QCOMPARE(g_nLang, 2);
-        QCOMPARE(g_nPkg, 256);
-        QCOMPARE(g_nTime, 1500);
+        // A new object holds what a missing file reads as.
+        CKxSettings settings;
+        QCOMPARE(settings.m_nTime, 1500);
+        settings.m_nLang = settings.m_nPkg = settings.m_nTime = 0;
+        settings.Load(path);
+        QCOMPARE(settings.m_nLang, 2);
+        QCOMPARE(settings.m_nPkg, 256);
+        QCOMPARE(settings.m_nTime, 1500);
 
-        g_nLang = 2052;
-        QVERIFY(SaveSettings(path));
+        settings.m_nLang = 2052;
+        settings.m_bUnlocked = true; // for this run only
+        QVERIFY(settings.Save(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
         QVERIFY(text.contains("[App]"));
+        QVERIFY(!text.contains("nlock"));
         QVERIFY(text.indexOf("LANG=2052") < text.indexOf("PKG=256"));
         QVERIFY(text.indexOf("PKG=256") < text.indexOf("TIME=1500"));
 
-        g_nLang = g_nPkg = g_nTime = 0;
-        LoadSettings(path);
-        QCOMPARE(g_nLang, 2052);
-        QCOMPARE(g_nPkg, 256);
-        QCOMPARE(g_nTime, 1500);
+        settings.m_nLang = settings.m_nPkg = settings.m_nTime = 0;
+        settings.Load(path);
+        QCOMPARE(settings.m_nLang, 2052);
+        QCOMPARE(settings.m_nPkg, 256);
+        QCOMPARE(settings.m_nTime, 1500);
     }
 
     void handWrittenValues()
@@ -46,11 +52,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
         KxTestWrite(path, "[App]\nPKG=4096\nTIME=3000\nLANG=abc\nOTHER=keep me\n[Mine]\nA=1\n");
-        LoadSettings(path);
-        QCOMPARE(g_nPkg, 4096); // carried along unchanged
-        QCOMPARE(g_nTime, 3000);
-        QCOMPARE(g_nLang, 0); // present but not a number
-        QVERIFY(SaveSettings(path));
+        CKxSettings settings;
+        settings.Load(path);
+        QCOMPARE(settings.m_nPkg, 4096); // carried along unchanged
+        QCOMPARE(settings.m_nTime, 3000);
+        QCOMPARE(settings.m_nLang, 0); // present but not a number
+        QVERIFY(settings.Save(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
@@ -65,7 +72,7 @@ private slots:
         // A folder where the file should be: it cannot be written.
         const QString path = dir.filePath(QStringLiteral("blocked.ini"));
         QVERIFY(QDir().mkpath(path));
-        QVERIFY(!SaveSettings(path));
+        QVERIFY(!CKxSettings().Save(path));
     }
 
     // The modem's keys: absent while they hold their defaults, so a file of
@@ -74,30 +81,31 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
-        LoadSettings(path);
-        QCOMPARE(g_modemSettings.strDevice, QString());
-        QCOMPARE(g_modemSettings.strConnection, QStringLiteral("at"));
-        QCOMPARE(g_modemSettings.nTimeoutSec, 120);
-        QCOMPARE(g_modemSettings.strCountryCode, QStringLiteral("+86"));
-        QVERIFY(SaveSettings(path));
+        CKxSettings settings;
+        settings.Load(path);
+        QCOMPARE(settings.m_modem.strDevice, QString());
+        QCOMPARE(settings.m_modem.strConnection, QStringLiteral("at"));
+        QCOMPARE(settings.m_modem.nTimeoutSec, 120);
+        QCOMPARE(settings.m_modem.strCountryCode, QStringLiteral("+86"));
+        QVERIFY(settings.Save(path));
         QVERIFY(!KxTestRead(path).contains("Modem"));
         QVERIFY(!KxTestRead(path).contains("CountryCode"));
 
-        g_modemSettings.strDevice = QStringLiteral("/dev/serial/by-id/usb-modem,if00");
-        g_modemSettings.strConnection = QStringLiteral("at115200");
-        g_modemSettings.nTimeoutSec = 300;
-        g_modemSettings.strCountryCode = QStringLiteral("+44");
-        QVERIFY(SaveSettings(path));
-        g_modemSettings = KxModemSettings();
-        LoadSettings(path);
-        QCOMPARE(g_modemSettings.strDevice, QStringLiteral("/dev/serial/by-id/usb-modem,if00"));
-        QCOMPARE(g_modemSettings.strConnection, QStringLiteral("at115200"));
-        QCOMPARE(g_modemSettings.nTimeoutSec, 300);
-        QCOMPARE(g_modemSettings.strCountryCode, QStringLiteral("+44"));
+        settings.m_modem.strDevice = QStringLiteral("/dev/serial/by-id/usb-modem,if00");
+        settings.m_modem.strConnection = QStringLiteral("at115200");
+        settings.m_modem.nTimeoutSec = 300;
+        settings.m_modem.strCountryCode = QStringLiteral("+44");
+        QVERIFY(settings.Save(path));
+        settings.m_modem = KxModemSettings();
+        settings.Load(path);
+        QCOMPARE(settings.m_modem.strDevice, QStringLiteral("/dev/serial/by-id/usb-modem,if00"));
+        QCOMPARE(settings.m_modem.strConnection, QStringLiteral("at115200"));
+        QCOMPARE(settings.m_modem.nTimeoutSec, 300);
+        QCOMPARE(settings.m_modem.strCountryCode, QStringLiteral("+44"));
 
         // Back to the defaults: the keys go again.
-        g_modemSettings = KxModemSettings();
-        QVERIFY(SaveSettings(path));
+        settings.m_modem = KxModemSettings();
+        QVERIFY(settings.Save(path));
         QVERIFY(!KxTestRead(path).contains("Modem"));
     }
 
@@ -132,10 +140,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
         KxTestWrite(path, "[App]\n" + line + "\n");
-        LoadSettings(path);
-        QCOMPARE(g_modemSettings.strConnection, connection);
-        QCOMPARE(g_modemSettings.nTimeoutSec, timeout);
-        QCOMPARE(g_modemSettings.strCountryCode, country);
+        CKxSettings settings;
+        settings.Load(path);
+        QCOMPARE(settings.m_modem.strConnection, connection);
+        QCOMPARE(settings.m_modem.nTimeoutSec, timeout);
+        QCOMPARE(settings.m_modem.strCountryCode, country);
     }
 
     void integerReading_data()

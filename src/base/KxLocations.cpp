@@ -9,7 +9,6 @@
 
 const char CKxLocations::kDataFolderName[] = "kxgsm";
 const char CKxLocations::kUserFolderName[] = "KX_GSM";
-const char CKxLocations::kReadOnlyTestSwitch[] = "KXGSM_TEST_PROGRAM_DIR_READONLY";
 
 namespace
 {
@@ -41,8 +40,7 @@ QString InstalledDataDir(const QString& strProgramDir)
 CKxLocations CKxLocations::ForProgram(const QString& strExecutablePath)
 {
     const QString strDir = QFileInfo(strExecutablePath).absolutePath();
-    const bool bSwitch = qEnvironmentVariableIntValue(kReadOnlyTestSwitch) == 1;
-    return Decide(strExecutablePath, !bSwitch && CanWriteFolder(strDir));
+    return Decide(strExecutablePath, CanWriteFolder(strDir));
 }
 
 CKxLocations CKxLocations::Decide(const QString& strExecutablePath, bool bFolderWritable)
@@ -72,8 +70,8 @@ bool CKxLocations::IsInstalledTree(const QString& strProgramDir)
 QString CKxLocations::GetSettingsPath() const
 {
     if (m_bPortable)
-        return SettingsPathFor(m_strExecutablePath);
-    return SettingsPathFor(
+        return CKxSettings::PathFor(m_strExecutablePath);
+    return CKxSettings::PathFor(
         QDir(UserConfigDir()).filePath(QFileInfo(m_strExecutablePath).fileName()));
 }
 

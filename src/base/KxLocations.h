@@ -25,9 +25,6 @@ public:
     // The folder name under the user's configuration and data folders; the
     // GUI's application name, so its recovery files land beside the project.
     static const char kUserFolderName[];
-    // Set to 1 in a test's environment: the program's folder counts as not
-    // writable. Tests run as root, for whom every folder is writable.
-    static const char kReadOnlyTestSwitch[];
 
     // The decision for the program at strExecutablePath.
     static CKxLocations ForProgram(const QString& strExecutablePath);

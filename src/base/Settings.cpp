@@ -8,21 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-int g_nLang = 0;
-int g_nPkg = 0;
-int g_nTime = 0;
-bool g_bPortsSet = false;
-QString g_strPorts;
-QStringList g_lstRecentProjects;
-QByteArray g_windowGeometry;
-KxModemSettings g_modemSettings;
-
 namespace
 {
-const int kDefaultLang = 2;
-const int kDefaultPkg = 256;
-const int kDefaultTime = 1500;
-
 // A text as written, commas and all (QSettings reads "a,b" as a list).
 QString ReadText(const QSettings& ini, const QString& strKey)
 {
@@ -37,27 +24,28 @@ int ReadInt(const QSettings& ini, const char* pszKey, int nDefault)
     return ini.contains(strKey) ? KxStrToInt(ReadText(ini, strKey)) : nDefault;
 }
 
-void LoadModemSettings(const QSettings& ini)
+KxModemSettings LoadModemSettings(const QSettings& ini)
 {
     // A value that cannot be used falls back to its default: a modem that
     // waits no time at all, or sends to a malformed country, helps nobody.
     const KxModemSettings defaults;
-    g_modemSettings = defaults;
-    g_modemSettings.strDevice = ReadText(ini, QStringLiteral("ModemDevice")).trimmed();
+    KxModemSettings modem = defaults;
+    modem.strDevice = ReadText(ini, QStringLiteral("ModemDevice")).trimmed();
     const QString strConnection = ReadText(ini, QStringLiteral("ModemConnection"));
     if (KxModemSettings::IsConnectionName(strConnection))
-        g_modemSettings.strConnection = strConnection;
+        modem.strConnection = strConnection;
     const int nTimeout = ReadInt(ini, "ModemTimeout", defaults.nTimeoutSec);
     if (nTimeout > 0)
-        g_modemSettings.nTimeoutSec =
+        modem.nTimeoutSec =
             qBound(KxModemSettings::kMinTimeout, nTimeout, KxModemSettings::kMaxTimeout);
     const QString strCountry =
         KxModemSettings::CountryCodeOf(ReadText(ini, QStringLiteral("CountryCode")));
     if (!strCountry.isEmpty())
-        g_modemSettings.strCountryCode = strCountry;
+        modem.strCountryCode = strCountry;
+    return modem;
 }
 
-void SaveModemSettings(QSettings& ini)
+void SaveModemSettings(const KxModemSettings& modem, QSettings& ini)
 {
     const KxModemSettings defaults;
     auto put = [&ini](const char* pszKey, const QString& strValue, const QString& strDefault)
@@ -67,64 +55,40 @@ void SaveModemSettings(QSettings& ini)
         else
             ini.remove(QLatin1String(pszKey));
     };
-    put("ModemDevice", g_modemSettings.strDevice, defaults.strDevice);
-    put("ModemConnection", g_modemSettings.strConnection, defaults.strConnection);
-    put("ModemTimeout", QString::number(g_modemSettings.nTimeoutSec),
-        QString::number(defaults.nTimeoutSec));
-    put("CountryCode", g_modemSettings.strCountryCode, defaults.strCountryCode);
+    put("ModemDevice", modem.strDevice, defaults.strDevice);
+    put("ModemConnection", modem.strConnection, defaults.strConnection);
+    put("ModemTimeout", QString::number(modem.nTimeoutSec), QString::number(defaults.nTimeoutSec));
+    put("CountryCode", modem.strCountryCode, defaults.strCountryCode);
 }
 } // namespace
 
-QString KxModemSettings::CountryCodeOf(const QString& strText)
-{
-    QString strDigits = strText.trimmed();
-    if (strDigits.startsWith(u'+'))
-        strDigits.remove(0, 1);
-    else if (strDigits.startsWith(QStringLiteral("00")))
-        strDigits.remove(0, 2);
-    if (strDigits.isEmpty() || strDigits.size() > 4 || strDigits.startsWith(u'0'))
-        return QString();
-    for (const QChar c : std::as_const(strDigits))
-        if (c < u'0' || c > u'9')
-            return QString();
-    return u'+' + strDigits;
-}
-
-bool KxModemSettings::IsConnectionName(const QString& strText)
-{
-    if (strText.isEmpty() || strText.size() > 32)
-        return false;
-    for (const QChar c : strText)
-        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_'))
-            return false;
-    return true;
-}
-
-QString SettingsPathFor(const QString& strExecutablePath)
+QString CKxSettings::PathFor(const QString& strExecutablePath)
 {
     return strExecutablePath + QStringLiteral(".ini");
 }
 
-void LoadSettings(const QString& strPath)
+void CKxSettings::Load(const QString& strPath)
 {
+    // A missing key reads as the value of a new settings object.
+    const CKxSettings defaults;
     QSettings ini(strPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("App"));
-    g_nLang = ReadInt(ini, "LANG", kDefaultLang);
-    g_nPkg = ReadInt(ini, "PKG", kDefaultPkg);
-    g_nTime = ReadInt(ini, "TIME", kDefaultTime);
-    g_bPortsSet = ini.contains(QStringLiteral("PORTS"));
-    g_strPorts = ReadText(ini, QStringLiteral("PORTS"));
-    g_lstRecentProjects = ini.value(QStringLiteral("RecentProjects")).toStringList();
-    g_lstRecentProjects.removeAll(QString());
-    while (g_lstRecentProjects.size() > kMaxRecentProjects)
-        g_lstRecentProjects.removeLast();
-    g_windowGeometry =
+    m_nLang = ReadInt(ini, "LANG", defaults.m_nLang);
+    m_nPkg = ReadInt(ini, "PKG", defaults.m_nPkg);
+    m_nTime = ReadInt(ini, "TIME", defaults.m_nTime);
+    m_bPortsSet = ini.contains(QStringLiteral("PORTS"));
+    m_strPorts = ReadText(ini, QStringLiteral("PORTS"));
+    m_lstRecentProjects = ini.value(QStringLiteral("RecentProjects")).toStringList();
+    m_lstRecentProjects.removeAll(QString());
+    while (m_lstRecentProjects.size() > kMaxRecentProjects)
+        m_lstRecentProjects.removeLast();
+    m_windowGeometry =
         QByteArray::fromBase64(ini.value(QStringLiteral("WindowGeometry")).toByteArray());
-    LoadModemSettings(ini);
+    m_modem = LoadModemSettings(ini);
     ini.endGroup();
 }
 
-bool SaveSettings(const QString& strPath, QString* pstrReason)
+bool CKxSettings::Save(const QString& strPath, QString* pstrReason) const
 {
     QString strReason;
     QString* pReason = pstrReason ? pstrReason : &strReason;
@@ -158,17 +122,17 @@ bool SaveSettings(const QString& strPath, QString* pstrReason)
     {
         QSettings ini(strScratch, QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("App"));
-        ini.setValue(QStringLiteral("LANG"), QString::number(g_nLang));
-        ini.setValue(QStringLiteral("PKG"), QString::number(g_nPkg));
-        ini.setValue(QStringLiteral("TIME"), QString::number(g_nTime));
-        if (g_bPortsSet)
-            ini.setValue(QStringLiteral("PORTS"), g_strPorts);
-        if (!g_lstRecentProjects.isEmpty())
-            ini.setValue(QStringLiteral("RecentProjects"), g_lstRecentProjects);
-        if (!g_windowGeometry.isEmpty())
+        ini.setValue(QStringLiteral("LANG"), QString::number(m_nLang));
+        ini.setValue(QStringLiteral("PKG"), QString::number(m_nPkg));
+        ini.setValue(QStringLiteral("TIME"), QString::number(m_nTime));
+        if (m_bPortsSet)
+            ini.setValue(QStringLiteral("PORTS"), m_strPorts);
+        if (!m_lstRecentProjects.isEmpty())
+            ini.setValue(QStringLiteral("RecentProjects"), m_lstRecentProjects);
+        if (!m_windowGeometry.isEmpty())
             ini.setValue(QStringLiteral("WindowGeometry"),
-                         QString::fromLatin1(g_windowGeometry.toBase64()));
-        SaveModemSettings(ini);
+                         QString::fromLatin1(m_windowGeometry.toBase64()));
+        SaveModemSettings(m_modem, ini);
         ini.endGroup();
         ini.sync();
         if (ini.status() != QSettings::NoError)

@@ -1,60 +1,54 @@
 #pragma once
 
+#include "KxModemSettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Program-wide settings values; all 0 until LoadSettings runs.
-extern int g_nLang; // active user-interface language id ("LANG", default 2)
-extern int g_nPkg;  // carried along unchanged ("PKG", default 256)
-extern int g_nTime; // base reply time-out in ms ("TIME", default 1500)
-
-// Optional "PORTS": the serial device paths to search, separated by "|".
-// When the file has the key, the link searches exactly that list instead of
-// the system's ports; the text is written back as it was read.
-extern bool g_bPortsSet;
-extern QString g_strPorts;
-
-// The program's own keys beside the three above, written only when they
-// hold something: the projects opened last, newest first ("RecentProjects",
-// at most 8), and the main window's size and place ("WindowGeometry").
-extern QStringList g_lstRecentProjects;
-extern QByteArray g_windowGeometry;
-inline constexpr int kMaxRecentProjects = 8;
-
-// The GSM modem that sends by SMS: its device ("ModemDevice", empty until
-// the user names one), libgammu's connection ("ModemConnection"), how long a
-// card's reply SMS is awaited ("ModemTimeout", seconds) and the country code
-// that makes a national number international ("CountryCode"). Each key is
-// written only when it differs from its default. The SIM's PIN is a secret
-// and never one of them.
-struct KxModemSettings
+// The program's settings file, section "App", as one object. The program
+// owns one for its run (the GUI's application, the command-line tool's
+// context) and hands it, or the value wanted, to whoever needs it; a test
+// makes its own. A new object holds what a missing file reads as.
+class CKxSettings
 {
-    static constexpr int kMinTimeout = 10;
-    static constexpr int kMaxTimeout = 3600;
-    QString strDevice;
-    QString strConnection = QStringLiteral("at");
-    int nTimeoutSec = 120;
-    QString strCountryCode = QStringLiteral("+86");
+public:
+    static constexpr int kMaxRecentProjects = 8;
 
-    // "+86" for "86", "+86" or "0086"; empty for anything that is no
-    // country code (one to four digits).
-    static QString CountryCodeOf(const QString& strText);
-    // A connection name as libgammu spells them ("at", "at115200"); false
-    // for anything else, so a hand-edited file cannot smuggle in more.
-    static bool IsConnectionName(const QString& strText);
+    int m_nLang = 2;    // active user-interface language id ("LANG")
+    int m_nPkg = 256;   // carried along unchanged ("PKG")
+    int m_nTime = 1500; // base reply time-out in ms ("TIME")
+
+    // Optional "PORTS": the serial device paths to search, separated by "|".
+    // When the file has the key, the link searches exactly that list instead
+    // of the system's ports; the text is written back as it was read.
+    bool m_bPortsSet = false;
+    QString m_strPorts;
+
+    // The program's own keys beside the three above, written only when they
+    // hold something: the projects opened last, newest first
+    // ("RecentProjects", at most kMaxRecentProjects), and the main window's
+    // size and place ("WindowGeometry").
+    QStringList m_lstRecentProjects;
+    QByteArray m_windowGeometry;
+
+    KxModemSettings m_modem;
+
+    // Not a key of the file: the access code of the protected panels was
+    // entered in this run, which they then open without asking again. It
+    // lasts as long as the run's settings do and is never saved.
+    bool m_bUnlocked = false;
+
+    // The settings file of a program: its full path with ".ini" appended.
+    static QString PathFor(const QString& strExecutablePath);
+
+    // Reads section "App" of the INI file; a missing file or key gives the
+    // default, a key whose text is no number reads as 0.
+    void Load(const QString& strPath);
+
+    // Writes LANG, PKG and TIME (and PORTS when it was read) into section
+    // "App", creating the file when needed; other keys of the file are kept
+    // as they are. The file is replaced whole or left as it was; false when
+    // it could not be written, with the reason in *pstrReason (when given).
+    bool Save(const QString& strPath, QString* pstrReason = nullptr) const;
 };
-extern KxModemSettings g_modemSettings;
-
-// The settings file of a program: its full path with ".ini" appended.
-QString SettingsPathFor(const QString& strExecutablePath);
-
-// Reads section "App" of the INI file; a missing file or key gives the
-// default, a key whose text is no number reads as 0.
-void LoadSettings(const QString& strPath);
-
-// Writes LANG, PKG and TIME (and PORTS when it was read) into section
-// "App", creating the file when needed; other keys of the file are kept as
-// they are. The file is replaced whole or left as it was; false when it
-// could not be written, with the reason in *pstrReason (when given).
-bool SaveSettings(const QString& strPath, QString* pstrReason = nullptr);

@@ -176,7 +176,7 @@ CGsmCard* CCliContext::PickCard(int nCard, int* pExit)
 void CCliContext::SetUpLink(const QStringList& lstPorts, int nTime)
 {
     // The settings' reply time and ports, unless the call gives its own.
-    KxLinkSettings(&m_env);
+    KxLinkSettings(m_settings, &m_env);
     if (!lstPorts.isEmpty())
         m_env.fnListPorts = [lstPorts] { return lstPorts; };
     if (nTime > 0)

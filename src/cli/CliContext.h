@@ -2,6 +2,7 @@
 
 #include "KxLinkEnv.h"
 #include "KxMsgBox.h"
+#include "Settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,9 @@ public:
     void SetReportDir(const QString& strDir) { m_strReportDir = strDir; }
     const QString& ReportDir() const { return m_strReportDir; }
 
+    // The tool's settings, read from its file at set-up and never written.
+    CKxSettings& Settings() { return m_settings; }
+
     // The project of the call, owned by the context: empty until loaded.
     CKxProject& Project() { return *m_pProject; }
 
@@ -107,6 +111,7 @@ private:
     void UseLinkEnv();
 
     std::unique_ptr<CKxProject> m_pProject;
+    CKxSettings m_settings;
     CKxLinkEnv m_env;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnvUse;
     QTextStream& m_out;

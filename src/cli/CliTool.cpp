@@ -213,7 +213,7 @@ bool CCliTool::SetUp(const QString& strLanguage, int* pExit)
     const CKxLocations places = CKxLocations::ForProgram(
         QDir(m_strProgramDir)
             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
-    LoadSettings(places.GetSettingsPath());
+    m_context.Settings().Load(places.GetSettingsPath());
     if (!UseLanguage(places.GetLanguageDirs(), strLanguage, pExit))
         return false;
     m_context.SetDefaultProjectPath(places.GetDefaultProjectPath());
@@ -231,7 +231,7 @@ bool CCliTool::UseLanguage(const QStringList& dirs, const QString& strLanguage, 
     // them, whichever one speaks.
     ScanLanguageFolders(dirs);
     g_langManager.ClearStrings();
-    g_nLang = kBuiltinLanguageId;
+    m_context.Settings().m_nLang = kBuiltinLanguageId;
     std::optional<CLanguageRecord> language;
     if (strLanguage.isEmpty())
     {
@@ -275,7 +275,7 @@ bool CCliTool::UseLanguage(const QStringList& dirs, const QString& strLanguage, 
             QStringLiteral("cannot use the language file %1").arg(language->strPath));
         return false;
     }
-    g_nLang = language->nId;
+    m_context.Settings().m_nLang = language->nId;
     return true;
 }
 

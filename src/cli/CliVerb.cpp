@@ -128,9 +128,10 @@ bool CCliVerb::RefuseUncarried(const QCommandLineParser& parser, bool bAll, int*
 
 bool CCliVerb::OpenModem(const QCommandLineParser& parser, CKxModem* pModem, int* pExit)
 {
+    const KxModemSettings& modem = m_context.Settings().m_modem;
     const QString strDevice = parser.isSet(QStringLiteral("modem"))
                                   ? parser.value(QStringLiteral("modem"))
-                                  : g_modemSettings.strDevice;
+                                  : modem.strDevice;
     if (strDevice.isEmpty())
     {
         *pExit = m_context.Usage(QStringLiteral("no modem given: name its device with --modem "
@@ -148,8 +149,8 @@ bool CCliVerb::OpenModem(const QCommandLineParser& parser, CKxModem* pModem, int
             return false;
         }
     }
-    pModem->SetCountryCode(g_modemSettings.strCountryCode);
-    const bool bOpen = pModem->Open(strDevice, g_modemSettings.strConnection, pin.Source(true));
+    pModem->SetCountryCode(modem.strCountryCode);
+    const bool bOpen = pModem->Open(strDevice, modem.strConnection, pin.Source(true));
     pin.Settle(pModem->LastError());
     if (!bOpen)
     {
@@ -185,7 +186,7 @@ bool CCliVerb::UseModem(const QCommandLineParser& parser, const QList<CGsmCard*>
     }
     if (!OpenModem(parser, pModem, pExit))
         return false;
-    pFlow->SetModem(pModem, g_modemSettings.nTimeoutSec * 1000);
+    pFlow->SetModem(pModem, m_context.Settings().m_modem.nTimeoutSec * 1000);
     const bool bYes = parser.isSet(QStringLiteral("yes"));
     m_context.SetAnswers(
         [this, bYes](const QString& strQuestion)

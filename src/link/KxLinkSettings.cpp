@@ -4,12 +4,12 @@
 #include "KxPortList.h"
 #include "Settings.h"
 
-void KxLinkSettings(CKxLinkEnv* pEnv)
+void KxLinkSettings(const CKxSettings& settings, CKxLinkEnv* pEnv)
 {
-    pEnv->nReplyTimeMs = g_nTime;
-    if (g_bPortsSet)
+    pEnv->nReplyTimeMs = settings.m_nTime;
+    if (settings.m_bPortsSet)
     {
-        const QStringList ports = KxSplitPortList(g_strPorts);
+        const QStringList ports = KxSplitPortList(settings.m_strPorts);
         pEnv->fnListPorts = [ports] { return ports; };
     }
 }

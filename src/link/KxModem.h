@@ -122,6 +122,7 @@ public:
     // "008613800000000" and "13800000000" are one number where the
     // country code is "+86".
     void SetCountryCode(const QString& strCode) { m_strCountryCode = strCode; }
+    const QString& CountryCode() const { return m_strCountryCode; }
     static bool SameNumber(const QString& strA, const QString& strB, const QString& strCountryCode);
 
     Error LastError() const { return m_eError; }

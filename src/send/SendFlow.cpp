@@ -444,7 +444,7 @@ bool CSendFlow::ConfirmSms(const QList<const CGsmCard*>& cards, const QList<QStr
             std::any_of(bound.begin(), bound.end(),
                         [&](const QString& strBound) {
                             return CKxModem::SameNumber(identity.strOwnNumber, strBound,
-                                                        g_modemSettings.strCountryCode);
+                                                        m_pModem->CountryCode());
                         });
         if (!bBound)
             KxMessageBox(

@@ -213,7 +213,7 @@ bool CLanguageManager::ActivateLanguage(int nCommand)
     const bool bLoaded = LoadLanguageFile(*strPath);
     // A file that fails to load leaves the built-in texts showing, so the
     // language saved at exit must be the built-in one too.
-    g_nLang = bLoaded ? GetLanguageId(nCommand) : kBuiltinLanguageId;
+    m_nLanguageId = bLoaded ? GetLanguageId(nCommand) : kBuiltinLanguageId;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageList.h"
+
 #include <QMap>
 #include <QString>
 
@@ -36,9 +38,13 @@ public:
     int GetStringCount() const { return int(m_mapStrings.size()); }
 
     // Makes the language behind a menu command (see g_langMap) the active one
-    // and sets g_nLang to its id, or to 2052 when its file cannot be loaded
-    // (the built-in texts then show). False only for an unknown command.
+    // and its id the active language id, or 2052 when its file cannot be
+    // loaded (the built-in texts then show). False only for an unknown
+    // command.
     bool ActivateLanguage(int nCommand);
+    // The id of the language last activated (LANG, as the settings keep it);
+    // the built-in language before any.
+    int ActiveLanguageId() const { return m_nLanguageId; }
 
     // Adds one file's texts to the table, a later item replacing an earlier
     // one of the same key. False for an empty path (the built-in language),
@@ -54,6 +60,7 @@ public:
 
 private:
     QMap<int, QString> m_mapStrings;
+    int m_nLanguageId = kBuiltinLanguageId;
     std::array<quint32, kBindingSize> m_arrBindings{};
     std::array<quint32, kGroupCount> m_arrGroups{};
 };

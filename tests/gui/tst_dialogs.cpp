@@ -71,7 +71,6 @@ private slots:
         CKxLinkEnv env;
         env.fnMessage = [this](const QString& strText, KxMsgIcon) { m_boxes << strText; };
         m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
-        g_bUnlocked = 0;
         g_langManager.ClearStrings();
     }
     void cleanup()
@@ -144,8 +143,9 @@ private slots:
                 if (bStayedOpen)
                     QTest::mouseClick(Ctrl<QPushButton>(pDlg, 2), Qt::LeftButton);
             });
-        QCOMPARE(CheckPassword(), unlocks ? 1 : 0);
-        QCOMPARE(g_bUnlocked, unlocks ? 1 : 0);
+        bool bUnlocked = false;
+        QCOMPARE(CheckPassword(&bUnlocked), unlocks);
+        QCOMPARE(bUnlocked, unlocks);
         QCOMPARE(bStayedOpen, !unlocks);
         if (!unlocks)
         {
@@ -171,14 +171,15 @@ private slots:
                 pEdit->setText(QStringLiteral("735"));
                 QTest::mouseClick(Ctrl<QPushButton>(pDlg, 1), Qt::LeftButton);
             });
-        QCOMPARE(CheckPassword(), 1);
+        bool bUnlocked = false;
+        QCOMPARE(CheckPassword(&bUnlocked), true);
         QCOMPARE(m_boxes.size(), 1);
         // Unlocked for the run: no dialog any more.
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(CheckPassword(), 1);
+        QCOMPARE(CheckPassword(&bUnlocked), true);
 
         // Cancel refuses, and the next request asks again.
-        g_bUnlocked = 0;
+        bUnlocked = false;
         int nAsked = 0;
         std::function<void(CDlgPwd*)> cancel = [&](CDlgPwd* pDlg)
         {
@@ -186,11 +187,11 @@ private slots:
             QTest::keyClick(pDlg, Qt::Key_Escape);
         };
         WhenModal<CDlgPwd>(cancel);
-        QCOMPARE(CheckPassword(), 0);
+        QCOMPARE(CheckPassword(&bUnlocked), false);
         WhenModal<CDlgPwd>(cancel);
-        QCOMPARE(CheckPassword(), 0);
+        QCOMPARE(CheckPassword(&bUnlocked), false);
         QCOMPARE(nAsked, 2);
-        QCOMPARE(g_bUnlocked, 0);
+        QCOMPARE(bUnlocked, false);
     }
 
     // --- image button ---

@@ -88,6 +88,9 @@ class TestDlgModem : public QObject
 {
     Q_OBJECT
 
+    // The modem settings of the run, as the main window hands them over.
+    KxModemSettings m_modem;
+
 private slots:
     void initTestCase()
     {
@@ -97,7 +100,7 @@ private slots:
     void cleanup()
     {
         g_langManager.ClearStrings();
-        g_modemSettings = KxModemSettings();
+        m_modem = KxModemSettings();
     }
 
     void testShowsWhatTheModemSays_data()
@@ -113,9 +116,9 @@ private slots:
             QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
         CSimProcess sim;
         QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath()}));
-        g_modemSettings.strDevice = sim.LinkPath();
+        m_modem.strDevice = sim.LinkPath();
         CKxModemPin pin(CKxModemPin::NoKeyring());
-        CDlgModem dlg(&pin);
+        CDlgModem dlg(m_modem, &pin);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.GetDevice()->currentText(), sim.LinkPath());
@@ -157,9 +160,9 @@ private slots:
         CSimProcess sim;
         QVERIFY(sim.Start(
             {QStringLiteral("--modem"), sim.LinkPath(), QStringLiteral("--pin"), kSimPin}));
-        g_modemSettings.strDevice = sim.LinkPath();
+        m_modem.strDevice = sim.LinkPath();
         {
-            CDlgModem dlg(&pin);
+            CDlgModem dlg(m_modem, &pin);
             dlg.show();
             QVERIFY(RunTest(dlg));
             QCOMPARE(dlg.GetStatus()->text(), KxLinkString(KX_STR_MODEM_CAN_SEND));
@@ -171,8 +174,8 @@ private slots:
         CSimProcess second;
         QVERIFY(second.Start(
             {QStringLiteral("--modem"), second.LinkPath(), QStringLiteral("--pin"), kSimPin}));
-        g_modemSettings.strDevice = second.LinkPath();
-        CDlgModem dlg(&pin);
+        m_modem.strDevice = second.LinkPath();
+        CDlgModem dlg(m_modem, &pin);
         dlg.show();
         QVERIFY(RunTest(dlg));
         QCOMPARE(dlg.GetStatus()->text(), KxLinkString(KX_STR_MODEM_CAN_SEND));
@@ -189,8 +192,8 @@ private slots:
         CSimProcess sim;
         QVERIFY(sim.Start(
             {QStringLiteral("--modem"), sim.LinkPath(), QStringLiteral("--pin"), kSimPin}));
-        g_modemSettings.strDevice = sim.LinkPath();
-        CDlgModem dlg(&pin);
+        m_modem.strDevice = sim.LinkPath();
+        CDlgModem dlg(m_modem, &pin);
         dlg.show();
         QVERIFY(RunTest(dlg));
         QCOMPARE(
@@ -208,33 +211,33 @@ private slots:
     // OK keeps what the fields hold; Cancel keeps nothing.
     void okKeepsTheSettings()
     {
-        g_modemSettings.strDevice = QStringLiteral("/dev/ttyUSB2");
+        m_modem.strDevice = QStringLiteral("/dev/ttyUSB2");
         {
-            CDlgModem dlg;
+            CDlgModem dlg(m_modem);
             dlg.GetDevice()->setCurrentText(QStringLiteral("/dev/ttyACM0"));
             dlg.findChild<QSpinBox*>(QStringLiteral("spnModemTimeout"))->setValue(300);
             dlg.findChild<QLineEdit*>(QStringLiteral("edtCountryCode"))->setText("44");
             dlg.reject();
         }
-        QCOMPARE(g_modemSettings.strDevice, QStringLiteral("/dev/ttyUSB2"));
-        QCOMPARE(g_modemSettings.nTimeoutSec, 120);
-        CDlgModem dlg;
+        QCOMPARE(m_modem.strDevice, QStringLiteral("/dev/ttyUSB2"));
+        QCOMPARE(m_modem.nTimeoutSec, 120);
+        CDlgModem dlg(m_modem);
         dlg.GetDevice()->setCurrentText(QStringLiteral("/dev/ttyACM0"));
         dlg.findChild<QSpinBox*>(QStringLiteral("spnModemTimeout"))->setValue(300);
         dlg.findChild<QLineEdit*>(QStringLiteral("edtCountryCode"))->setText("44");
         dlg.findChild<QComboBox*>(QStringLiteral("cmbModemConnection"))->setCurrentText("at115200");
         dlg.accept();
-        QCOMPARE(g_modemSettings.strDevice, QStringLiteral("/dev/ttyACM0"));
-        QCOMPARE(g_modemSettings.strConnection, QStringLiteral("at115200"));
-        QCOMPARE(g_modemSettings.nTimeoutSec, 300);
-        QCOMPARE(g_modemSettings.strCountryCode, QStringLiteral("+44"));
+        QCOMPARE(m_modem.strDevice, QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(m_modem.strConnection, QStringLiteral("at115200"));
+        QCOMPARE(m_modem.nTimeoutSec, 300);
+        QCOMPARE(m_modem.strCountryCode, QStringLiteral("+44"));
     }
 
     // Every control has a name a screen reader says, and Tab walks the
     // settings, then Test, then the dialog's buttons.
     void accessibleNamesAndTabOrder()
     {
-        CDlgModem dlg;
+        CDlgModem dlg(m_modem);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const QList<QWidget*> widgets = dlg.findChildren<QWidget*>();
@@ -269,7 +272,7 @@ private slots:
         CSimProcess sim;
         QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath(), QStringLiteral("--delay"),
                            QStringLiteral("20000")}));
-        g_modemSettings.strDevice = sim.LinkPath();
+        m_modem.strDevice = sim.LinkPath();
         QStringList boxes;
         CKxLinkEnv env;
         env.fnMessage = [&](const QString& s, KxMsgIcon) { boxes << s; };
@@ -296,7 +299,8 @@ private slots:
                                  pSend->GetDialog()->findChild<QPushButton*>()->click();
                          });
         watcher.start();
-        QCOMPARE(KxSendWithProgress(nullptr, &card, QStringLiteral("*#1x"), nullptr, 0), 0);
+        QCOMPARE(KxSendWithProgress(nullptr, m_modem, &card, QStringLiteral("*#1x"), nullptr, 0),
+                 0);
         QVERIFY(bShown);
         QVERIFY2(nTicks >= 10, qPrintable(QString::number(nTicks)));
         QCOMPARE(sim.State().value(QStringLiteral("sms")).toInt(), 1);

@@ -115,6 +115,8 @@ class TestDocumentGui : public QObject
     QTemporaryDir m_dataHome;
     std::unique_ptr<QTemporaryDir> m_pDir;
     std::unique_ptr<CPanelFixture> m_pFix;
+    // The settings of the run, as the application owns them.
+    CKxSettings m_settings;
     std::unique_ptr<CProjectDocument> m_pDoc;
     std::unique_ptr<CKX_GSMDlg> m_pDlg;
     // The open project: the document's.
@@ -126,7 +128,7 @@ class TestDocumentGui : public QObject
     {
         QString strReport;
         QVERIFY(m_pDoc->OpenAtStart(QString(), strProject, &strReport));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_settings, m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
@@ -159,9 +161,8 @@ private slots:
     {
         m_pDir = std::make_unique<QTemporaryDir>();
         m_pFix = std::make_unique<CPanelFixture>();
-        m_pDoc = std::make_unique<CProjectDocument>();
-        g_lstRecentProjects.clear();
-        g_windowGeometry.clear();
+        m_settings = CKxSettings();
+        m_pDoc = std::make_unique<CProjectDocument>(m_settings);
     }
     void cleanup()
     {
@@ -173,7 +174,6 @@ private slots:
         // No recovery copy is offered to the next test.
         QFileInfo(RecoveryPathFor(QString())).absoluteDir().removeRecursively();
         m_pDir.reset();
-        g_bUnlocked = 0;
         g_langManager.ClearStrings();
         g_langMap.clear();
         KxLoadQtTranslations(0);
@@ -221,7 +221,7 @@ private slots:
         QTest::keyClick(m_pDlg.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(Project().GetPath(), Path("a.gsmprj"));
         QCOMPARE(CardNames(), (QStringList{"A1", "A2"}));
-        QCOMPARE(g_lstRecentProjects, (QStringList{Path("a.gsmprj"), Path("b.gsmprj")}));
+        QCOMPARE(m_settings.m_lstRecentProjects, (QStringList{Path("a.gsmprj"), Path("b.gsmprj")}));
         QMenu* pRecent = m_pDlg->GetProjectMenu()->GetRecentMenu();
         emit m_pDlg->GetProjectMenu()->aboutToShow();
         QCOMPARE(pRecent->actions().size(), 2);
@@ -443,7 +443,7 @@ private slots:
         QString strReport;
         QVERIFY(m_pDoc->OpenAtStart(QString(), strProject, &strReport));
         QVERIFY(!m_pDoc->GetLock().IsLocked());
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_settings, m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         Project().GetCardList().first()->SetName(QStringLiteral("first"));
         QVERIFY(!m_pDoc->Save(m_pDlg.get()));
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(m_pDoc->OpenAtStart(strPath, Path("default.gsmprj"), &strReport));
         QVERIFY2(strReport.contains(said) && strReport.contains(strPath), qPrintable(strReport));
         QCOMPARE(Project().GetPath(), Path("default.gsmprj"));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_settings, m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         QVERIFY(!m_pDoc->Open(strPath, m_pDlg.get()));
         QCOMPARE(m_pFix->Boxes().size(), 1);
@@ -530,7 +530,7 @@ private slots:
 
         // Not even the default project is one: a new project without a file.
         m_pDlg.reset();
-        m_pDoc = std::make_unique<CProjectDocument>();
+        m_pDoc = std::make_unique<CProjectDocument>(m_settings);
         strReport.clear();
         QVERIFY(m_pDoc->OpenAtStart(QString(), strPath, &strReport));
         QVERIFY(strReport.contains(said));
@@ -559,15 +559,15 @@ private slots:
         KxTestWrite(Path("held.gsmprj"), "<?xml version=\"1.0\"?><project/>");
         CProjectLock other;
         QCOMPARE(other.Lock(Path("held.gsmprj")), CProjectLock::Locked);
-        const int nSaved = g_nLang;
-        g_nLang = 1033;
+        m_settings.m_nLang = 1033;
         m_pDoc->SetStartLanguageDirs({QStringLiteral(KX_SOURCE_DIR "/Language")});
         QString strText;
         AnswerBox(QStringLiteral("Quit"), &strText);
         QString strReport;
         const bool bOpened = m_pDoc->OpenAtStart(QString(), Path("held.gsmprj"), &strReport);
-        g_nLang = nSaved;
         QVERIFY(!bOpened);
+        // The saved choice stays, for the window to tell a file it cannot read.
+        QCOMPARE(m_settings.m_nLang, 1033);
         QVERIFY2(strText.contains(QStringLiteral("is open in")), qPrintable(strText));
         // The holder too: "on host ..." rather than the built-in words.
         QVERIFY2(!strText.contains(QStringLiteral("主机")), qPrintable(strText));
@@ -682,7 +682,7 @@ private slots:
         else if (strShown.startsWith(QStringLiteral("digital clock")) ||
                  strShown == QStringLiteral("zone editor"))
             pTree->setCurrentItem(pLeft->FindItem(pages[2]));
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         if (strShown == QStringLiteral("zone editor"))
             m_pDlg->ShowView(CKX_GSMDlg::kViewZones);
         else if (strShown == QStringLiteral("binding panel"))
@@ -720,7 +720,7 @@ private slots:
         }
         else if (strReplace == QStringLiteral("recent project"))
         {
-            g_lstRecentProjects = QStringList{Path("b.gsmprj")};
+            m_settings.m_lstRecentProjects = QStringList{Path("b.gsmprj")};
             emit m_pDlg->GetProjectMenu()->aboutToShow();
             m_pDlg->GetProjectMenu()->GetRecentMenu()->actions().first()->trigger();
         }
@@ -842,7 +842,7 @@ private slots:
         for (const bool bRestore : {true, false})
         {
             m_pDlg.reset();
-            m_pDoc = std::make_unique<CProjectDocument>();
+            m_pDoc = std::make_unique<CProjectDocument>(m_settings);
             Project().SetModified(false);
             Open(Path("a.gsmprj"));
             m_pDoc->OfferRecovery(m_pDlg.get()); // the project's own: none
@@ -1102,8 +1102,9 @@ private slots:
         QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("east/shop")));
         QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("west/shop")));
         QVERIFY(QDir(m_pDir->path()).mkpath(QStringLiteral("north")));
-        g_lstRecentProjects = QStringList{Path("east/shop/a.gsmprj"), Path("west/shop/a.gsmprj"),
-                                          Path("north/a.gsmprj"), Path("north/b&c.gsmprj")};
+        m_settings.m_lstRecentProjects =
+            QStringList{Path("east/shop/a.gsmprj"), Path("west/shop/a.gsmprj"),
+                        Path("north/a.gsmprj"), Path("north/b&c.gsmprj")};
         Open(Path("shop.gsmprj"));
         QMenu* pRecent = m_pDlg->GetProjectMenu()->GetRecentMenu();
         emit m_pDlg->GetProjectMenu()->aboutToShow();
@@ -1117,7 +1118,7 @@ private slots:
         QCOMPARE(labels, (QStringList{"&1 a.gsmprj (" + Path("east/shop") + ")",
                                       "&2 a.gsmprj (" + Path("west/shop") + ")",
                                       "&3 a.gsmprj (north)", "&4 b&&c.gsmprj"}));
-        QCOMPARE(tips, g_lstRecentProjects);
+        QCOMPARE(tips, m_settings.m_lstRecentProjects);
         QVERIFY(pRecent->toolTipsVisible());
     }
 
@@ -1135,8 +1136,8 @@ private slots:
         QCOMPARE(pBar->width(), m_pDlg->width());
         QCOMPARE(pBar->y(), m_pDlg->height() - CKX_GSMDlg::kBandHeight);
         m_pDlg->accept();
-        QVERIFY(!g_windowGeometry.isEmpty());
-        CKX_GSMDlg again(m_pDoc->GetProject(), m_pDir->path());
+        QVERIFY(!m_settings.m_windowGeometry.isEmpty());
+        CKX_GSMDlg again(m_pDoc->GetProject(), m_settings, m_pDir->path());
         again.SetDocument(m_pDoc.get());
         QCOMPARE(again.size(), smallest + QSize(200, 150));
     }

@@ -149,6 +149,8 @@ class TestMain : public QObject
 
     std::unique_ptr<CPanelFixture> m_pFix;
     std::unique_ptr<QTemporaryDir> m_pDir;
+    // The settings of the run, as the application owns them.
+    CKxSettings m_settings;
     std::unique_ptr<CKX_GSMDlg> m_pDlg;
     QList<QUrl> m_opened;
 
@@ -159,8 +161,9 @@ class TestMain : public QObject
 
     void Open(const QString& strProgramDir = QString())
     {
-        m_pDlg = std::make_unique<CKX_GSMDlg>(
-            m_pFix->Project(), strProgramDir.isEmpty() ? m_pDir->path() : strProgramDir);
+        m_pDlg =
+            std::make_unique<CKX_GSMDlg>(m_pFix->Project(), m_settings,
+                                         strProgramDir.isEmpty() ? m_pDir->path() : strProgramDir);
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
         // The tree fills itself once start-up is done.
@@ -202,8 +205,7 @@ private slots:
         m_pDir = std::make_unique<QTemporaryDir>();
         ScanLanguageFiles(m_pDir->path()); // no language files
         g_langManager.ClearStrings();
-        g_nLang = 2;
-        g_bUnlocked = 0;
+        m_settings = CKxSettings();
         m_pFix->Project().SetCurCard(nullptr);
         m_opened.clear();
     }
@@ -221,7 +223,7 @@ private slots:
     void startUpWithoutLanguages()
     {
         AddPage(m_pFix->Card(), QStringLiteral("你好"));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pFix->Project(), m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pFix->Project(), m_settings, m_pDir->path());
         // Before the tree reports a selection there is no current card, and
         // the settings commands of the toolbar do nothing.
         QVERIFY(!m_pFix->Project().GetCurCard());
@@ -237,7 +239,7 @@ private slots:
 
         QVERIFY(m_pDlg->windowTitle().startsWith(QStringLiteral("VI-DAR V5.5 - ")));
         QVERIFY(m_pDlg->windowTitle().endsWith(QStringLiteral(".example")));
-        QCOMPARE(g_nLang, 2052);
+        QCOMPARE(m_settings.m_nLang, 2052);
         QVERIFY(!m_pDlg->GetLanguageMenu());
         QVERIFY(Menu()->GetButton(1010)->isHidden());
         QCOMPARE(Menu()->GetButton(1011)->x(),
@@ -350,20 +352,20 @@ private slots:
 
         // The screen information panel's "普通设置" leads to the more
         // settings panel, never guarded.
-        g_bUnlocked = 0;
+        m_settings.m_bUnlocked = false;
         Tree()->setCurrentItem(Tree()->topLevelItem(0));
         QVERIFY(Visible(CKX_GSMDlg::kScrInfo));
         Click(FindCtrl(m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo), 1048));
         QCOMPARE(m_pDlg->GetView(), int(CKX_GSMDlg::kViewMore));
         QCOMPARE(nAsked, 0);
-        QCOMPARE(g_bUnlocked, 0);
+        QVERIFY(!m_settings.m_bUnlocked);
     }
 
     // Back from the screen parameters panel, the summary shows the card as
     // it was just set up.
     void summaryFollowsTheScreenPanel()
     {
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         Open();
         Tree()->setCurrentItem(Tree()->topLevelItem(0));
         QWidget* pInfo = m_pDlg->GetPanel(CKX_GSMDlg::kScrInfo);
@@ -477,7 +479,7 @@ private slots:
         // English: the panels are new, the history is the same.
         m_pDlg->GetLanguageMenu()->actions()[0]->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(m_settings.m_nLang, 1033);
         QCOMPARE(Left()->GetUndoAction()->text(), QStringLiteral("Undo \"Add card\""));
         QCOMPARE(Left()->GetRedoAction()->text(), QStringLiteral("Redo \"Delete\""));
         undoKey(Tree(), true); // redo the deletion
@@ -888,14 +890,14 @@ private slots:
         QCOMPARE(actions[0]->text(), QStringLiteral("English"));
         QCOMPARE(actions[1]->text(), QStringLiteral("简体中文(CHS)"));
         QVERIFY(actions[1]->isChecked() && !actions[0]->isChecked());
-        QCOMPARE(g_nLang, 2052);
+        QCOMPARE(m_settings.m_nLang, 2052);
         QVERIFY(!Menu()->GetButton(1010)->isHidden());
 
         // English: every panel is made anew with English texts and the tree
         // is filled again.
         QWidget* pOldMenu = Menu();
         actions[0]->trigger();
-        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(m_settings.m_nLang, 1033);
         QVERIFY(Menu() != pOldMenu);
         QCOMPARE(Menu()->GetButton(1005)->toolTip(), QStringLiteral("Add card"));
         QCOMPARE(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1004)->text(),
@@ -934,7 +936,7 @@ private slots:
         // And back to the built-in texts.
         actions[1]->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(g_nLang, 2052);
+        QCOMPARE(m_settings.m_nLang, 2052);
         QCOMPARE(Menu()->GetButton(1005)->toolTip(), QStringLiteral("添加卡"));
         QCOMPARE(Ctrl<QPushButton>(m_pDlg->GetButtonBar(), 1004)->text(),
                  QStringLiteral("更多设置"));
@@ -949,7 +951,7 @@ private slots:
         m_pFix->Project().AddCard(pCard2);
         pCard2->SetName(QStringLiteral("西门屏"));
         Open();
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         QLabel* pLabel = m_pDlg->GetCardLabel();
         QVERIFY(pLabel && !pLabel->isVisible());
 
@@ -1003,7 +1005,7 @@ private slots:
         QCOMPARE(buttons(), chinese);
         const QList<QAction*> actions = m_pDlg->GetLanguageMenu()->actions();
         actions[0]->trigger();
-        QCOMPARE(g_nLang, 1033);
+        QCOMPARE(m_settings.m_nLang, 1033);
         QCOMPARE(buttons(), english);
         actions[1]->trigger();
         QCOMPARE(buttons(), chinese);
@@ -1036,7 +1038,7 @@ private slots:
     {
         AddPage(m_pFix->Card(), QStringLiteral("一"));
         Open();
-        g_bUnlocked = 1;
+        m_settings.m_bUnlocked = true;
         QStringList unnamed;
         auto check = [&]()
         {
@@ -1083,7 +1085,7 @@ private slots:
         QFETCH(bool, bTold);
         if (bFiles)
             ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
-        g_nLang = nLang;
+        m_settings.m_nLang = nLang;
         Open();
         QCoreApplication::processEvents();
         const QStringList boxes = Boxes();
@@ -1098,7 +1100,7 @@ private slots:
                      boxes[0].contains(QStringLiteral("语言文件")),
                  qUtf8Printable(boxes[0]));
         QCOMPARE(m_pFix->Boxes().first().icon, KxMsgIcon::Warning);
-        QCOMPARE(g_nLang, 2052);
+        QCOMPARE(m_settings.m_nLang, 2052);
     }
 
     // A window that grows gives the room to the tree (its height) and to
@@ -1307,9 +1309,9 @@ private slots:
         AddPage(m_pFix->Card(), QStringLiteral("Hi"));
         Open();
         Tree()->setCurrentItem(Tree()->topLevelItem(0)->child(0));
-        g_bUnlocked = 1; // the password is another test's
+        m_settings.m_bUnlocked = true; // the password is another test's
         m_pDlg->ShowView(view);
-        g_bUnlocked = 0;
+        m_settings.m_bUnlocked = false;
         QCoreApplication::processEvents();
         // From the first stop Tab reaches: a control given the focus some
         // other way may keep its focus frame for the keyboard.
@@ -1338,7 +1340,7 @@ private slots:
     void startsInTheSavedLanguage()
     {
         ScanLanguageFiles(QStringLiteral(KX_BIN_DIR));
-        g_nLang = 1033;
+        m_settings.m_nLang = 1033;
         Open();
         QVERIFY(m_pDlg->GetLanguageMenu()->actions()[0]->isChecked());
         QCOMPARE(Menu()->GetButton(1008)->toolTip(), QStringLiteral("Send"));

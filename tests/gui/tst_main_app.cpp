@@ -2,6 +2,7 @@
 // session that ends by a signal still saves the settings and the project,
 // an unreadable project is kept aside, and a failed save is reported.
 #include "../tst_files.h"
+#include "../tst_readonly_dir.h"
 #include "../tst_tmpfs.h"
 
 #include <QDir>
@@ -45,8 +46,8 @@ class TestMainApp : public QObject
     // Starts the program and waits until it has read its files and is about
     // to open its window (the trace of the language scan says so).
     // The environment of a program started from the folder: the user's
-    // folders of this test, and the program's own folder writable or not.
-    QProcessEnvironment ProgramEnv(bool bReadOnlyDir) const
+    // folders of this test.
+    QProcessEnvironment ProgramEnv() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -54,10 +55,6 @@ class TestMainApp : public QObject
         // The user's data folder, where recovery files go.
         env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
-        // Root writes any folder; the switch makes the program's folder one
-        // it cannot write, as it is for a user of an installed copy.
-        if (bReadOnlyDir)
-            env.insert(QStringLiteral("KXGSM_TEST_PROGRAM_DIR_READONLY"), QStringLiteral("1"));
         return env;
     }
     // The default project of the programs in the folder.
@@ -67,9 +64,9 @@ class TestMainApp : public QObject
                           : FilePath("default.gsmprj");
     }
 
-    void Start(QProcess& process, bool bReadOnlyDir = false, const QStringList& args = {})
+    void Start(QProcess& process, const QStringList& args = {})
     {
-        process.setProcessEnvironment(ProgramEnv(bReadOnlyDir));
+        process.setProcessEnvironment(ProgramEnv());
         process.setWorkingDirectory(m_pRoot->path());
         process.setReadChannel(QProcess::StandardError);
         process.start(FilePath("KX_GSM_CN"), args);
@@ -129,8 +126,12 @@ private slots:
     void readOnlyFolderSavesInUserFolders()
     {
         Install();
+        // Read-only for real, as an installed copy's folder is for its user
+        // (root writes any folder whatever its mode bits).
+        const CKxTestReadOnlyDir readOnly(m_strDir);
+        KX_TEST_NEED_READONLY(readOnly);
         QProcess process;
-        Start(process, true);
+        Start(process);
         Stop(process, SIGTERM);
         QVERIFY(Read(DataHome() + QStringLiteral("/KX_GSM/default.gsmprj"))
                     .contains(QStringLiteral("<nm>控制卡1</nm>")));
@@ -150,8 +151,10 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR "/cli-project.gsmprj"), strProject));
         QVERIFY(QFile::setPermissions(strProject, QFile::ReadOwner | QFile::WriteOwner));
         const QString strBefore = Read(strProject);
+        const CKxTestReadOnlyDir readOnly(m_strDir);
+        KX_TEST_NEED_READONLY(readOnly);
         QProcess process;
-        Start(process, true, {strProject});
+        Start(process, {strProject});
         Stop(process, SIGTERM);
         // The project opened is the one written back at exit, and no default
         // project is made.
@@ -196,14 +199,18 @@ private slots:
     {
         QFETCH(bool, installed);
         Install();
+        // The English program beside it, put there while the folder can
+        // still be written.
+        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/KX_GSM_EN"), FilePath("KX_GSM_EN")));
+        const CKxTestReadOnlyDir readOnly(m_strDir, installed);
+        KX_TEST_NEED_READONLY(readOnly);
         QProcess first;
-        Start(first, installed);
+        Start(first);
         // The English program on the same folder and project: it asks whether
         // to open the project read-only or to quit, and reads nothing before
         // the answer. Ended from outside, the question ends as "quit".
-        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/KX_GSM_EN"), FilePath("KX_GSM_EN")));
         QProcess second;
-        second.setProcessEnvironment(ProgramEnv(installed));
+        second.setProcessEnvironment(ProgramEnv());
         second.start(FilePath("KX_GSM_EN"), {});
         QVERIFY(second.waitForStarted());
         QVERIFY(!second.waitForFinished(1500)); // waiting for the answer
@@ -233,8 +240,10 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-cn"), FilePath("kxgsm-cn")));
         const QString strOther = QDir(m_pRoot->path()).filePath(QStringLiteral("other.gsmprj"));
         QVERIFY(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR "/cli-project.gsmprj"), strOther));
+        const CKxTestReadOnlyDir readOnly(m_strDir, installed);
+        KX_TEST_NEED_READONLY(readOnly);
         QProcess gui;
-        Start(gui, installed);
+        Start(gui);
         const QString strProject = DefaultProject(installed);
         const QList<QStringList> calls = {
             {"set", "--card", "0", "nm=x"}, // the default project, the GUI's
@@ -245,7 +254,7 @@ private slots:
         for (const QStringList& args : calls)
         {
             QProcess tool;
-            tool.setProcessEnvironment(ProgramEnv(installed));
+            tool.setProcessEnvironment(ProgramEnv());
             tool.start(FilePath("kxgsm-cn"), args);
             QVERIFY(tool.waitForFinished(30000));
             const QString strErr = QString::fromUtf8(tool.readAllStandardError());

@@ -26,6 +26,7 @@
 #include "LanguageManager.h"
 #include "ProjectDocument.h"
 #include "ProjectMenu.h"
+#include "Settings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -396,7 +397,12 @@ private slots:
              }},
             {QStringLiteral("send-report"),
              [](CGsmCard*) { return new CDlgSendReport(FailedSendReport()); }},
-            {QStringLiteral("modem"), [](CGsmCard*) { return new CDlgModem; }},
+            {QStringLiteral("modem"),
+             [](CGsmCard*)
+             {
+                 static KxModemSettings s_modem;
+                 return new CDlgModem(s_modem);
+             }},
         };
         for (const QString& strLanguage : {QStringLiteral("zh"), QStringLiteral("en")})
         {
@@ -516,7 +522,8 @@ private slots:
         if (bEnglish)
             QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
         QWidget window;
-        CProjectDocument document;
+        CKxSettings settings;
+        CProjectDocument document(settings);
         CProjectMenu menu(&document, &window);
         QStringList texts{menu.accessibleName()};
         for (QAction* pAction : menu.actions())

@@ -14,6 +14,7 @@
 #include "LanguageList.h"
 #include "LanguageManager.h"
 #include "ProjectDocument.h"
+#include "Settings.h"
 #include "SignContent.h"
 #include "SignRenderer.h"
 #include "SignView.h"
@@ -206,10 +207,11 @@ private slots:
         ScanLanguageFiles(dir.path());
         g_langManager.ClearStrings();
         const QString strProject = dir.filePath(QStringLiteral("shop.gsmprj"));
-        CProjectDocument doc;
+        CKxSettings settings;
+        CProjectDocument doc(settings);
         QString strReport;
         QVERIFY(doc.OpenAtStart(QString(), strProject, &strReport));
-        CKX_GSMDlg main(doc.GetProject(), dir.path());
+        CKX_GSMDlg main(doc.GetProject(), settings, dir.path());
         main.SetDocument(&doc);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -383,7 +385,8 @@ private slots:
         QTemporaryDir dir;
         ScanLanguageFiles(dir.path());
         g_langManager.ClearStrings();
-        CKX_GSMDlg main(m_pFix->Project(), dir.path());
+        CKxSettings settings;
+        CKX_GSMDlg main(m_pFix->Project(), settings, dir.path());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QCoreApplication::processEvents();

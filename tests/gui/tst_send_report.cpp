@@ -38,6 +38,8 @@ class TestSendReportGui : public QObject
     QTemporaryDir m_dataHome;
     std::unique_ptr<CPanelFixture> m_pFix;
     std::unique_ptr<QTemporaryDir> m_pDir;
+    // The settings of the run, as the application owns them.
+    CKxSettings m_settings;
     std::unique_ptr<CProjectDocument> m_pDoc;
     std::unique_ptr<CKX_GSMDlg> m_pDlg;
 
@@ -55,13 +57,12 @@ private slots:
     void init()
     {
         // The document owns the project the window shows.
-        m_pDoc = std::make_unique<CProjectDocument>();
+        m_settings = CKxSettings();
+        m_pDoc = std::make_unique<CProjectDocument>(m_settings);
         m_pFix = std::make_unique<CPanelFixture>(&m_pDoc->GetProject());
         m_pDir = std::make_unique<QTemporaryDir>();
         ScanLanguageFiles(m_pDir->path());
         g_langManager.ClearStrings();
-        g_nLang = 2;
-        g_bUnlocked = 0;
         m_pFix->Project().SetCurCard(nullptr);
     }
     void cleanup()
@@ -96,7 +97,7 @@ private slots:
         pCard2->SetName(QStringLiteral("仓库"));
         m_pFix->Project().AddCard(pCard2);
         AddPage(pCard2, QStringLiteral("二"));
-        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_pDir->path());
+        m_pDlg = std::make_unique<CKX_GSMDlg>(m_pDoc->GetProject(), m_settings, m_pDir->path());
         m_pDlg->SetDocument(m_pDoc.get());
         m_pDlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pDlg.get()));
@@ -167,7 +168,7 @@ private slots:
         {
             QVERIFY(!g_langMap.isEmpty());
             QVERIFY(g_langManager.ActivateLanguage(g_langMap.firstKey()));
-            QCOMPARE(g_nLang, 1033);
+            QCOMPARE(g_langManager.ActiveLanguageId(), 1033);
         }
         // A real send on the scripted card: the second message is refused
         // twice, the first is answered late once and taken on its retry.

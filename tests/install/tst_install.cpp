@@ -308,31 +308,26 @@ void TestInstall::installedProgramKeepsFilesInTheUserFolders()
     command.removeAll(QStringLiteral("%f"));
     QCOMPARE(command.size(), 1);
 
-    // The installed folder, made read-only for this program alone when the
-    // machine allows a private mount; otherwise the tests' switch stands in
-    // for it (root writes any folder whatever its mode bits).
+    // The installed folder, made read-only for this program alone by a
+    // private mount (root writes any folder whatever its mode bits); a
+    // machine that allows none skips the test.
     QString strProgram = QStandardPaths::findExecutable(command.first(), {strBin});
     QVERIFY(!strProgram.isEmpty());
-    QStringList args;
     const bool bMount =
         Exec("unshare", {"--mount", "sh", "-c",
                          "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\"", strBin})
             .nExit == 0;
-    if (bMount)
-    {
-        args = QStringList{"--mount",
+    if (!bMount)
+        QSKIP("no private read-only mount of the installed folder here (unshare --mount needs "
+              "root)");
+    const QStringList args{"--mount",
                            "sh",
                            "-c",
                            "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
                            "exec \"$1\"",
                            strBin,
                            strProgram};
-        strProgram = QStringLiteral("unshare");
-    }
-    else
-    {
-        env.insert("KXGSM_TEST_PROGRAM_DIR_READONLY", "1");
-    }
+    strProgram = QStringLiteral("unshare");
 
     QProcess gui;
     gui.setProcessEnvironment(env);
@@ -375,7 +370,6 @@ void TestInstall::installedProgramKeepsFilesInTheUserFolders()
     QCOMPARE(QDir(strBin).entryList(QDir::Files | QDir::Hidden), binBefore);
 
     // The installed command-line tool works on the same default project.
-    env.remove("KXGSM_TEST_PROGRAM_DIR_READONLY");
     const Run save =
         Exec(Usr("bin/" + Tool()), {"save", "--out", home.filePath("copy.gsmprj")}, env);
     QVERIFY2(save.nExit == 0, qPrintable(save.out + save.err));

@@ -132,7 +132,7 @@ void CKX_GSMApp::InstallMessageSink()
     // time and port list of the settings, and boxes and questions shown as
     // real dialogs.
     CKxLinkEnv env;
-    KxLinkSettings(&env);
+    KxLinkSettings(m_settings, &env);
     env.fnMessage = [this](const QString& strText, KxMsgIcon icon)
     {
         if (m_bClosingFromOutside)
@@ -245,7 +245,7 @@ bool CKX_GSMApp::InitInstance()
 
     // Read first: the link environment takes its reply time and ports from
     // them. Reading shows no box.
-    LoadSettings(GetSettingsPath());
+    m_settings.Load(GetSettingsPath());
     InstallMessageSink();
     InstallSignalHandlers();
     // Every box and dialog opens over the window it belongs to.
@@ -253,7 +253,7 @@ bool CKX_GSMApp::InitInstance()
     // Every drop-down list's entries can be chosen through the bus.
     installEventFilter(new CComboBusChoice(this));
 
-    m_pDocument = new CProjectDocument(this);
+    m_pDocument = new CProjectDocument(m_settings, this);
     m_pDocument->SetStartLanguageDirs(m_places.GetLanguageDirs());
     // Another program has the project open and the user would rather quit:
     // nothing was read, so nothing is written back.
@@ -262,7 +262,7 @@ bool CKX_GSMApp::InitInstance()
     m_bLoaded = true;
     ScanLanguageFolders(m_places.GetLanguageDirs());
 
-    CKX_GSMDlg dlg(m_pDocument->GetProject(), m_places.GetExportDir(GetProjectPath()));
+    CKX_GSMDlg dlg(m_pDocument->GetProject(), m_settings, m_places.GetExportDir(GetProjectPath()));
     m_pMainWnd = &dlg;
     dlg.SetDocument(m_pDocument);
     // Another project opened or saved elsewhere: an installed program's
@@ -303,7 +303,7 @@ int CKX_GSMApp::ExitInstance()
         // home; a failure shows as the failed saves below.
         m_places.MakeUserFolders();
         QString strReason;
-        if (!SaveSettings(GetSettingsPath(), &strReason))
+        if (!m_settings.Save(GetSettingsPath(), &strReason))
             KxMessageBox(
                 KxUiText(u"无法保存设置文件 %1。", "The settings file %1 could not be saved.")
                         .arg(QDir::toNativeSeparators(GetSettingsPath())) +

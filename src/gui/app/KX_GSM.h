@@ -2,6 +2,7 @@
 
 #include "KxLinkEnv.h"
 #include "KxLocations.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -53,6 +54,9 @@ private:
     void ShowLoadReport();
 
     CKxLocations m_places;
+    // The settings of the run: read at start, handed to the document and the
+    // main window, written back at exit.
+    CKxSettings m_settings;
     QString m_strProjectPath;   // the default project
     QString m_strRequestedPath; // a project named on the command line
     CProjectDocument* m_pDocument = nullptr;

@@ -26,6 +26,7 @@
 #include "KxModem.h"
 #include "KxModemPin.h"
 #include "KxMsgBox.h"
+#include "KxPanel.h"
 #include "KxProject.h"
 #include "KxStr.h"
 #include "LanguageList.h"
@@ -104,9 +105,10 @@ bool GoOnDespiteUncarried(const QList<CGsmCard*>& cards, bool bAll, bool bExport
 
 } // namespace
 
-CKX_GSMDlg::CKX_GSMDlg(CKxProject& project, const QString& strProgramDir, QWidget* pParent)
-    : QDialog(pParent), m_project(project), m_pUi(std::make_unique<Ui::CKX_GSMDlg>()),
-      m_strProgramDir(strProgramDir)
+CKX_GSMDlg::CKX_GSMDlg(CKxProject& project, CKxSettings& settings, const QString& strProgramDir,
+                       QWidget* pParent)
+    : QDialog(pParent), m_project(project), m_settings(settings),
+      m_pUi(std::make_unique<Ui::CKX_GSMDlg>()), m_strProgramDir(strProgramDir)
 {
     m_pUi->setupUi(this);
     // A window that grows: the tree and the panel area take the room; the
@@ -187,13 +189,13 @@ void CKX_GSMDlg::OnInitDialog()
     }
 
     m_pLangMenu.reset();
-    const int nAsked = g_nLang;
+    const int nAsked = m_settings.m_nLang;
     const int nLanguages = int(g_langMap.size());
     GetMenu()->ShowLanguageButton(nLanguages > 1);
     if (nLanguages <= 1)
     {
-        g_nLang = kBuiltinLanguageId;
-        KxLoadQtTranslations(g_nLang);
+        m_settings.m_nLang = kBuiltinLanguageId;
+        KxLoadQtTranslations(m_settings.m_nLang);
         PostRebuildTree();
     }
     else
@@ -205,7 +207,7 @@ void CKX_GSMDlg::OnInitDialog()
     // wondering why the program speaks Chinese. (LANG 2 is the first run's
     // value and asks for nothing.)
     if (nAsked != kFirstRunLanguageId && nAsked != kBuiltinLanguageId && nAsked != 0 &&
-        g_nLang != nAsked)
+        m_settings.m_nLang != nAsked)
     {
         QTimer::singleShot(
             0, this,
@@ -250,7 +252,7 @@ void CKX_GSMDlg::CreateLanguageMenu()
                     if (nCommand >= kFirstLanguageItem && nCommand <= kLastLanguageItem)
                         SelectLanguage(nCommand);
                 });
-        if (it.value().nId == g_nLang)
+        if (it.value().nId == m_settings.m_nLang)
             nMatch = nCommand;
         if (it.value().nId == kBuiltinLanguageId)
             nFallback = nCommand;
@@ -280,6 +282,9 @@ bool CKX_GSMDlg::CreatePanels()
         QWidget* pPanel = CreatePanel(n);
         if (!pPanel)
             return false;
+        // A panel's set button may reach an SMS card through the modem.
+        if (auto* pSender = qobject_cast<CKxPanel*>(pPanel))
+            pSender->SetModemSettings(&m_settings.m_modem);
         m_arrPanels[size_t(n)] = pPanel;
     }
     LayoutPanels();
@@ -323,7 +328,7 @@ QWidget* CKX_GSMDlg::CreatePanel(int nPanel)
                 {
                     if (!m_pModemPin)
                         m_pModemPin = std::make_unique<CKxModemPin>();
-                    CDlgModem dlg(m_pModemPin.get(), this);
+                    CDlgModem dlg(m_settings.m_modem, m_pModemPin.get(), this);
                     dlg.exec();
                 });
         return pButton;
@@ -418,7 +423,7 @@ void CKX_GSMDlg::done(int nResult)
     if (m_pDocument && m_bAskBeforeClosing && !m_pDocument->KeepReadOnlyChanges(this))
         return;
     // Remembered for the next start, in the settings file.
-    g_windowGeometry = saveGeometry();
+    m_settings.m_windowGeometry = saveGeometry();
     QDialog::done(nResult);
 }
 
@@ -446,8 +451,8 @@ void CKX_GSMDlg::SetDocument(CProjectDocument* pDocument)
                 PostRebuildTree();
             });
     connect(&m_project, &CKxProject::modifiedChanged, this, &QWidget::setWindowModified);
-    if (!g_windowGeometry.isEmpty())
-        restoreGeometry(g_windowGeometry);
+    if (!m_settings.m_windowGeometry.isEmpty())
+        restoreGeometry(m_settings.m_windowGeometry);
     UpdateTitle();
 }
 
@@ -503,7 +508,8 @@ void CKX_GSMDlg::ShowPanel(QWidget* pPanel)
 
 void CKX_GSMDlg::ShowView(int nView)
 {
-    if ((nView == kViewScreen || nView == kViewBind) && !CheckPassword(this))
+    if ((nView == kViewScreen || nView == kViewBind) &&
+        !CheckPassword(&m_settings.m_bUnlocked, this))
         return;
 
     HideAllPanels();
@@ -702,9 +708,11 @@ void CKX_GSMDlg::SelectLanguage(int nCommand)
         pAction->setChecked(pAction->data().toInt() == nCommand);
     if (!g_langManager.ActivateLanguage(nCommand))
         return;
-    // Qt's own buttons and dialogs follow (the built-in language when the
-    // file could not be loaded).
-    KxLoadQtTranslations(g_nLang);
+    // Saved at exit, so the next run starts in it (the built-in language
+    // when the file could not be loaded).
+    m_settings.m_nLang = g_langManager.ActiveLanguageId();
+    // Qt's own buttons and dialogs follow.
+    KxLoadQtTranslations(m_settings.m_nLang);
     // The new tree selects what the old one had selected.
     const CDlgLeft* pOldLeft = GetLeft();
     const void* pSelected = pOldLeft->GetSelectedPage();
@@ -762,9 +770,9 @@ void CKX_GSMDlg::SendProject()
         {
             if (!m_pModemPin)
                 m_pModemPin = std::make_unique<CKxModemPin>();
-            if (!KxOpenSendModem(this, *m_pModemPin, &modem))
+            if (!KxOpenSendModem(this, m_settings.m_modem, *m_pModemPin, &modem))
                 return;
-            flow.SetModem(&modem, g_modemSettings.nTimeoutSec * 1000);
+            flow.SetModem(&modem, m_settings.m_modem.nTimeoutSec * 1000);
         }
         result = flow.SendCheckedCards(m_project.GetCardList());
     }

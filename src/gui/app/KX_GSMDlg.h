@@ -14,6 +14,7 @@ class CGsmCard;
 class CGsmPage;
 class CKxProject;
 class CKxModemPin;
+class CKxSettings;
 class CProjectDocument;
 class CProjectMenu;
 class QAction;
@@ -65,9 +66,13 @@ public:
     static constexpr int kLastLanguageItem = 1154;
 
     // project: the one the window shows and edits, which outlives it.
+    // settings: the run's, which outlive it too; the window keeps the
+    // language, its own size and place, the modem's choices and whether the
+    // access code was entered in them.
     // strProgramDir: where the exported listing goes (the program's folder,
     // or the open project's folder for an installed program).
-    CKX_GSMDlg(CKxProject& project, const QString& strProgramDir, QWidget* pParent = nullptr);
+    CKX_GSMDlg(CKxProject& project, CKxSettings& settings, const QString& strProgramDir,
+               QWidget* pParent = nullptr);
     ~CKX_GSMDlg() override;
 
     QWidget* GetPanel(int nPanel) const;
@@ -136,6 +141,7 @@ private:
     void OnRefreshItemLabel();
 
     CKxProject& m_project;
+    CKxSettings& m_settings;
     std::unique_ptr<Ui::CKX_GSMDlg> m_pUi;
     QString m_strProgramDir;
     std::array<QPointer<QWidget>, kPanelCount> m_arrPanels;

@@ -29,12 +29,11 @@
 
 namespace
 {
-// Switches on the language the settings ask for (the last file of that
-// id, as the language menu takes it); g_nLang stays the saved choice, so the
-// window still tells a language file that could not be read.
-void SwitchOnSavedLanguage(const QStringList& dirs)
+// Switches on the language the settings ask for (nAsked: the last file of
+// that id, as the language menu takes it); the settings keep the saved
+// choice, so the window still tells a language file that could not be read.
+void SwitchOnSavedLanguage(const QStringList& dirs, int nAsked)
 {
-    const int nAsked = g_nLang;
     // The built-in language, or none saved yet (0, or the first run's 2):
     // the files are left for the window to read.
     if (nAsked == 0 || nAsked == 2 || nAsked == kBuiltinLanguageId)
@@ -46,7 +45,6 @@ void SwitchOnSavedLanguage(const QStringList& dirs)
             nCommand = it.key();
     if (nCommand)
         g_langManager.ActivateLanguage(nCommand);
-    g_nLang = nAsked;
 }
 
 QString Native(const QString& strPath)
@@ -151,8 +149,8 @@ void AddLine(QString* pReport, const QString& strLine)
 }
 } // namespace
 
-CProjectDocument::CProjectDocument(QObject* pParent)
-    : QObject(pParent), m_pProject(std::make_unique<CKxProject>()),
+CProjectDocument::CProjectDocument(CKxSettings& settings, QObject* pParent)
+    : QObject(pParent), m_settings(settings), m_pProject(std::make_unique<CKxProject>()),
       m_pAutosave(std::make_unique<CProjectAutosave>(*m_pProject))
 {
     CKxProject& project = *m_pProject;
@@ -175,6 +173,11 @@ CProjectDocument::CProjectDocument(QObject* pParent)
 }
 
 CProjectDocument::~CProjectDocument() = default;
+
+const QStringList& CProjectDocument::GetRecentProjects() const
+{
+    return m_settings.m_lstRecentProjects;
+}
 
 bool CProjectDocument::OpenAtStart(const QString& strRequested, const QString& strDefault,
                                    QString* pReport)
@@ -262,7 +265,7 @@ CProjectDocument::Lock CProjectDocument::TakeLock(const QString& strPath, bool b
     QString strHolder = lock.Holder();
     if (bOwnLanguage)
     {
-        SwitchOnSavedLanguage(m_startLanguageDirs);
+        SwitchOnSavedLanguage(m_startLanguageDirs, m_settings.m_nLang);
         // The holder was named in the built-in language; named again.
         QString strNamed;
         if (CProjectLock::IsHeldByOther(strPath, &strNamed))
@@ -502,7 +505,7 @@ bool CProjectDocument::Open(const QString& strPath, QWidget* pParent)
     }
     if (kind == KxProjectFileKind::Missing)
     {
-        g_lstRecentProjects.removeAll(strAbsolute);
+        m_settings.m_lstRecentProjects.removeAll(strAbsolute);
         KxMessageBox(KxUiText(u"找不到项目文件 %1。", "The project file %1 does not exist.")
                          .arg(Native(strAbsolute)),
                      KxMsgIcon::Error);
@@ -680,10 +683,11 @@ bool CProjectDocument::KeepReadOnlyChanges(QWidget* pParent)
 
 void CProjectDocument::AddRecent(const QString& strPath)
 {
-    g_lstRecentProjects.removeAll(strPath);
-    g_lstRecentProjects.prepend(strPath);
-    while (g_lstRecentProjects.size() > kMaxRecentProjects)
-        g_lstRecentProjects.removeLast();
+    QStringList& recent = m_settings.m_lstRecentProjects;
+    recent.removeAll(strPath);
+    recent.prepend(strPath);
+    while (recent.size() > CKxSettings::kMaxRecentProjects)
+        recent.removeLast();
 }
 
 bool CProjectDocument::OpenCopy(const QString& strCopy, QWidget* pParent)

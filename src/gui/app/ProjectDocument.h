@@ -12,6 +12,7 @@
 #include <memory>
 
 class CKxProject;
+class CKxSettings;
 class CProjectAutosave;
 class QWidget;
 
@@ -28,7 +29,9 @@ class CProjectDocument : public QObject
     Q_OBJECT
 
 public:
-    explicit CProjectDocument(QObject* pParent = nullptr);
+    // The settings are the run's: the document keeps the projects opened
+    // last in them, and asks them for the saved language.
+    explicit CProjectDocument(CKxSettings& settings, QObject* pParent = nullptr);
     ~CProjectDocument() override;
 
     // Opens the project at start: strRequested (named on the command line)
@@ -95,6 +98,8 @@ public:
     // The open project, for as long as the document lives.
     CKxProject& GetProject() const { return *m_pProject; }
     const CProjectLock& GetLock() const { return m_lock; }
+    // The projects opened last, newest first.
+    const QStringList& GetRecentProjects() const;
 
 signals:
     // The open project's cards are about to be freed (another project takes
@@ -133,6 +138,7 @@ private:
     // A line of the start's report, kept to be worded again (StartReport).
     void TellAtStart(QString* pReport, std::function<QString()> fnLine);
 
+    CKxSettings& m_settings;
     CProjectLock m_lock;
     QString m_strHolder; // who holds the project opened read-only
     QStringList m_startLanguageDirs;

@@ -64,14 +64,14 @@ void CProjectMenu::FillRecent()
     QHash<QString, int> names;
     QHash<QString, int> namesInFolders;
     auto folderName = [](const QFileInfo& info) { return info.absoluteDir().dirName(); };
-    for (const QString& strPath : std::as_const(g_lstRecentProjects))
+    for (const QString& strPath : m_pDocument->GetRecentProjects())
     {
         const QFileInfo info(strPath);
         ++names[info.fileName()];
         ++namesInFolders[info.fileName() + u'/' + folderName(info)];
     }
     int n = 0;
-    for (const QString& strPath : std::as_const(g_lstRecentProjects))
+    for (const QString& strPath : m_pDocument->GetRecentProjects())
     {
         // "&1 shop.gsmprj": a key for each, the full path as the tooltip;
         // "&2 shop.gsmprj (east)" where another entry has the same name.

@@ -85,7 +85,8 @@ struct CDlgModem::Test
     CKxModem::Identity identity;
 };
 
-CDlgModem::CDlgModem(CKxModemPin* pPin, QWidget* pParent) : QDialog(pParent), m_pPin(pPin)
+CDlgModem::CDlgModem(KxModemSettings& settings, CKxModemPin* pPin, QWidget* pParent)
+    : QDialog(pParent), m_settings(settings), m_pPin(pPin)
 {
     if (!m_pPin)
     {
@@ -94,7 +95,6 @@ CDlgModem::CDlgModem(CKxModemPin* pPin, QWidget* pParent) : QDialog(pParent), m_
     }
     setObjectName(QStringLiteral("dlgModem"));
     setWindowTitle(KxLinkString(KX_STR_MODEM_DIALOG));
-    const KxModemSettings& settings = g_modemSettings;
 
     // The settings.
     m_pDevice = new QComboBox(this);
@@ -226,13 +226,13 @@ CDlgModem::~CDlgModem()
 
 void CDlgModem::accept()
 {
-    g_modemSettings.strDevice = m_pDevice->currentText().trimmed();
+    m_settings.strDevice = m_pDevice->currentText().trimmed();
     if (KxModemSettings::IsConnectionName(m_pConnection->currentText()))
-        g_modemSettings.strConnection = m_pConnection->currentText();
-    g_modemSettings.nTimeoutSec = m_pTimeout->value();
+        m_settings.strConnection = m_pConnection->currentText();
+    m_settings.nTimeoutSec = m_pTimeout->value();
     const QString strCountry = KxModemSettings::CountryCodeOf(m_pCountry->text());
     if (!strCountry.isEmpty())
-        g_modemSettings.strCountryCode = strCountry;
+        m_settings.strCountryCode = strCountry;
     QDialog::accept();
 }
 
@@ -250,7 +250,7 @@ void CDlgModem::StartTest(bool bPinGiven, const QString& strPin)
     pTest->strDevice = m_pDevice->currentText().trimmed();
     pTest->strConnection = KxModemSettings::IsConnectionName(m_pConnection->currentText())
                                ? m_pConnection->currentText()
-                               : g_modemSettings.strConnection;
+                               : m_settings.strConnection;
     pTest->strCountry = KxModemSettings::CountryCodeOf(m_pCountry->text());
     pTest->bPinGiven = bPinGiven;
     // First only a PIN at hand without a question (nothing is entered when

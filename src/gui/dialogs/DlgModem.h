@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KxModem.h"
+#include "KxModemSettings.h"
 
 #include <QDialog>
 
@@ -26,9 +27,11 @@ class CDlgModem : public QDialog
     Q_OBJECT
 
 public:
+    // settings: the run's modem settings, shown and, on OK, changed.
     // pPin: the PIN source of the run; without one the dialog keeps its
     // own, for as long as it is open.
-    explicit CDlgModem(CKxModemPin* pPin = nullptr, QWidget* pParent = nullptr);
+    explicit CDlgModem(KxModemSettings& settings, CKxModemPin* pPin = nullptr,
+                       QWidget* pParent = nullptr);
     ~CDlgModem() override;
 
     QComboBox* GetDevice() const { return m_pDevice; }
@@ -52,6 +55,7 @@ private:
     void SetBusy(bool bBusy);
     QString AskPin(const QString& strDevice);
 
+    KxModemSettings& m_settings;
     std::unique_ptr<CKxModemPin> m_pOwnPin;
     CKxModemPin* m_pPin = nullptr;
 

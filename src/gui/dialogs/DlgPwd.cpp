@@ -5,8 +5,6 @@
 #include "KxStr.h"
 #include "ui_DlgPwd.h"
 
-int g_bUnlocked = 0;
-
 namespace
 {
 const int kPasswordGroup = 9;
@@ -14,13 +12,13 @@ const int kMaxCodeLength = 16;
 const QString kAccessCode = QStringLiteral("735");
 } // namespace
 
-int CheckPassword(QWidget* pParent)
+bool CheckPassword(bool* pbUnlocked, QWidget* pParent)
 {
-    if (g_bUnlocked)
-        return g_bUnlocked;
+    if (*pbUnlocked)
+        return true;
     CDlgPwd dlg(pParent);
-    dlg.exec();
-    return g_bUnlocked;
+    *pbUnlocked = dlg.exec() == QDialog::Accepted;
+    return *pbUnlocked;
 }
 
 CDlgPwd::CDlgPwd(QWidget* pParent) : QDialog(pParent), m_pUi(std::make_unique<Ui::CDlgPwd>())
@@ -43,7 +41,6 @@ void CDlgPwd::accept()
     // The whole text, case and blanks included, must be the code.
     if (m_pUi->edtPassword->text() == kAccessCode)
     {
-        g_bUnlocked = 1;
         QDialog::accept();
         return;
     }

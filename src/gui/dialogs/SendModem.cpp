@@ -3,6 +3,7 @@
 #include "KxLinkText.h"
 #include "KxModem.h"
 #include "KxModemPin.h"
+#include "KxModemSettings.h"
 #include "KxMsgBox.h"
 #include "SendProgress.h"
 #include "Settings.h"
@@ -14,10 +15,11 @@
 namespace
 {
 // Open on a thread, the caller's window painting meanwhile.
-bool OpenOffThread(CKxModem* pModem, const CKxModem::PinSource& fnPin)
+bool OpenOffThread(CKxModem* pModem, const KxModemSettings& settings,
+                   const CKxModem::PinSource& fnPin)
 {
-    const QString strDevice = g_modemSettings.strDevice;
-    const QString strConnection = g_modemSettings.strConnection;
+    const QString strDevice = settings.strDevice;
+    const QString strConnection = settings.strConnection;
     bool bOpen = false;
     QThread* pThread =
         QThread::create([&]() { bOpen = pModem->Open(strDevice, strConnection, fnPin); });
@@ -31,30 +33,31 @@ bool OpenOffThread(CKxModem* pModem, const CKxModem::PinSource& fnPin)
 }
 } // namespace
 
-bool KxOpenSendModem(QWidget* pParent, CKxModemPin& pin, CKxModem* pModem)
+bool KxOpenSendModem(QWidget* pParent, const KxModemSettings& settings, CKxModemPin& pin,
+                     CKxModem* pModem)
 {
-    if (g_modemSettings.strDevice.isEmpty())
+    if (settings.strDevice.isEmpty())
         return true;
-    pModem->SetCountryCode(g_modemSettings.strCountryCode);
+    pModem->SetCountryCode(settings.strCountryCode);
     // First only a PIN at hand without a question; the keyring and the user
     // only once the SIM has said that it wants one.
-    bool bOpen = OpenOffThread(pModem, pin.Source(false));
+    bool bOpen = OpenOffThread(pModem, settings, pin.Source(false));
     if (!bOpen && pModem->LastError() == CKxModem::Error::PinNeeded)
     {
         pin.SetAsker(
-            [pParent]()
+            [pParent, strDevice = settings.strDevice]()
             {
                 bool bOk = false;
-                const QString strPin = QInputDialog::getText(
-                    pParent, KxLinkString(KX_STR_MODEM_PIN_TITLE),
-                    KxLinkString(KX_STR_MODEM_PIN_ASK).arg(g_modemSettings.strDevice),
-                    QLineEdit::Password, QString(), &bOk);
+                const QString strPin =
+                    QInputDialog::getText(pParent, KxLinkString(KX_STR_MODEM_PIN_TITLE),
+                                          KxLinkString(KX_STR_MODEM_PIN_ASK).arg(strDevice),
+                                          QLineEdit::Password, QString(), &bOk);
                 return bOk ? strPin.trimmed() : QString();
             });
         const QString strPin = pin.Take(true);
         pin.SetAsker(nullptr);
         if (!strPin.isEmpty())
-            bOpen = OpenOffThread(pModem, [strPin]() { return strPin; });
+            bOpen = OpenOffThread(pModem, settings, [strPin]() { return strPin; });
     }
     pin.Settle(pModem->LastError());
     if (!bOpen)

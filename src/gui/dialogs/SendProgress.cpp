@@ -6,6 +6,7 @@
 #include "KxClock.h"
 #include "KxModem.h"
 #include "KxModemPin.h"
+#include "KxModemSettings.h"
 #include "KxSendProgress.h"
 #include "SendFlow.h"
 #include "SendModem.h"
@@ -152,8 +153,8 @@ void CSendProgress::UpdateLabel()
     m_pDlg->setLabelText(lines.join(u'\n'));
 }
 
-int KxSendWithProgress(QWidget* pParent, CGsmCard* pCard, const QString& strCmd, char* pReply,
-                       int nReplySize)
+int KxSendWithProgress(QWidget* pParent, const KxModemSettings& modem, CGsmCard* pCard,
+                       const QString& strCmd, char* pReply, int nReplySize)
 {
     if (!pCard || strCmd.isEmpty())
         return 0;
@@ -161,14 +162,14 @@ int KxSendWithProgress(QWidget* pParent, CGsmCard* pCard, const QString& strCmd,
     CDlgSendReport::COffer offer(&flow.GetReport());
     int nOk = 0;
     CKxModemPin pin;
-    CKxModem modem;
+    CKxModem device;
     {
         CSendProgress progress(pParent);
         if (CSendFlow::AnySmsCard({pCard}))
         {
-            if (!KxOpenSendModem(pParent, pin, &modem))
+            if (!KxOpenSendModem(pParent, modem, pin, &device))
                 return 0;
-            flow.SetModem(&modem, g_modemSettings.nTimeoutSec * 1000);
+            flow.SetModem(&device, modem.nTimeoutSec * 1000);
         }
         nOk = flow.SendCommand(*pCard, strCmd, int(strCmd.length()), pReply, nReplySize);
     }

@@ -11,14 +11,16 @@ class CGsmCard;
 class CKxClock;
 class QProgressDialog;
 class QWidget;
+struct KxModemSettings;
 struct KxSendStep;
 
 // Sends one command to a card the way a settings panel's button does: under
 // the wait cursor and a modal progress dialog whose Cancel stops after the
 // exchange under way, while the window keeps painting. Returns what the
-// card's SendCommand returns (1 or 0); 0 without a card or a command.
-int KxSendWithProgress(QWidget* pParent, CGsmCard* pCard, const QString& strCmd,
-                       char* pReply = nullptr, int nReplySize = 0);
+// card's SendCommand returns (1 or 0); 0 without a card or a command. An
+// SMS card is reached through the modem of the settings given.
+int KxSendWithProgress(QWidget* pParent, const KxModemSettings& modem, CGsmCard* pCard,
+                       const QString& strCmd, char* pReply = nullptr, int nReplySize = 0);
 
 // Holds the sign of life for one send from its construction to its end: the
 // wait cursor, the progress dialog (card, command, target) and the waiting

@@ -1,5 +1,6 @@
 #include "KxPanel.h"
 
+#include "KxModemSettings.h"
 #include "KxProject.h"
 #include "SendProgress.h"
 
@@ -26,7 +27,8 @@ int CKxPanel::SendShownCommand(const QString& strShown, char* pReply, int nReply
     const QString strCmd = strShown.left(kMaxCommand);
     if (strCmd.isEmpty())
         return 0;
-    return KxSendWithProgress(this, pCard, strCmd, pReply, nReplySize);
+    return KxSendWithProgress(this, m_pModem ? *m_pModem : KxModemSettings(), pCard, strCmd, pReply,
+                              nReplySize);
 }
 
 void CKxPanel::keyPressEvent(QKeyEvent* pEvent)

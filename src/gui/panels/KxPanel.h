@@ -4,6 +4,7 @@
 
 class CGsmCard;
 class CKxProject;
+struct KxModemSettings;
 
 // What the settings panels have in common as child windows of the main
 // window: Enter never closes or hides them (nor reaches the main window's
@@ -17,6 +18,11 @@ public:
     static constexpr int kMaxCommand = 255; // characters of a field that are sent
 
     explicit CKxPanel(CKxProject& project, QWidget* pParent = nullptr);
+
+    // The modem an SMS card is sent to through; the run's settings, which
+    // outlive the panel. Without them an SMS card's send says that no modem
+    // is chosen.
+    void SetModemSettings(const KxModemSettings* pModem) { m_pModem = pModem; }
 
     // A tooltip that wraps at the 160 pixels the panels' tips keep.
     static QString NarrowTip(const QString& strText);
@@ -36,4 +42,5 @@ protected:
 
 private:
     CKxProject& m_project;
+    const KxModemSettings* m_pModem = nullptr;
 };
