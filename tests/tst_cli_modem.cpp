@@ -9,13 +9,10 @@
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"
+#include "tst_tool_runs.h"
 
 #include <QSerialPort>
 #include <QtTest>
-
-#include <functional>
-#include <map>
-#include <memory>
 
 #include <sys/stat.h>
 
@@ -33,49 +30,21 @@ QString PinFile(const QTemporaryDir& dir, const QByteArray& pin, mode_t mode)
     ::chmod(QFile::encodeName(strPath).constData(), mode);
     return strPath;
 }
-
-// A simulated modem and a call of the tool against it, started ahead.
-struct CToolRun
-{
-    CSimProcess sim;
-    QTemporaryDir dir;
-    QProcess tool;         // after sim: stopped before the simulator
-    bool bStarted = false; // the simulator came up
-};
 } // namespace
 
 class TestCliModem : public QObject
 {
     Q_OBJECT
 
-    std::map<QString, std::unique_ptr<CToolRun>> m_runs; // by case and row
+    CToolRuns m_runs;
 
-    // A simulated modem with these options, and the call started against
-    // it for strTag ("case" or "case/row"): the tool with the arguments
-    // fnArgs gives once the modem is up, or, when fnArgs puts a program in
-    // *pstrProgram, that program.
+    // kxgsm-sim as a modem with these options, and the call for strTag.
     void Launch(const QString& strTag, const QStringList& simOptions,
-                const std::function<QStringList(CToolRun*, QString* pstrProgram)>& fnArgs)
+                const std::function<QStringList(CToolRun*, QString*)>& fnArgs)
     {
-        auto pRun = std::make_unique<CToolRun>();
-        pRun->bStarted = pRun->sim.Start(
-            QStringList{QStringLiteral("--modem"), pRun->sim.LinkPath()} + simOptions);
-        QString strProgram = QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet;
-        const QStringList args = fnArgs(pRun.get(), &strProgram);
-        StartProgram(&pRun->tool, strProgram, args, QString(), QByteArray());
-        m_runs[strTag] = std::move(pRun);
-    }
-    // The call launched for the current case (and row), when it is over.
-    CToolRun* Take(Run* pResult)
-    {
-        QString strTag = QString::fromLatin1(QTest::currentTestFunction());
-        if (QTest::currentDataTag())
-            strTag += u'/' + QString::fromLatin1(QTest::currentDataTag());
-        const auto it = m_runs.find(strTag);
-        if (it == m_runs.end())
-            return nullptr;
-        *pResult = FinishProgram(&it->second->tool);
-        return it->second.get();
+        m_runs.Launch(strTag,
+                      QStringList{QStringLiteral("--modem"), QStringLiteral("{L}")} + simOptions,
+                      fnArgs);
     }
 
 private slots:
@@ -101,13 +70,13 @@ private slots:
                                       PinFile(pRun->dir, "1234", 0600)};
                });
     }
-    void cleanupTestCase() { m_runs.clear(); }
+    void cleanupTestCase() { m_runs.Clear(); }
 
     // A copy of the tool whose settings name the modem: no option needed.
     void recordsOfTheSettingsModem()
     {
         Run r;
-        CToolRun* pRun = Take(&r);
+        CToolRun* pRun = m_runs.Take(&r);
         QVERIFY(pRun && pRun->bStarted);
         CSimProcess& sim = pRun->sim;
         QCOMPARE(r.err, QByteArray());
@@ -162,7 +131,7 @@ private slots:
         QFETCH(bool, records);
         QFETCH(int, pinAttempts);
         Run r;
-        CToolRun* pRun = Take(&r);
+        CToolRun* pRun = m_runs.Take(&r);
         QVERIFY(pRun && pRun->bStarted);
         const CSimProcess& sim = pRun->sim;
         QCOMPARE(r.nExit, 1);
@@ -178,7 +147,7 @@ private slots:
     void pinFromFile()
     {
         Run r;
-        CToolRun* pRun = Take(&r);
+        CToolRun* pRun = m_runs.Take(&r);
         QVERIFY(pRun && pRun->bStarted);
         const CSimProcess& sim = pRun->sim;
         QCOMPARE(r.err, QByteArray());
@@ -268,7 +237,7 @@ private slots:
         QFETCH(int, sms);
         QFETCH(QByteArray, err);
         Run r;
-        CToolRun* pRun = Take(&r);
+        CToolRun* pRun = m_runs.Take(&r);
         QVERIFY(pRun && pRun->bStarted);
         const CSimProcess& sim = pRun->sim;
         QVERIFY2(r.nExit == exit, r.err.constData());
