@@ -2,11 +2,14 @@
 // kxgsm-cn modem against the simulated modem on a pseudo-terminal, in real
 // time: what the modem tells as records, and every modem that cannot send as
 // one line on stderr with the documented exit status, nothing asked of the
-// modem when the call itself is wrong.
+// modem when the call itself is wrong. Every call that opens the modem
+// spends the driver's few seconds of start-up, so those calls are started
+// ahead, side by side, and each case waits for its own.
 #include "KxLinkText.h"
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"
+#include "tst_tool_runs.h"
 
 #include <QSerialPort>
 #include <QtTest>
@@ -33,20 +36,49 @@ class TestCliModem : public QObject
 {
     Q_OBJECT
 
+    CToolRuns m_runs;
+
+    // kxgsm-sim as a modem with these options, and the call for strTag.
+    void Launch(const QString& strTag, const QStringList& simOptions,
+                const std::function<QStringList(CToolRun*, QString*)>& fnArgs)
+    {
+        m_runs.Launch(strTag,
+                      QStringList{QStringLiteral("--modem"), QStringLiteral("{L}")} + simOptions,
+                      fnArgs);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // A copy of the tool whose settings name the modem.
+        Launch(QStringLiteral("recordsOfTheSettingsModem"),
+               {QStringLiteral("--own-number"), QStringLiteral("+8613900000009"),
+                QStringLiteral("--inbox"), QStringLiteral("10086=hello")},
+               [](CToolRun* pRun, QString* pstrProgram)
+               {
+                   *pstrProgram = pRun->dir.filePath(QStringLiteral("kxgsm-") + kSet);
+                   QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, *pstrProgram);
+                   KxTestWrite(*pstrProgram + QStringLiteral(".ini"),
+                               "[App]\nModemDevice=" + QFile::encodeName(pRun->sim.LinkPath()) +
+                                   "\n");
+                   return QStringList{QStringLiteral("modem")};
+               });
+        Launch(QStringLiteral("pinFromFile"), {QStringLiteral("--pin"), QStringLiteral("1234")},
+               [](CToolRun* pRun, QString*)
+               {
+                   return QStringList{"modem", "--modem", pRun->sim.LinkPath(), "--pin-file",
+                                      PinFile(pRun->dir, "1234", 0600)};
+               });
+    }
+    void cleanupTestCase() { m_runs.Clear(); }
+
     // A copy of the tool whose settings name the modem: no option needed.
     void recordsOfTheSettingsModem()
     {
-        CSimProcess sim;
-        QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath(),
-                           QStringLiteral("--own-number"), QStringLiteral("+8613900000009"),
-                           QStringLiteral("--inbox"), QStringLiteral("10086=hello")}));
-        QTemporaryDir dir;
-        const QString strTool = dir.filePath(QStringLiteral("kxgsm-") + kSet);
-        QVERIFY(QFile::copy(QStringLiteral(KX_BIN_DIR "/kxgsm-") + kSet, strTool));
-        KxTestWrite(strTool + QStringLiteral(".ini"),
-                    "[App]\nModemDevice=" + QFile::encodeName(sim.LinkPath()) + "\n");
-        const Run r = RunProgram(strTool, {"modem"}, QString(), QByteArray());
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
+        CSimProcess& sim = pRun->sim;
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.nExit, 0);
         QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("maker: KXGSM\n"
@@ -69,31 +101,39 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::addColumn<bool>("records"); // what it told is printed first
         QTest::addColumn<int>("pinAttempts");
-        QTest::newRow("no SIM") << QStringList{QStringLiteral("--no-sim")} << QByteArray()
-                                << Why(KX_STR_MODEM_NO_SIM) << false << 0;
-        QTest::newRow("PIN wanted, none at hand")
-            << QStringList{QStringLiteral("--pin"), QStringLiteral("1234")} << QByteArray()
-            << Why(KX_STR_MODEM_PIN_NEEDED) << false << 0;
-        QTest::newRow("PIN refused")
-            << QStringList{QStringLiteral("--pin"), QStringLiteral("1234")} << QByteArray("4321")
-            << Why(KX_STR_MODEM_PIN_REFUSED) << false << 1;
-        QTest::newRow("no network") << QStringList{QStringLiteral("--no-network")} << QByteArray()
-                                    << Why(KX_STR_MODEM_NO_NETWORK) << true << 0;
+        // Each row's call starts here, side by side with the others.
+        auto row = [this](const char* pTag, const QStringList& simOptions, const QByteArray& pin,
+                          const QString& strWhy, bool bRecords, int nPinAttempts)
+        {
+            QTest::newRow(pTag) << simOptions << pin << strWhy << bRecords << nPinAttempts;
+            Launch(QStringLiteral("modemsThatCannotSend/") + QLatin1String(pTag), simOptions,
+                   [pin](CToolRun* pRun, QString*)
+                   {
+                       QStringList args{QStringLiteral("modem"), QStringLiteral("--modem"),
+                                        pRun->sim.LinkPath()};
+                       if (!pin.isEmpty())
+                           args << QStringLiteral("--pin-file") << PinFile(pRun->dir, pin, 0600);
+                       return args;
+                   });
+        };
+        row("no SIM", {QStringLiteral("--no-sim")}, QByteArray(), Why(KX_STR_MODEM_NO_SIM), false,
+            0);
+        row("PIN wanted, none at hand", {QStringLiteral("--pin"), QStringLiteral("1234")},
+            QByteArray(), Why(KX_STR_MODEM_PIN_NEEDED), false, 0);
+        row("PIN refused", {QStringLiteral("--pin"), QStringLiteral("1234")}, QByteArray("4321"),
+            Why(KX_STR_MODEM_PIN_REFUSED), false, 1);
+        row("no network", {QStringLiteral("--no-network")}, QByteArray(),
+            Why(KX_STR_MODEM_NO_NETWORK), true, 0);
     }
     void modemsThatCannotSend()
     {
-        QFETCH(QStringList, simOptions);
-        QFETCH(QByteArray, pin);
         QFETCH(QString, why);
         QFETCH(bool, records);
         QFETCH(int, pinAttempts);
-        CSimProcess sim;
-        QVERIFY(sim.Start(QStringList{QStringLiteral("--modem"), sim.LinkPath()} + simOptions));
-        QTemporaryDir dir;
-        QStringList args{QStringLiteral("modem"), QStringLiteral("--modem"), sim.LinkPath()};
-        if (!pin.isEmpty())
-            args << QStringLiteral("--pin-file") << PinFile(dir, pin, 0600);
-        const Run r = Tool(args);
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
+        const CSimProcess& sim = pRun->sim;
         QCOMPARE(r.nExit, 1);
         const QString strErr = QString::fromUtf8(r.err);
         QCOMPARE(strErr, QStringLiteral("kxgsm-%1: ").arg(QLatin1String(kSet)) +
@@ -106,12 +146,10 @@ private slots:
     // The right PIN from a private file unlocks the SIM, once.
     void pinFromFile()
     {
-        CSimProcess sim;
-        QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath(), QStringLiteral("--pin"),
-                           QStringLiteral("1234")}));
-        QTemporaryDir dir;
-        const Run r =
-            Tool({"modem", "--modem", sim.LinkPath(), "--pin-file", PinFile(dir, "1234", 0600)});
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
+        const CSimProcess& sim = pRun->sim;
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.nExit, 0);
         QVERIFY(r.out.contains("sim: ready\n"));
@@ -159,42 +197,49 @@ private slots:
         QTest::addColumn<int>("exit");
         QTest::addColumn<int>("sms");
         QTest::addColumn<QByteArray>("err"); // contained in stderr
+        // Each row's call starts here, side by side with the others.
+        auto row = [this](const char* pTag, const QStringList& args, const QByteArray& card,
+                          int nExit, int nSms, const QByteArray& err)
+        {
+            QTest::newRow(pTag) << args << card << nExit << nSms << err;
+            Launch(QStringLiteral("sendBySms/") + QLatin1String(pTag), {},
+                   [args, card](CToolRun* pRun, QString*)
+                   {
+                       const QString strProject = KxTestWrite(
+                           pRun->dir.filePath(QStringLiteral("sms.gsmprj")),
+                           "<?xml version=\"1.0\"?><project ver=\"1\"><gsmcard><nm>East</nm>" +
+                               card +
+                               "<gsmpage><chk>1</chk><cont>Hello</cont></gsmpage></gsmcard>"
+                               "</project>");
+                       QStringList filled = args;
+                       filled.replaceInStrings(QStringLiteral("{M}"), pRun->sim.LinkPath());
+                       filled.replaceInStrings(QStringLiteral("{P}"), strProject);
+                       return filled;
+                   });
+        };
         const QByteArray sms = "<sm>3</sm><chk>1</chk><dph>13800000001|</dph><sms>1</sms>";
-        QTest::newRow("not confirmed") << QStringList{"send", "--project", "{P}", "--modem", "{M}"}
-                                       << sms << 2 << 0 << QByteArray("give --yes");
-        QTest::newRow("send --yes")
-            << QStringList{"send", "--project", "{P}", "--modem", "{M}", "--yes"} << sms << 0 << 1
-            << QByteArray("target 13800000001");
-        QTest::newRow("command --yes --reply")
-            << QStringList{"command", "--project", "{P}", "--modem", "{M}",
-                           "--yes",   "--reply",   "--",  "*#1 x"}
-            << sms << 1 << 1 << QByteArray(); // the card refuses the text: E:002
-        QTest::newRow("no SMS card")
-            << QStringList{"send", "--project", "{P}", "--modem", "{M}", "--yes"}
-            << QByteArray("<sm>1</sm><chk>1</chk><dph>13800000001|</dph>") << 2 << 0
-            << QByteArray("no card sent here goes by SMS");
-        QTest::newRow("no target number")
-            << QStringList{"send", "--project", "{P}", "--modem", "{M}", "--yes"}
-            << QByteArray("<sm>3</sm><chk>1</chk><dph>|</dph><sms>1</sms>") << 2 << 0
-            << QByteArray("East");
+        row("not confirmed", {"send", "--project", "{P}", "--modem", "{M}"}, sms, 2, 0,
+            "give --yes");
+        row("send --yes", {"send", "--project", "{P}", "--modem", "{M}", "--yes"}, sms, 0, 1,
+            "target 13800000001");
+        row("command --yes --reply",
+            {"command", "--project", "{P}", "--modem", "{M}", "--yes", "--reply", "--", "*#1 x"},
+            sms, 1, 1, QByteArray()); // the card refuses the text: E:002
+        row("no SMS card", {"send", "--project", "{P}", "--modem", "{M}", "--yes"},
+            "<sm>1</sm><chk>1</chk><dph>13800000001|</dph>", 2, 0, "no card sent here goes by SMS");
+        row("no target number", {"send", "--project", "{P}", "--modem", "{M}", "--yes"},
+            "<sm>3</sm><chk>1</chk><dph>|</dph><sms>1</sms>", 2, 0, "East");
     }
     void sendBySms()
     {
         QFETCH(QStringList, args);
-        QFETCH(QByteArray, card);
         QFETCH(int, exit);
         QFETCH(int, sms);
         QFETCH(QByteArray, err);
-        CSimProcess sim;
-        QVERIFY(sim.Start({QStringLiteral("--modem"), sim.LinkPath()}));
-        QTemporaryDir dir;
-        const QString strProject = KxTestWrite(
-            dir.filePath(QStringLiteral("sms.gsmprj")),
-            "<?xml version=\"1.0\"?><project ver=\"1\"><gsmcard><nm>East</nm>" + card +
-                "<gsmpage><chk>1</chk><cont>Hello</cont></gsmpage></gsmcard></project>");
-        args.replaceInStrings(QStringLiteral("{M}"), sim.LinkPath());
-        args.replaceInStrings(QStringLiteral("{P}"), strProject);
-        const Run r = Tool(args);
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
+        const CSimProcess& sim = pRun->sim;
         QVERIFY2(r.nExit == exit, r.err.constData());
         QVERIFY2(r.err.contains(err), r.err.constData());
         QCOMPARE(sim.State().value(QStringLiteral("sms")).toInt(), sms);

@@ -1,9 +1,12 @@
 // kx-test: one command set
 // The command-line tool against the simulated card on a pseudo-terminal, in
-// real time: send, command, and render beside what the card shows.
+// real time: send, command, and render beside what the card shows. Each
+// exchange waits the link's fixed second, so the single sends and commands
+// are started ahead, side by side, and each case waits for its own.
 #include "tst_cli_tool.h"
 #include "tst_files.h"
 #include "tst_sim_process.h"
+#include "tst_tool_runs.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -15,15 +18,48 @@ class TestCliSim : public QObject
 {
     Q_OBJECT
 
+    CToolRuns m_runs;
+
+    // The call for strTag: the tool with args, "{D}" in them standing for
+    // the simulator's device.
+    void Launch(const QString& strTag, const QStringList& simOptions, const QStringList& args)
+    {
+        m_runs.Launch(strTag, simOptions,
+                      [args](CToolRun* pRun, QString*)
+                      {
+                          QStringList filled = args;
+                          filled.replaceInStrings(QStringLiteral("{D}"), pRun->sim.Device());
+                          return filled;
+                      });
+    }
+
 private slots:
+    void initTestCase()
+    {
+        Launch(QStringLiteral("sendThroughTheSimulator"), {},
+               {"send", "--project", Data("cli-project.gsmprj"), "--port", "/dev/kx-no-such-port",
+                "--port", "{D}", "--time", "300"});
+        // Frame 1 is the probe; frames 2 and 3 are the first command and its retry.
+        Launch(QStringLiteral("sendStopsAtTheFirstFailingCard"),
+               {"--fail", "2=E:002", "--fail", "3=E:002"},
+               {"send", "--project", Data("cli-project.gsmprj"), "--port", "{D}", "--time", "300"});
+        Launch(QStringLiteral("commandWithReply"), {},
+               {"command", Head("版本", "FVER"), "--project", Data("cli-project.gsmprj"), "--port",
+                "{D}", "--time", "300", "--reply"});
+        Launch(QStringLiteral("commandRejected"), {"--fail", "2=E:004"},
+               {"command", Head("亮度", "JLIT") + "5", "--project", Data("cli-project.gsmprj"),
+                "--port", "{D}", "--time", "300"});
+    }
+    void cleanupTestCase() { m_runs.Clear(); }
+
     // The toolbar's send against a simulated card: every box the GUI would
     // show comes out as a record, and progress goes to stderr.
     void sendThroughTheSimulator()
     {
-        CSimProcess sim;
-        QVERIFY(sim.Start());
-        const Run r = Tool({"send", "--project", Data("cli-project.gsmprj"), "--port",
-                            "/dev/kx-no-such-port", "--port", sim.Device(), "--time", "300"});
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
+        const CSimProcess& sim = pRun->sim;
         QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("information: 指令执行成功!\n"
                                                           "information: 指令执行成功!\n"
                                                           "information: 已完成发送\n"));
@@ -38,11 +74,9 @@ private slots:
 
     void sendStopsAtTheFirstFailingCard()
     {
-        CSimProcess sim;
-        // Frame 1 is the probe; frames 2 and 3 are the first command and its retry.
-        QVERIFY(sim.Start({"--fail", "2=E:002", "--fail", "3=E:002"}));
-        const Run r = Tool({"send", "--project", Data("cli-project.gsmprj"), "--port", sim.Device(),
-                            "--time", "300"});
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
         QCOMPARE(r.nExit, 1);
         // The line names the last command that failed: with message 000 refused,
         // the card refuses the later ones as out of order. The report leads
@@ -90,11 +124,9 @@ private slots:
 
     void commandWithReply()
     {
-        CSimProcess sim;
-        QVERIFY(sim.Start());
-        const Run r =
-            Tool({"command", Head("版本", "FVER"), "--project", Data("cli-project.gsmprj"),
-                  "--port", sim.Device(), "--time", "300", "--reply"});
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
         QCOMPARE(r.nExit, 0);
         const QStringList lines = QString::fromUtf8(r.out).split(u'\n');
         QCOMPARE(lines.size(), 3);
@@ -104,10 +136,9 @@ private slots:
 
     void commandRejected()
     {
-        CSimProcess sim;
-        QVERIFY(sim.Start({"--fail", "2=E:004"}));
-        const Run r = Tool({"command", Head("亮度", "JLIT") + "5", "--project",
-                            Data("cli-project.gsmprj"), "--port", sim.Device(), "--time", "300"});
+        Run r;
+        CToolRun* pRun = m_runs.Take(&r);
+        QVERIFY(pRun && pRun->bStarted);
         QCOMPARE(r.nExit, 1);
         QCOMPARE(
             QString::fromUtf8(r.out),

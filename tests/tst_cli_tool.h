@@ -35,24 +35,38 @@ inline QProcessEnvironment ToolEnvironment(const QString& strLocale = QStringLit
 }
 
 // A program with these arguments, in strDir when given, with stdin as
-// input, in env.
+// input, in env, started and left running: FinishProgram waits for it. A
+// test that runs several slow calls starts them all first.
+inline void StartProgram(QProcess* pProcess, const QString& strProgram, const QStringList& args,
+                         const QString& strDir, const QByteArray& input,
+                         const QProcessEnvironment& env = ToolEnvironment())
+{
+    pProcess->setProcessEnvironment(env);
+    if (!strDir.isEmpty())
+        pProcess->setWorkingDirectory(strDir);
+    pProcess->start(strProgram, args);
+    pProcess->write(input);
+    pProcess->closeWriteChannel();
+}
+
+inline Run FinishProgram(QProcess* pProcess)
+{
+    Run r;
+    if (!pProcess->waitForFinished(60000))
+        return r;
+    r.nExit = pProcess->exitStatus() == QProcess::NormalExit ? pProcess->exitCode() : -1;
+    r.out = pProcess->readAllStandardOutput();
+    r.err = pProcess->readAllStandardError();
+    return r;
+}
+
+// The same, waited for.
 inline Run RunProgram(const QString& strProgram, const QStringList& args, const QString& strDir,
                       const QByteArray& input, const QProcessEnvironment& env = ToolEnvironment())
 {
     QProcess p;
-    p.setProcessEnvironment(env);
-    if (!strDir.isEmpty())
-        p.setWorkingDirectory(strDir);
-    p.start(strProgram, args);
-    p.write(input);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    StartProgram(&p, strProgram, args, strDir, input, env);
+    return FinishProgram(&p);
 }
 
 // The tool with these arguments, in strDir when given, with stdin as input.

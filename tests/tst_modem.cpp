@@ -1,11 +1,13 @@
 // kx-test: one command set
 // The modem link with libgammu's real AT driver against kxgsm-sim --modem,
 // in real time. Every Open costs the driver's few seconds of start-up, so
-// one modem serves the sends and each SIM or network case has its own.
+// one modem serves the sends, each SIM or network case has its own, and
+// all of them are opened side by side before the first case runs.
 #include "CardCommands.h"
 #include "KxLinkText.h"
 #include "KxModem.h"
 #include "Vocabulary.h"
+#include "tst_modem_pool.h"
 #include "tst_sim_process.h"
 
 #include <QSerialPort>
@@ -37,29 +39,45 @@ bool StartModem(CSimProcess* pSim, const QStringList& options = QStringList())
 {
     return pSim->Start(QStringList{QStringLiteral("--modem"), pSim->LinkPath()} + options);
 }
+
+const QString kLongReply = QStringLiteral("RX:") + QString(300, u'x');
+
+const QStringList kSharedOptions{
+    QStringLiteral("--own-number"), QStringLiteral("+8613900000009"),
+    QStringLiteral("--inbox"),      QStringLiteral("10086=balance 12.50"),
+    QStringLiteral("--inbox"),      kCard + QStringLiteral("=E:999 from before")};
 } // namespace
 
 class TestModem : public QObject
 {
     Q_OBJECT
 
-    CSimProcess m_sim; // the modem the sends share
-    CKxModem m_modem;
+    CModemPool m_pool;
+    std::shared_ptr<COpenedModem> m_pShared; // the modem the sends share
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(StartModem(
-            &m_sim, {QStringLiteral("--own-number"), QStringLiteral("+8613900000009"),
-                     QStringLiteral("--inbox"), QStringLiteral("10086=balance 12.50"),
-                     QStringLiteral("--inbox"), kCard + QStringLiteral("=E:999 from before")}));
-        QVERIFY2(m_modem.Open(m_sim.LinkPath()), qPrintable(m_modem.ErrorText()));
+        // What the cases below take, in their rows' words.
+        m_pool.Prepare(kSharedOptions);
+        m_pool.Prepare({QStringLiteral("--silent")});
+        m_pool.Prepare({QStringLiteral("--refuse"), QStringLiteral("1")});
+        for (const char* pGiven : {"1234", "", "4321"})
+            m_pool.Prepare({QStringLiteral("--pin"), QStringLiteral("1234")}, true,
+                           QString::fromLatin1(pGiven));
+        m_pool.Prepare({QStringLiteral("--no-sim")});
+        m_pool.Prepare({QStringLiteral("--no-network")});
+        m_pool.Prepare({QStringLiteral("--reply"), kLongReply});
+        m_pShared = m_pool.Take(kSharedOptions);
+        QVERIFY(m_pShared->bStarted);
+        QVERIFY2(m_pShared->bOpen, qPrintable(m_pShared->modem.ErrorText()));
     }
+    void cleanupTestCase() { m_pool.Clear(); }
 
     void identify()
     {
         CKxModem::Identity identity;
-        QVERIFY(m_modem.Identify(&identity));
+        QVERIFY(m_pShared->modem.Identify(&identity));
         QCOMPARE(identity.strMaker, QStringLiteral("KXGSM"));
         QCOMPARE(identity.strModel, QStringLiteral("KX-SIM-MODEM"));
         QCOMPARE(identity.strImei, QStringLiteral("356938035643809"));
@@ -99,16 +117,16 @@ private slots:
         QFETCH(QString, reply);
         QCOMPARE(CKxModem::CountParts(text), parts);
 
-        const int nSmsBefore = m_sim.State().value(QStringLiteral("sms")).toInt();
+        const int nSmsBefore = m_pShared->sim.State().value(QStringLiteral("sms")).toInt();
         CKxModem::Sent sent;
         CKxModem::Reply got;
-        QVERIFY2(m_modem.SendAndWait(kCard, text, 20000, nullptr, &sent, &got),
-                 qPrintable(m_modem.ErrorText()));
+        QVERIFY2(m_pShared->modem.SendAndWait(kCard, text, 20000, nullptr, &sent, &got),
+                 qPrintable(m_pShared->modem.ErrorText()));
         QCOMPARE(sent.nParts, parts);
         QCOMPARE(sent.references.size(), parts);
         QVERIFY(sent.time.isValid());
 
-        const QJsonObject state = m_sim.State();
+        const QJsonObject state = m_pShared->sim.State();
         QCOMPARE(state.value(QStringLiteral("lastText")).toString(), text);
         QCOMPARE(state.value(QStringLiteral("lastNumber")).toString(), kCard);
         QCOMPARE(state.value(QStringLiteral("lastEncoding")).toString(), coding);
@@ -120,7 +138,7 @@ private slots:
         QVERIFY(SameNumberHere(got.strNumber));
         QCOMPARE(state.value(QStringLiteral("inbox")).toInt(), 2); // the reply read and deleted
         // The modem told of the reply (+CMTI) as the link asked it to.
-        QVERIFY(m_sim.LogLines().filter(QStringLiteral(", announced: ")).size() >= 1);
+        QVERIFY(m_pShared->sim.LogLines().filter(QStringLiteral(", announced: ")).size() >= 1);
     }
 
     void sameNumber_data()
@@ -156,10 +174,11 @@ private slots:
     // time-out or when the caller cancels, and nothing is sent again.
     void noReply()
     {
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, {QStringLiteral("--silent")}));
-        CKxModem modem;
-        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        const auto pOpened = m_pool.Take({QStringLiteral("--silent")});
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QVERIFY2(pOpened->bOpen, qPrintable(modem.ErrorText()));
         CKxModem::Sent sent;
         CKxModem::Reply reply;
         QVERIFY(!modem.SendAndWait(kCard, VersionQuery(), 1500, nullptr, &sent, &reply));
@@ -177,10 +196,11 @@ private slots:
 
     void refusedSms()
     {
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, {QStringLiteral("--refuse"), QStringLiteral("1")}));
-        CKxModem modem;
-        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        const auto pOpened = m_pool.Take({QStringLiteral("--refuse"), QStringLiteral("1")});
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QVERIFY2(pOpened->bOpen, qPrintable(modem.ErrorText()));
         CKxModem::Sent sent;
         CKxModem::Reply reply;
         QVERIFY(!modem.SendAndWait(kCard, ChineseText(200), 5000, nullptr, &sent, &reply));
@@ -206,19 +226,15 @@ private slots:
         QFETCH(QString, given);
         QFETCH(int, error);
         QFETCH(int, attempts);
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, {QStringLiteral("--pin"), QStringLiteral("1234")}));
-        CKxModem modem;
-        int nAsked = 0;
-        const bool bOpen = modem.Open(sim.LinkPath(), QStringLiteral("at"),
-                                      [&]
-                                      {
-                                          ++nAsked;
-                                          return given;
-                                      });
+        const auto pOpened =
+            m_pool.Take({QStringLiteral("--pin"), QStringLiteral("1234")}, true, given);
+        const CSimProcess& sim = pOpened->sim;
+        const CKxModem& modem = pOpened->modem;
+        const bool bOpen = pOpened->bOpen;
+        QVERIFY(pOpened->bStarted);
         QCOMPARE(int(modem.LastError()), error);
         QCOMPARE(bOpen, error == int(CKxModem::Error::None));
-        QCOMPARE(nAsked, 1);
+        QCOMPARE(pOpened->nPinAsked, 1);
         QCOMPARE(sim.State().value(QStringLiteral("pinAttempts")).toInt(), attempts);
         if (!bOpen)
             QVERIFY(!modem.ErrorText().isEmpty());
@@ -242,10 +258,11 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(int, openError);
         QFETCH(int, sendError);
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, options));
-        CKxModem modem;
-        QCOMPARE(modem.Open(sim.LinkPath()), openError == int(CKxModem::Error::None));
+        const auto pOpened = m_pool.Take(options);
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QCOMPARE(pOpened->bOpen, openError == int(CKxModem::Error::None));
         QCOMPARE(int(modem.LastError()), openError);
         if (modem.IsOpen())
         {
@@ -262,16 +279,16 @@ private slots:
     // A reply too long for one SMS comes in parts and is read as one text.
     void longReply()
     {
-        const QString strLong = QStringLiteral("RX:") + QString(300, u'x');
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, {QStringLiteral("--reply"), strLong}));
-        CKxModem modem;
-        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        const auto pOpened = m_pool.Take({QStringLiteral("--reply"), kLongReply});
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QVERIFY2(pOpened->bOpen, qPrintable(modem.ErrorText()));
         CKxModem::Sent sent;
         CKxModem::Reply reply;
         QVERIFY2(modem.SendAndWait(kCard, ChineseText(10), 20000, nullptr, &sent, &reply),
                  qPrintable(modem.ErrorText()));
-        QCOMPARE(reply.strText, strLong);
+        QCOMPARE(reply.strText, kLongReply);
         QCOMPARE(sim.State().value(QStringLiteral("inbox")).toInt(), 0); // every part deleted
     }
 

@@ -1,7 +1,8 @@
 // kx-test: one command set
 // Sending by SMS through the one send flow, with libgammu's real AT driver
 // against kxgsm-sim --modem, in real time. Opening a modem costs the driver
-// a few seconds, so the project test shares one and each fault has its own.
+// a few seconds, so every case's modem is opened side by side with the
+// others before the first case runs.
 #include "GsmCard.h"
 #include "GsmPage.h"
 #include "KxLinkEnv.h"
@@ -11,6 +12,7 @@
 #include "SendModes.h"
 #include "SendReportCsv.h"
 #include "SendReportJson.h"
+#include "tst_modem_pool.h"
 #include "tst_sim_process.h"
 
 #include <QRegularExpression>
@@ -20,9 +22,65 @@ namespace
 {
 const int kSuccessText = 42018;
 
-bool StartModem(CSimProcess* pSim, const QStringList& options = QStringList())
+const QStringList kProjectOptions{QStringLiteral("--own-number"), QStringLiteral("+8613900000009")};
+const QStringList kFullInboxOptions{QStringLiteral("--sim-size"), QStringLiteral("1"),
+                                    QStringLiteral("--inbox"), QStringLiteral("10086=hello")};
+
+// What the modem or the card does wrong, and what comes of it.
+struct Fault
 {
-    return pSim->Start(QStringList{QStringLiteral("--modem"), pSim->LinkPath()} + options);
+    const char* pTag;
+    QStringList options;
+    bool bCancel;
+    int nSms;
+    const char* pOutcomes; // of the two commands
+    QString strBox;
+};
+
+QList<Fault> Faults()
+{
+    return {
+        {"no reply",
+         {QStringLiteral("--fail"), QStringLiteral("1=")},
+         false,
+         1,
+         "sent, no reply|not sent",
+         KxLinkString(KX_STR_SMS_STOPPED)},
+        {"refused once",
+         {QStringLiteral("--refuse"), QStringLiteral("1")},
+         false,
+         3,
+         "sent|sent",
+         KxLinkString(kSuccessText)},
+        {"refused twice",
+         {QStringLiteral("--refuse"), QStringLiteral("1"), QStringLiteral("--refuse"),
+          QStringLiteral("2")},
+         false,
+         2,
+         "failed|not sent",
+         KxLinkString(KX_STR_MODEM_REFUSED)},
+        // A command the card refused was not carried out: sent once more.
+        {"card refused once",
+         {QStringLiteral("--fail"), QStringLiteral("1=E:002")},
+         false,
+         3,
+         "sent|sent",
+         KxLinkString(kSuccessText)},
+        // Refused again, the command stays failed and the next one goes:
+        // each is tried twice, nothing more.
+        {"card refuses everything",
+         {QStringLiteral("--reply"), QStringLiteral("E:002")},
+         false,
+         4,
+         "failed|failed",
+         QStringLiteral("East:")},
+        {"cancel",
+         {QStringLiteral("--delay"), QStringLiteral("3000")},
+         true,
+         1,
+         "sent, no reply|not sent",
+         KxLinkString(KX_STR_SEND_CANCELLED)},
+    };
 }
 
 // What the modem gave the network, SMS by SMS: "number: text" (one-part SMS).
@@ -75,10 +133,15 @@ class TestSendSms : public QObject
     bool m_bAnswer = true;
     std::function<void(const KxSendStep&)> m_fnStep;
     std::unique_ptr<CKxLinkEnv::CUse> m_pEnv;
+    CModemPool m_pool;
 
 private slots:
     void initTestCase()
     {
+        m_pool.Prepare(kProjectOptions);
+        m_pool.Prepare(kFullInboxOptions);
+        for (const Fault& fault : Faults())
+            m_pool.Prepare(fault.options);
         CKxLinkEnv env;
         env.fnMessage = [this](const QString& s, KxMsgIcon) { m_boxes << s; };
         env.fnAsk = [this](const QString& s)
@@ -93,7 +156,11 @@ private slots:
         };
         m_pEnv = std::make_unique<CKxLinkEnv::CUse>(std::move(env));
     }
-    void cleanupTestCase() { m_pEnv.reset(); }
+    void cleanupTestCase()
+    {
+        m_pool.Clear();
+        m_pEnv.reset();
+    }
     void init()
     {
         m_boxes.clear();
@@ -108,11 +175,11 @@ private slots:
     // is said before the count is asked; a count not confirmed sends nothing.
     void projectOfTwoCards()
     {
-        CSimProcess sim;
-        QVERIFY(
-            StartModem(&sim, {QStringLiteral("--own-number"), QStringLiteral("+8613900000009")}));
-        CKxModem modem;
-        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        const auto pOpened = m_pool.Take(kProjectOptions);
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QVERIFY2(pOpened->bOpen, qPrintable(modem.ErrorText()));
         auto pEast = SmsCard(QStringLiteral("East"), QStringLiteral("13800000001|13800000002"),
                              {QStringLiteral("Welcome"), QStringLiteral("北京欢迎您")});
         pEast->SetBindPhones(QStringLiteral("+8613900000009|"));
@@ -181,11 +248,11 @@ private slots:
     // nothing is sent.
     void fullInboxSendsNothing()
     {
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, {QStringLiteral("--sim-size"), QStringLiteral("1"),
-                                  QStringLiteral("--inbox"), QStringLiteral("10086=hello")}));
-        CKxModem modem;
-        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        const auto pOpened = m_pool.Take(kFullInboxOptions);
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QVERIFY2(pOpened->bOpen, qPrintable(modem.ErrorText()));
         auto pCard =
             SmsCard(QStringLiteral("East"), QStringLiteral("13800000001"), {QStringLiteral("one")});
         CSendFlow flow;
@@ -208,28 +275,9 @@ private slots:
         QTest::addColumn<int>("sms");
         QTest::addColumn<QString>("outcomes"); // of the two commands
         QTest::addColumn<QString>("box");
-        QTest::newRow("no reply") << QStringList{QStringLiteral("--fail"), QStringLiteral("1=")}
-                                  << false << 1 << "sent, no reply|not sent"
-                                  << KxLinkString(KX_STR_SMS_STOPPED);
-        QTest::newRow("refused once")
-            << QStringList{QStringLiteral("--refuse"), QStringLiteral("1")} << false << 3
-            << "sent|sent" << KxLinkString(kSuccessText);
-        QTest::newRow("refused twice")
-            << QStringList{QStringLiteral("--refuse"), QStringLiteral("1"),
-                           QStringLiteral("--refuse"), QStringLiteral("2")}
-            << false << 2 << "failed|not sent" << KxLinkString(KX_STR_MODEM_REFUSED);
-        // A command the card refused was not carried out: sent once more.
-        QTest::newRow("card refused once")
-            << QStringList{QStringLiteral("--fail"), QStringLiteral("1=E:002")} << false << 3
-            << "sent|sent" << KxLinkString(kSuccessText);
-        // Refused again, the command stays failed and the next one goes:
-        // each is tried twice, nothing more.
-        QTest::newRow("card refuses everything")
-            << QStringList{QStringLiteral("--reply"), QStringLiteral("E:002")} << false << 4
-            << "failed|failed" << QStringLiteral("East:");
-        QTest::newRow("cancel") << QStringList{QStringLiteral("--delay"), QStringLiteral("3000")}
-                                << true << 1 << "sent, no reply|not sent"
-                                << KxLinkString(KX_STR_SEND_CANCELLED);
+        for (const Fault& fault : Faults())
+            QTest::newRow(fault.pTag) << fault.options << fault.bCancel << fault.nSms
+                                      << QString::fromLatin1(fault.pOutcomes) << fault.strBox;
     }
     void faults()
     {
@@ -238,10 +286,11 @@ private slots:
         QFETCH(int, sms);
         QFETCH(QString, outcomes);
         QFETCH(QString, box);
-        CSimProcess sim;
-        QVERIFY(StartModem(&sim, options));
-        CKxModem modem;
-        QVERIFY2(modem.Open(sim.LinkPath()), qPrintable(modem.ErrorText()));
+        const auto pOpened = m_pool.Take(options);
+        CSimProcess& sim = pOpened->sim;
+        CKxModem& modem = pOpened->modem;
+        QVERIFY(pOpened->bStarted);
+        QVERIFY2(pOpened->bOpen, qPrintable(modem.ErrorText()));
         auto pCard = SmsCard(QStringLiteral("East"), QStringLiteral("13800000001"),
                              {QStringLiteral("one"), QStringLiteral("two")});
         CSendFlow flow;

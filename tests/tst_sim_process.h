@@ -111,12 +111,14 @@ public:
             return QByteArray("(not handled)");
         if (LogLines().last().contains(QStringLiteral("-> (no answer)")))
             return QByteArray();
-        // Read until the answer is in and the line has gone quiet.
+        // Read until the answer is in and the line has gone quiet. The
+        // simulator writes an answer whole, with one write, so what follows
+        // its first bytes is already there: a short quiet is enough.
         QByteArray answer;
         while (timer.elapsed() < 20000)
         {
             pollfd pfd{m_nLine, POLLIN, 0};
-            if (::poll(&pfd, 1, answer.isEmpty() ? 100 : 50) <= 0)
+            if (::poll(&pfd, 1, answer.isEmpty() ? 100 : 10) <= 0)
             {
                 if (!answer.isEmpty())
                     break;

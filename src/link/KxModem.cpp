@@ -529,12 +529,14 @@ bool CKxModem::SendAndWait(const QString& strNumber, const QString& strText, int
     QSet<int> before;
     for (const Inbox::Part& part : std::as_const(inbox.parts))
         before.insert(part.nLocation);
+    // Cleared before the send: a quick card's reply is often told of while
+    // the driver still reads the network's answer to the send.
+    m_bIncoming = false;
     if (!Send(strNumber, strText, pSent))
         return false;
 
     const quint32 nStart = KxClock()->GetTickCount();
     quint32 nInboxRead = nStart;
-    m_bIncoming = false;
     for (;;)
     {
         const quint32 nNow = KxClock()->GetTickCount();

@@ -174,309 +174,357 @@ QByteArray CSimCard::Run(const QString& strText, bool bExecute)
     switch (pKeyword->eCmd)
     {
     case SimCmd::Version:
-        if (!params.isEmpty())
-            return kBadLength;
-        return "VER:VI-DAR " + QByteArray(m_nCardType == 1 ? "VI-DAD-A21" : "RI-ZOR-O21") + ' ' +
-               m_strVersion.toLatin1();
-
+        return Version(params);
     case SimCmd::Screen:
-    {
-        // "%04dx%03d,%d%d%d%02d%d"
-        if (params.size() != 15)
-            return kBadLength;
-        if (!IsDigits(params.mid(0, 4)) || params[4] != u'x' || !IsDigits(params.mid(5, 3)) ||
-            params[8] != u',' || !IsDigits(params.mid(9, 6)))
-            return kUnreadable;
-        const int nWidth = ToInt(params.mid(0, 4));
-        const int nHeight = ToInt(params.mid(5, 3));
-        const int nColor = params[9].digitValue();
-        const int nData = params[10].digitValue();
-        const int nOe = params[11].digitValue();
-        const int nScan = ToInt(params.mid(12, 2));
-        const int nRow = params[14].digitValue();
-        const bool bScanKnown =
-            nScan == 0 || (nScan >= 80 && nScan <= 82) || (nScan >= 41 && nScan <= 48);
-        if (nWidth < 1 || nHeight < 1 || nColor < 1 || nColor > 3 || nData > 1 || nOe > 1 ||
-            !bScanKnown || nRow > 2)
-            return kBadValue;
-        if (nWidth > m_limits.nMaxWidth)
-            return kTooWide;
-        if (nHeight > m_limits.nMaxHeight)
-            return kTooHigh;
-        if (qint64(nWidth) * nHeight > m_limits.nMaxPoints)
-            return kTooManyPoints;
-        if (bExecute)
-        {
-            m_nWidth = nWidth;
-            m_nHeight = nHeight;
-            m_nColorType = nColor;
-            m_nDataPolarity = nData;
-            m_nOePolarity = nOe;
-            m_nScanCode = nScan;
-            m_nRowOrder = nRow;
-            // A new screen size starts again with one whole-screen zone.
-            m_lstZones = {Zone{0, 0, nWidth, nHeight}};
-        }
-        return kOk;
-    }
-
+        return SetScreen(params, bExecute);
     case SimCmd::Zone:
-    {
-        QList<QStringView> pieces;
-        if (const QByteArray error = SplitList(params, &pieces); !error.isEmpty())
-            return error;
-        QList<Zone> zones;
-        for (QStringView piece : pieces)
-        {
-            QList<int> v;
-            if (!Numbers(piece, u',', 4, &v))
-                return kUnreadable;
-            zones.append(Zone{v[0], v[1], v[2], v[3]});
-        }
-        for (const Zone& zone : zones)
-            if (zone.nCx < 16 || zone.nCy < 16 || zone.nX + zone.nCx > m_nWidth ||
-                zone.nY + zone.nCy > m_nHeight)
-                return kBadZone;
-        for (int i = 0; i < zones.size(); ++i)
-            for (int j = i + 1; j < zones.size(); ++j)
-                if (Overlaps(zones[i], zones[j]))
-                    return kOverlap;
-        if (bExecute)
-            m_lstZones = zones;
-        return kOk;
-    }
-
+        return SetZones(params, bExecute);
     case SimCmd::ClockZone:
-        if (!params.isEmpty())
-            return kBadLength;
-        if (m_nWidth - m_nHeight < 16)
-            return kBadZone;
-        if (bExecute)
-        {
-            // Zone 1 the square on the left, zone 0 the rest; a clock face at 000.
-            m_lstZones = {Zone{m_nHeight, 0, m_nWidth - m_nHeight, m_nHeight},
-                          Zone{0, 0, m_nHeight, m_nHeight}};
-            m_mapMessages.insert(0, Message{QStringLiteral("A1101100"), QString()});
-        }
-        return kOk;
-
+        return ClockFaceLayout(params, bExecute);
     case SimCmd::TimeZone:
-        if (!params.isEmpty())
-            return kBadLength;
-        if (m_nWidth < 80)
-            return kNarrowTime;
-        if (bExecute)
-        {
-            m_lstZones = {Zone{64, 0, m_nWidth - 64, m_nHeight}, Zone{0, 0, 64, m_nHeight}};
-            m_mapMessages.insert(0,
-                                 Message{QStringLiteral("B1101100"), QStringLiteral("%H:%m:%S")});
-        }
-        return kOk;
-
+        return TimeLayout(params, bExecute);
     case SimCmd::ResetZone:
-        if (!params.isEmpty())
-            return kBadLength;
-        if (bExecute)
-            m_lstZones = {Zone{0, 0, m_nWidth, m_nHeight}};
-        return kOk;
-
+        return ResetZones(params, bExecute);
     case SimCmd::ResetAll:
-        if (!params.isEmpty())
-            return kBadLength;
-        if (bExecute)
-            Reset();
-        return kOk;
-
+        return ResetAll(params, bExecute);
     case SimCmd::Bind:
-    {
-        if (params.isEmpty())
-            return kBadLength;
-        if (!params[0].isDigit())
-            return kUnreadable;
-        const int nOption = params[0].digitValue();
-        if (nOption > 1)
-            return kBadValue;
-        QStringList numbers;
-        for (QStringView number : params.mid(1).split(u'|', Qt::SkipEmptyParts))
-        {
-            const QStringView digits = number.startsWith(u'+') ? number.mid(1) : number;
-            if (!IsDigits(digits) || digits.size() > 20)
-                return kUnreadable;
-            numbers.append(number.toString());
-        }
-        if (numbers.size() > kMaxBound)
-            return kBadValue;
-        if (bExecute)
-            m_lstBound = nOption == 1 ? numbers : QStringList();
-        return kOk;
-    }
-
+        return Bind(params, bExecute);
     case SimCmd::Delete:
-    {
-        if (params.size() != 3)
-            return kBadLength;
-        if (!IsDigits(params))
-            return kUnreadable;
-        const int nId = ToInt(params);
-        if (nId > kMaxMessageId)
-            return kBadValue;
-        if (bExecute)
-            m_mapMessages.remove(nId);
-        return kOk;
-    }
-
+        return DeleteMessage(params, bExecute);
     case SimCmd::ClearAll:
-        if (!params.isEmpty())
-            return kBadLength;
-        if (bExecute)
-            m_mapMessages.clear();
-        return kOk;
-
+        return ClearMessages(params, bExecute);
     case SimCmd::Clock:
-    {
-        // "%04d%02d%02d%02d%02d%02d%d"
-        if (params.size() != 15)
-            return kBadLength;
-        if (!IsDigits(params))
-            return kUnreadable;
-        const QDate date(ToInt(params.mid(0, 4)), ToInt(params.mid(4, 2)), ToInt(params.mid(6, 2)));
-        const QTime time(ToInt(params.mid(8, 2)), ToInt(params.mid(10, 2)),
-                         ToInt(params.mid(12, 2)));
-        const int nDay = params[14].digitValue();
-        if (!date.isValid() || !time.isValid() || nDay < 1 || nDay > 7)
-            return kBadValue;
-        if (bExecute)
-        {
-            m_strClock = date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate);
-            m_nDayOfWeek = nDay;
-        }
-        return kOk;
-    }
-
+        return SetClock(params, bExecute);
     case SimCmd::Brightness:
-    {
-        if (params.size() != 1)
-            return kBadLength;
-        const QChar c = params[0];
-        int nLevel = -1;
-        if (c >= u'0' && c <= u'9')
-            nLevel = c.digitValue();
-        else if (c >= u'A' && c <= u'F')
-            nLevel = 10 + (c.unicode() - u'A');
-        if (nLevel < 0)
-            return kBadValue;
-        if (bExecute)
-            m_nBrightness = nLevel;
-        return kOk;
-    }
-
+        return SetBrightness(params, bExecute);
     case SimCmd::PowerOn:
     case SimCmd::PowerOff:
-        if (!params.isEmpty())
-            return kBadLength;
-        if (bExecute)
-            m_bPowerOn = pKeyword->eCmd == SimCmd::PowerOn;
-        return kOk;
-
+        return SwitchPower(params, pKeyword->eCmd == SimCmd::PowerOn, bExecute);
     case SimCmd::Power:
-    {
-        if (params.size() != 3)
-            return kBadLength;
-        if (!IsDigits(params))
-            return kUnreadable;
-        const int nState = ToInt(params);
-        if (nState > 1)
-            return kBadValue;
-        if (bExecute)
-            m_bPowerOn = nState == 1;
-        return kOk;
-    }
-
+        return SetPower(params, bExecute);
     case SimCmd::TimedBrightness:
-    {
-        QList<QStringView> pieces;
-        if (const QByteArray error = SplitList(params, &pieces); !error.isEmpty())
-            return error;
-        QList<QList<int>> periods;
-        for (QStringView piece : pieces)
-        {
-            QList<int> v;
-            if (!Numbers(piece, u',', 3, &v))
-                return kUnreadable;
-            if (v[0] > 23 || v[1] > 23 || v[2] > 9)
-                return kBadValue;
-            periods.append(v);
-        }
-        if (bExecute)
-            m_lstTimedBrightness = periods;
-        return kOk;
-    }
-
+        return SetTimedBrightness(params, bExecute);
     case SimCmd::TimedPower:
-    {
-        QList<QStringView> pieces;
-        if (const QByteArray error = SplitList(params, &pieces); !error.isEmpty())
-            return error;
-        QStringList periods;
-        for (QStringView piece : pieces)
-        {
-            const QList<QStringView> ends = piece.split(u',');
-            int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
-            if (ends.size() != 2 || !HourMinute(ends[0], &h1, &m1) ||
-                !HourMinute(ends[1], &h2, &m2))
-                return kUnreadable;
-            if (h1 > 23 || h2 > 23 || m1 > 59 || m2 > 59)
-                return kBadValue;
-            periods.append(QString::asprintf("%d:%02d-%d:%02d", h1, m1, h2, m2));
-        }
-        if (bExecute)
-            m_lstTimedPower = periods;
-        return kOk;
-    }
-
+        return SetTimedPower(params, bExecute);
     case SimCmd::Echo:
-    {
-        if (params.size() != 2)
-            return kBadLength;
-        if (!IsDigits(params))
-            return kUnreadable;
-        const int nBuzzer = params[0].digitValue();
-        const int nEcho = params[1].digitValue();
-        if (nBuzzer > 3 || nEcho > 3)
-            return kBadValue;
-        if (bExecute)
-        {
-            m_nBuzzer = nBuzzer;
-            m_nEcho = nEcho;
-        }
-        return kOk;
-    }
-
+        return SetEcho(params, bExecute);
     case SimCmd::Message:
-    {
-        if (params.size() < 11 || strText.size() > kMaxMessageLength)
-            return kBadLength;
-        if (!IsDigits(params.left(3)))
-            return kUnreadable;
-        const int nId = ToInt(params.left(3));
-        const QStringView attributes = params.mid(3, 8);
-        const QChar cType = attributes[0];
-        const bool bKnown =
-            InSet(cType, "0AB") && Symbols(45).contains(attributes[1]) &&
-            Symbols(36).contains(attributes[2]) &&
-            QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWX").contains(attributes[3]) &&
-            InSet(attributes[4], "123") && InSet(attributes[5], "0123") &&
-            InSet(attributes[6], "0123") && Symbols(55).contains(attributes[7]);
-        if (!bKnown)
-            return kBadValue;
-        if (nId > 0 && !m_mapMessages.contains(nId - 1))
-            return kOrder;
-        if (bExecute)
-            m_mapMessages.insert(nId, Message{attributes.toString(), params.mid(11).toString()});
-        return kOk;
-    }
+        return StoreMessage(params, strText.size(), bExecute);
     }
     return kUnknown;
+}
+
+QByteArray CSimCard::Version(QStringView params) const
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    return "VER:VI-DAR " + QByteArray(m_nCardType == 1 ? "VI-DAD-A21" : "RI-ZOR-O21") + ' ' +
+           m_strVersion.toLatin1();
+}
+
+QByteArray CSimCard::SetScreen(QStringView params, bool bExecute)
+{
+    // "%04dx%03d,%d%d%d%02d%d"
+    if (params.size() != 15)
+        return kBadLength;
+    if (!IsDigits(params.mid(0, 4)) || params[4] != u'x' || !IsDigits(params.mid(5, 3)) ||
+        params[8] != u',' || !IsDigits(params.mid(9, 6)))
+        return kUnreadable;
+    const int nWidth = ToInt(params.mid(0, 4));
+    const int nHeight = ToInt(params.mid(5, 3));
+    const int nColor = params[9].digitValue();
+    const int nData = params[10].digitValue();
+    const int nOe = params[11].digitValue();
+    const int nScan = ToInt(params.mid(12, 2));
+    const int nRow = params[14].digitValue();
+    const bool bScanKnown =
+        nScan == 0 || (nScan >= 80 && nScan <= 82) || (nScan >= 41 && nScan <= 48);
+    if (nWidth < 1 || nHeight < 1 || nColor < 1 || nColor > 3 || nData > 1 || nOe > 1 ||
+        !bScanKnown || nRow > 2)
+        return kBadValue;
+    if (nWidth > m_limits.nMaxWidth)
+        return kTooWide;
+    if (nHeight > m_limits.nMaxHeight)
+        return kTooHigh;
+    if (qint64(nWidth) * nHeight > m_limits.nMaxPoints)
+        return kTooManyPoints;
+    if (bExecute)
+    {
+        m_nWidth = nWidth;
+        m_nHeight = nHeight;
+        m_nColorType = nColor;
+        m_nDataPolarity = nData;
+        m_nOePolarity = nOe;
+        m_nScanCode = nScan;
+        m_nRowOrder = nRow;
+        // A new screen size starts again with one whole-screen zone.
+        m_lstZones = {Zone{0, 0, nWidth, nHeight}};
+    }
+    return kOk;
+}
+
+QByteArray CSimCard::SetZones(QStringView params, bool bExecute)
+{
+    QList<QStringView> pieces;
+    if (const QByteArray error = SplitList(params, &pieces); !error.isEmpty())
+        return error;
+    QList<Zone> zones;
+    for (QStringView piece : pieces)
+    {
+        QList<int> v;
+        if (!Numbers(piece, u',', 4, &v))
+            return kUnreadable;
+        zones.append(Zone{v[0], v[1], v[2], v[3]});
+    }
+    for (const Zone& zone : zones)
+        if (zone.nCx < 16 || zone.nCy < 16 || zone.nX + zone.nCx > m_nWidth ||
+            zone.nY + zone.nCy > m_nHeight)
+            return kBadZone;
+    for (int i = 0; i < zones.size(); ++i)
+        for (int j = i + 1; j < zones.size(); ++j)
+            if (Overlaps(zones[i], zones[j]))
+                return kOverlap;
+    if (bExecute)
+        m_lstZones = zones;
+    return kOk;
+}
+
+QByteArray CSimCard::ClockFaceLayout(QStringView params, bool bExecute)
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    if (m_nWidth - m_nHeight < 16)
+        return kBadZone;
+    if (bExecute)
+    {
+        // Zone 1 the square on the left, zone 0 the rest; a clock face at 000.
+        m_lstZones = {Zone{m_nHeight, 0, m_nWidth - m_nHeight, m_nHeight},
+                      Zone{0, 0, m_nHeight, m_nHeight}};
+        m_mapMessages.insert(0, Message{QStringLiteral("A1101100"), QString()});
+    }
+    return kOk;
+}
+
+QByteArray CSimCard::TimeLayout(QStringView params, bool bExecute)
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    if (m_nWidth < 80)
+        return kNarrowTime;
+    if (bExecute)
+    {
+        m_lstZones = {Zone{64, 0, m_nWidth - 64, m_nHeight}, Zone{0, 0, 64, m_nHeight}};
+        m_mapMessages.insert(0, Message{QStringLiteral("B1101100"), QStringLiteral("%H:%m:%S")});
+    }
+    return kOk;
+}
+
+QByteArray CSimCard::ResetZones(QStringView params, bool bExecute)
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    if (bExecute)
+        m_lstZones = {Zone{0, 0, m_nWidth, m_nHeight}};
+    return kOk;
+}
+
+QByteArray CSimCard::ResetAll(QStringView params, bool bExecute)
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    if (bExecute)
+        Reset();
+    return kOk;
+}
+
+QByteArray CSimCard::Bind(QStringView params, bool bExecute)
+{
+    if (params.isEmpty())
+        return kBadLength;
+    if (!params[0].isDigit())
+        return kUnreadable;
+    const int nOption = params[0].digitValue();
+    if (nOption > 1)
+        return kBadValue;
+    QStringList numbers;
+    for (QStringView number : params.mid(1).split(u'|', Qt::SkipEmptyParts))
+    {
+        const QStringView digits = number.startsWith(u'+') ? number.mid(1) : number;
+        if (!IsDigits(digits) || digits.size() > 20)
+            return kUnreadable;
+        numbers.append(number.toString());
+    }
+    if (numbers.size() > kMaxBound)
+        return kBadValue;
+    if (bExecute)
+        m_lstBound = nOption == 1 ? numbers : QStringList();
+    return kOk;
+}
+
+QByteArray CSimCard::DeleteMessage(QStringView params, bool bExecute)
+{
+    if (params.size() != 3)
+        return kBadLength;
+    if (!IsDigits(params))
+        return kUnreadable;
+    const int nId = ToInt(params);
+    if (nId > kMaxMessageId)
+        return kBadValue;
+    if (bExecute)
+        m_mapMessages.remove(nId);
+    return kOk;
+}
+
+QByteArray CSimCard::ClearMessages(QStringView params, bool bExecute)
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    if (bExecute)
+        m_mapMessages.clear();
+    return kOk;
+}
+
+QByteArray CSimCard::SetClock(QStringView params, bool bExecute)
+{
+    // "%04d%02d%02d%02d%02d%02d%d"
+    if (params.size() != 15)
+        return kBadLength;
+    if (!IsDigits(params))
+        return kUnreadable;
+    const QDate date(ToInt(params.mid(0, 4)), ToInt(params.mid(4, 2)), ToInt(params.mid(6, 2)));
+    const QTime time(ToInt(params.mid(8, 2)), ToInt(params.mid(10, 2)), ToInt(params.mid(12, 2)));
+    const int nDay = params[14].digitValue();
+    if (!date.isValid() || !time.isValid() || nDay < 1 || nDay > 7)
+        return kBadValue;
+    if (bExecute)
+    {
+        m_strClock = date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate);
+        m_nDayOfWeek = nDay;
+    }
+    return kOk;
+}
+
+QByteArray CSimCard::SetBrightness(QStringView params, bool bExecute)
+{
+    if (params.size() != 1)
+        return kBadLength;
+    const QChar c = params[0];
+    int nLevel = -1;
+    if (c >= u'0' && c <= u'9')
+        nLevel = c.digitValue();
+    else if (c >= u'A' && c <= u'F')
+        nLevel = 10 + (c.unicode() - u'A');
+    if (nLevel < 0)
+        return kBadValue;
+    if (bExecute)
+        m_nBrightness = nLevel;
+    return kOk;
+}
+
+QByteArray CSimCard::SwitchPower(QStringView params, bool bOn, bool bExecute)
+{
+    if (!params.isEmpty())
+        return kBadLength;
+    if (bExecute)
+        m_bPowerOn = bOn;
+    return kOk;
+}
+
+QByteArray CSimCard::SetPower(QStringView params, bool bExecute)
+{
+    if (params.size() != 3)
+        return kBadLength;
+    if (!IsDigits(params))
+        return kUnreadable;
+    const int nState = ToInt(params);
+    if (nState > 1)
+        return kBadValue;
+    if (bExecute)
+        m_bPowerOn = nState == 1;
+    return kOk;
+}
+
+QByteArray CSimCard::SetTimedBrightness(QStringView params, bool bExecute)
+{
+    QList<QStringView> pieces;
+    if (const QByteArray error = SplitList(params, &pieces); !error.isEmpty())
+        return error;
+    QList<QList<int>> periods;
+    for (QStringView piece : pieces)
+    {
+        QList<int> v;
+        if (!Numbers(piece, u',', 3, &v))
+            return kUnreadable;
+        if (v[0] > 23 || v[1] > 23 || v[2] > 9)
+            return kBadValue;
+        periods.append(v);
+    }
+    if (bExecute)
+        m_lstTimedBrightness = periods;
+    return kOk;
+}
+
+QByteArray CSimCard::SetTimedPower(QStringView params, bool bExecute)
+{
+    QList<QStringView> pieces;
+    if (const QByteArray error = SplitList(params, &pieces); !error.isEmpty())
+        return error;
+    QStringList periods;
+    for (QStringView piece : pieces)
+    {
+        const QList<QStringView> ends = piece.split(u',');
+        int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
+        if (ends.size() != 2 || !HourMinute(ends[0], &h1, &m1) || !HourMinute(ends[1], &h2, &m2))
+            return kUnreadable;
+        if (h1 > 23 || h2 > 23 || m1 > 59 || m2 > 59)
+            return kBadValue;
+        periods.append(QString::asprintf("%d:%02d-%d:%02d", h1, m1, h2, m2));
+    }
+    if (bExecute)
+        m_lstTimedPower = periods;
+    return kOk;
+}
+
+QByteArray CSimCard::SetEcho(QStringView params, bool bExecute)
+{
+    if (params.size() != 2)
+        return kBadLength;
+    if (!IsDigits(params))
+        return kUnreadable;
+    const int nBuzzer = params[0].digitValue();
+    const int nEcho = params[1].digitValue();
+    if (nBuzzer > 3 || nEcho > 3)
+        return kBadValue;
+    if (bExecute)
+    {
+        m_nBuzzer = nBuzzer;
+        m_nEcho = nEcho;
+    }
+    return kOk;
+}
+
+QByteArray CSimCard::StoreMessage(QStringView params, qsizetype nTextSize, bool bExecute)
+{
+    if (params.size() < 11 || nTextSize > kMaxMessageLength)
+        return kBadLength;
+    if (!IsDigits(params.left(3)))
+        return kUnreadable;
+    const int nId = ToInt(params.left(3));
+    const QStringView attributes = params.mid(3, 8);
+    const QChar cType = attributes[0];
+    const bool bKnown =
+        InSet(cType, "0AB") && Symbols(45).contains(attributes[1]) &&
+        Symbols(36).contains(attributes[2]) &&
+        QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWX").contains(attributes[3]) &&
+        InSet(attributes[4], "123") && InSet(attributes[5], "0123") &&
+        InSet(attributes[6], "0123") && Symbols(55).contains(attributes[7]);
+    if (!bKnown)
+        return kBadValue;
+    if (nId > 0 && !m_mapMessages.contains(nId - 1))
+        return kOrder;
+    if (bExecute)
+        m_mapMessages.insert(nId, Message{attributes.toString(), params.mid(11).toString()});
+    return kOk;
 }
 
 QJsonObject CSimCard::ToJson() const

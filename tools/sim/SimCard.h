@@ -57,7 +57,29 @@ public:
 
 private:
     void Reset();
+    // Finds the command set and keyword a text starts with and hands the
+    // rest, its parameters, to that command.
     QByteArray Run(const QString& strText, bool bExecute);
+    // One function a command: it checks the parameters, carries the
+    // command out when bExecute is set and returns the card's answer.
+    QByteArray Version(QStringView params) const;
+    QByteArray SetScreen(QStringView params, bool bExecute);
+    QByteArray SetZones(QStringView params, bool bExecute);
+    QByteArray ClockFaceLayout(QStringView params, bool bExecute);
+    QByteArray TimeLayout(QStringView params, bool bExecute);
+    QByteArray ResetZones(QStringView params, bool bExecute);
+    QByteArray ResetAll(QStringView params, bool bExecute);
+    QByteArray Bind(QStringView params, bool bExecute);
+    QByteArray DeleteMessage(QStringView params, bool bExecute);
+    QByteArray ClearMessages(QStringView params, bool bExecute);
+    QByteArray SetClock(QStringView params, bool bExecute);
+    QByteArray SetBrightness(QStringView params, bool bExecute);
+    QByteArray SwitchPower(QStringView params, bool bOn, bool bExecute);
+    QByteArray SetPower(QStringView params, bool bExecute);
+    QByteArray SetTimedBrightness(QStringView params, bool bExecute);
+    QByteArray SetTimedPower(QStringView params, bool bExecute);
+    QByteArray SetEcho(QStringView params, bool bExecute);
+    QByteArray StoreMessage(QStringView params, qsizetype nTextSize, bool bExecute);
 
     int m_nCardType = 0;
     QString m_strVersion;

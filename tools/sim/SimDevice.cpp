@@ -67,76 +67,95 @@ bool CSimDevice::Open(QString* pError)
 
 void CSimDevice::Run(volatile std::sig_atomic_t* pStop)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray frame;
-    qint64 nLastByte = 0;
+    m_clock.start();
     while (!*pStop)
     {
-        int nTimeout = 500;
-        if (!frame.isEmpty())
-            nTimeout = int(qMax<qint64>(0, nLastByte + kFrameGapMs - clock.elapsed()));
-        for (const Due& due : std::as_const(m_lstDue))
-            nTimeout = int(qMin<qint64>(nTimeout, qMax<qint64>(0, due.nAt - clock.elapsed())));
-
-        pollfd pfd{m_nMaster, POLLIN, 0};
-        const int nReady = ::poll(&pfd, 1, nTimeout);
-        if (nReady < 0 && errno != EINTR)
+        if (!ReadLine(NextWakeMs()))
             break;
-        if (nReady > 0 && (pfd.revents & POLLIN))
+        if (!m_frame.isEmpty() && m_clock.elapsed() - m_nLastByte >= kFrameGapMs)
         {
-            char buffer[4096];
-            const ssize_t n = ::read(m_nMaster, buffer, sizeof(buffer));
-            if (n > 0)
-            {
-                frame.append(buffer, n);
-                nLastByte = clock.elapsed();
-            }
+            OnFrame(m_frame);
+            m_frame.clear();
         }
-        else if (nReady > 0 && (pfd.revents & (POLLHUP | POLLERR)))
-        {
-            ::usleep(10000); // cannot happen while we hold the slave; do not spin
-        }
+        WriteDue();
+    }
+}
 
-        if (!frame.isEmpty() && clock.elapsed() - nLastByte >= kFrameGapMs)
-        {
-            QString strNote;
-            const SimFrame decoded = DecodeFrame(frame);
-            const QByteArray answer = Answer(decoded, &strNote);
-            if (!answer.isEmpty())
-                m_lstDue.append(Due{clock.elapsed() + m_options.nDelay, answer});
-            if (m_log.isOpen())
-            {
-                QString strLine =
-                    QDateTime::currentDateTime().toString(Qt::ISODateWithMs) +
-                    QStringLiteral(" #%1 %2 bytes: ").arg(m_nFrames).arg(frame.size()) +
-                    QString::fromLatin1(frame.toHex(' ')) + QStringLiteral(" | ") +
-                    decoded.strEncoding + u' ' + Printable(decoded.strText) +
-                    QStringLiteral(" -> ") +
-                    (answer.isEmpty() ? QStringLiteral("(no answer)")
-                                      : Printable(QString::fromLatin1(answer)));
-                if (!strNote.isEmpty())
-                    strLine += QStringLiteral(" (") + strNote + u')';
-                m_log.write(strLine.toUtf8() + '\n');
-                m_log.flush();
-            }
-            WriteState();
-            WriteRender();
-            frame.clear();
-        }
+int CSimDevice::NextWakeMs() const
+{
+    int nTimeout = 500;
+    if (!m_frame.isEmpty())
+        nTimeout = int(qMax<qint64>(0, m_nLastByte + kFrameGapMs - m_clock.elapsed()));
+    for (const Due& due : std::as_const(m_lstDue))
+        nTimeout = int(qMin<qint64>(nTimeout, qMax<qint64>(0, due.nAt - m_clock.elapsed())));
+    return nTimeout;
+}
 
-        for (int i = 0; i < m_lstDue.size();)
+bool CSimDevice::ReadLine(int nTimeoutMs)
+{
+    pollfd pfd{m_nMaster, POLLIN, 0};
+    const int nReady = ::poll(&pfd, 1, nTimeoutMs);
+    if (nReady < 0 && errno != EINTR)
+        return false;
+    if (nReady > 0 && (pfd.revents & POLLIN))
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(m_nMaster, buffer, sizeof(buffer));
+        if (n > 0)
         {
-            if (m_lstDue[i].nAt > clock.elapsed())
-            {
-                ++i;
-                continue;
-            }
-            const QByteArray bytes = m_lstDue.takeAt(i).bytes;
-            if (::write(m_nMaster, bytes.constData(), size_t(bytes.size())) < 0)
-                break;
+            m_frame.append(buffer, n);
+            m_nLastByte = m_clock.elapsed();
         }
     }
+    else if (nReady > 0 && (pfd.revents & (POLLHUP | POLLERR)))
+    {
+        ::usleep(10000); // cannot happen while we hold the slave; do not spin
+    }
+    return true;
+}
+
+void CSimDevice::OnFrame(const QByteArray& bytes)
+{
+    QString strNote;
+    const SimFrame decoded = DecodeFrame(bytes);
+    const QByteArray answer = Answer(decoded, &strNote);
+    if (!answer.isEmpty())
+        m_lstDue.append(Due{m_clock.elapsed() + m_options.nDelay, answer});
+    LogFrame(bytes, decoded, answer, strNote);
+    WriteState();
+    WriteRender();
+}
+
+void CSimDevice::WriteDue()
+{
+    for (int i = 0; i < m_lstDue.size();)
+    {
+        if (m_lstDue[i].nAt > m_clock.elapsed())
+        {
+            ++i;
+            continue;
+        }
+        const QByteArray bytes = m_lstDue.takeAt(i).bytes;
+        if (::write(m_nMaster, bytes.constData(), size_t(bytes.size())) < 0)
+            break;
+    }
+}
+
+void CSimDevice::LogFrame(const QByteArray& bytes, const SimFrame& decoded,
+                          const QByteArray& answer, const QString& strNote)
+{
+    if (!m_log.isOpen())
+        return;
+    QString strLine =
+        QDateTime::currentDateTime().toString(Qt::ISODateWithMs) +
+        QStringLiteral(" #%1 %2 bytes: ").arg(m_nFrames).arg(bytes.size()) +
+        QString::fromLatin1(bytes.toHex(' ')) + QStringLiteral(" | ") + decoded.strEncoding + u' ' +
+        Printable(decoded.strText) + QStringLiteral(" -> ") +
+        (answer.isEmpty() ? QStringLiteral("(no answer)") : Printable(QString::fromLatin1(answer)));
+    if (!strNote.isEmpty())
+        strLine += QStringLiteral(" (") + strNote + u')';
+    m_log.write(strLine.toUtf8() + '\n');
+    m_log.flush();
 }
 
 QByteArray CSimDevice::Answer(const SimFrame& frame, QString* pNote)

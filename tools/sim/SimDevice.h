@@ -51,16 +51,28 @@ public:
     void Run(volatile std::sig_atomic_t* pStop);
 
 private:
-    QByteArray Answer(const SimFrame& frame, QString* pNote);
+    // Reading: how long the line may stay quiet before something is due,
+    // and the bytes that came in that time, added to the frame.
+    int NextWakeMs() const;
+    bool ReadLine(int nTimeoutMs);
+    // A whole frame: answered, logged, and the state and picture written.
     void OnFrame(const QByteArray& bytes);
+    QByteArray Answer(const SimFrame& frame, QString* pNote);
+    void LogFrame(const QByteArray& bytes, const SimFrame& decoded, const QByteArray& answer,
+                  const QString& strNote);
     void WriteState();
     void WriteRender();
+    // Answers go out when their delay is over.
+    void WriteDue();
 
     Options m_options;
     CSimCard m_card;
     CSimLine m_line;
     int m_nMaster = -1;
     QString m_strDevice;
+    QElapsedTimer m_clock; // since Run began
+    QByteArray m_frame;    // the bytes of the frame coming in
+    qint64 m_nLastByte = 0;
     QFile m_log;
     int m_nFrames = 0;
     int m_nCommands = 0;

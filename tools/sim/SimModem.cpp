@@ -337,11 +337,22 @@ bool CSimModem::Registered() const
 CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& op,
                                      const QByteArray& args)
 {
-    Reply reply;
     const QList<QByteArray> list = Args(args);
+    for (const auto family :
+         {&CSimModem::EquipmentCommand, &CSimModem::SimCommand, &CSimModem::NetworkCommand,
+          &CSimModem::SmsSettingCommand, &CSimModem::SmsStoreCommand})
+        if (const std::optional<Reply> reply = (this->*family)(name, op, list))
+            return *reply;
+    return Reply{{}, "ERROR"};
+}
+
+// The modem itself: who made it, its radio, how it reports errors.
+std::optional<CSimModem::Reply> CSimModem::EquipmentCommand(const QByteArray& name,
+                                                            const QByteArray& op,
+                                                            const QList<QByteArray>& list)
+{
+    Reply reply;
     auto line = [&](const QString& strLine) { reply.lines << strLine; };
-    auto used = [&]() { return QString::number(m_inbox.size()); };
-    auto total = [&]() { return QString::number(m_options.nSimSize); };
 
     if (name == "CGMI" || name == "GMI")
         line(QLatin1String(kMaker));
@@ -370,7 +381,19 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
         else if (op == "=?")
             line(QStringLiteral("+CMEE: (0-2)"));
     }
-    else if (name == "CPIN")
+    else
+        return std::nullopt;
+    return reply;
+}
+
+// The SIM: its PIN, its identity and the phone book of its own number.
+std::optional<CSimModem::Reply> CSimModem::SimCommand(const QByteArray& name, const QByteArray& op,
+                                                      const QList<QByteArray>& list)
+{
+    Reply reply;
+    auto line = [&](const QString& strLine) { reply.lines << strLine; };
+
+    if (name == "CPIN")
     {
         if (m_options.bNoSim)
             return CmeError(kCmeNoSim);
@@ -401,7 +424,55 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
             return reply;
         line(QLatin1String(kImsi));
     }
-    else if (name == "CREG" || name == "CGREG")
+    else if (name == "CNUM")
+    {
+        if (!SimUsable(&reply))
+            return reply;
+        if (!m_options.strOwnNumber.isEmpty())
+            line(QStringLiteral("+CNUM: \"\",\"%1\",%2")
+                     .arg(m_options.strOwnNumber)
+                     .arg(AddressType(m_options.strOwnNumber)));
+    }
+    else if (name == "CPBS" || name == "CPBR")
+    {
+        // The only phone book is "ON", the SIM's own number.
+        if (!SimUsable(&reply))
+            return reply;
+        const int nOwn = m_options.strOwnNumber.isEmpty() ? 0 : 1;
+        if (name == "CPBS" && op == "=?")
+            line(QStringLiteral("+CPBS: (\"ON\")"));
+        else if (name == "CPBS" && op == "?")
+            line(QStringLiteral("+CPBS: \"ON\",%1,1").arg(nOwn));
+        else if (name == "CPBS" && op == "=" && list.value(0).toUpper() != "ON")
+            return CmeError(kCmeNotAllowed);
+        else if (name == "CPBR" && op == "=?")
+            line(QStringLiteral("+CPBR: (1-1),20,16"));
+        else if (name == "CPBR" && op == "=")
+        {
+            const int nFirst = Number(list.value(0));
+            const int nLast = Number(list.value(1), nFirst);
+            if (nFirst < 1 || nLast > 1 || nFirst > nLast)
+                return CmeError(21); // invalid index
+            if (nOwn)
+                line(QStringLiteral("+CPBR: 1,\"%1\",%2,\"\"")
+                         .arg(m_options.strOwnNumber)
+                         .arg(AddressType(m_options.strOwnNumber)));
+        }
+    }
+    else
+        return std::nullopt;
+    return reply;
+}
+
+// The network: registration, operator, attach and signal.
+std::optional<CSimModem::Reply> CSimModem::NetworkCommand(const QByteArray& name,
+                                                          const QByteArray& op,
+                                                          const QList<QByteArray>& list)
+{
+    Reply reply;
+    auto line = [&](const QString& strLine) { reply.lines << strLine; };
+
+    if (name == "CREG" || name == "CGREG")
     {
         if (op == "=")
             m_nCreg = qBound(0, Number(list.value(0), 0), 2);
@@ -452,7 +523,22 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
         else
             line(QStringLiteral("+CSQ: %1,99").arg(Registered() ? kSignal : 99));
     }
-    else if (name == "CMGF")
+    else
+        return std::nullopt;
+    return reply;
+}
+
+// How SMS are coded, stored, told of and sent on.
+std::optional<CSimModem::Reply> CSimModem::SmsSettingCommand(const QByteArray& name,
+                                                             const QByteArray& op,
+                                                             const QList<QByteArray>& list)
+{
+    Reply reply;
+    auto line = [&](const QString& strLine) { reply.lines << strLine; };
+    auto used = [&]() { return QString::number(m_inbox.size()); };
+    auto total = [&]() { return QString::number(m_options.nSimSize); };
+
+    if (name == "CMGF")
     {
         // PDU mode only: text mode is not what the program uses.
         if (op == "?")
@@ -522,42 +608,20 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
         if (op == "?")
             line(QStringLiteral("+CSCA: \"%1\",145").arg(QLatin1String(kServiceCentre)));
     }
-    else if (name == "CNUM")
-    {
-        if (!SimUsable(&reply))
-            return reply;
-        if (!m_options.strOwnNumber.isEmpty())
-            line(QStringLiteral("+CNUM: \"\",\"%1\",%2")
-                     .arg(m_options.strOwnNumber)
-                     .arg(AddressType(m_options.strOwnNumber)));
-    }
-    else if (name == "CPBS" || name == "CPBR")
-    {
-        // The only phone book is "ON", the SIM's own number.
-        if (!SimUsable(&reply))
-            return reply;
-        const int nOwn = m_options.strOwnNumber.isEmpty() ? 0 : 1;
-        if (name == "CPBS" && op == "=?")
-            line(QStringLiteral("+CPBS: (\"ON\")"));
-        else if (name == "CPBS" && op == "?")
-            line(QStringLiteral("+CPBS: \"ON\",%1,1").arg(nOwn));
-        else if (name == "CPBS" && op == "=" && list.value(0).toUpper() != "ON")
-            return CmeError(kCmeNotAllowed);
-        else if (name == "CPBR" && op == "=?")
-            line(QStringLiteral("+CPBR: (1-1),20,16"));
-        else if (name == "CPBR" && op == "=")
-        {
-            const int nFirst = Number(list.value(0));
-            const int nLast = Number(list.value(1), nFirst);
-            if (nFirst < 1 || nLast > 1 || nFirst > nLast)
-                return CmeError(21); // invalid index
-            if (nOwn)
-                line(QStringLiteral("+CPBR: 1,\"%1\",%2,\"\"")
-                         .arg(m_options.strOwnNumber)
-                         .arg(AddressType(m_options.strOwnNumber)));
-        }
-    }
-    else if (name == "CMGL" || name == "CMGR" || name == "CMGD" || name == "CMGS")
+    else
+        return std::nullopt;
+    return reply;
+}
+
+// The SMS themselves: list, read, delete and send.
+std::optional<CSimModem::Reply> CSimModem::SmsStoreCommand(const QByteArray& name,
+                                                           const QByteArray& op,
+                                                           const QList<QByteArray>& list)
+{
+    Reply reply;
+    auto line = [&](const QString& strLine) { reply.lines << strLine; };
+
+    if (name == "CMGL" || name == "CMGR" || name == "CMGD" || name == "CMGS")
     {
         if (op == "=?")
         {
@@ -615,7 +679,7 @@ CSimModem::Reply CSimModem::Extended(const QByteArray& name, const QByteArray& o
         }
     }
     else
-        return Reply{{}, "ERROR"};
+        return std::nullopt;
     return reply;
 }
 

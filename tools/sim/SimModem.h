@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <optional>
 
 // A GSM modem on a pseudo-terminal with the simulated card behind its radio.
 // It answers the AT commands a modem driver asks (identity, PIN, network and
@@ -84,7 +85,19 @@ private:
     void OnBytes(const QByteArray& bytes);
     void OnLine(const QByteArray& line);
     Reply Command(const QByteArray& command);
+    // An extended command ("+NAME"), handed to the family it belongs to;
+    // each family answers only its own names.
     Reply Extended(const QByteArray& name, const QByteArray& op, const QByteArray& args);
+    std::optional<Reply> EquipmentCommand(const QByteArray& name, const QByteArray& op,
+                                          const QList<QByteArray>& list);
+    std::optional<Reply> SimCommand(const QByteArray& name, const QByteArray& op,
+                                    const QList<QByteArray>& list);
+    std::optional<Reply> NetworkCommand(const QByteArray& name, const QByteArray& op,
+                                        const QList<QByteArray>& list);
+    std::optional<Reply> SmsSettingCommand(const QByteArray& name, const QByteArray& op,
+                                           const QList<QByteArray>& list);
+    std::optional<Reply> SmsStoreCommand(const QByteArray& name, const QByteArray& op,
+                                         const QList<QByteArray>& list);
     Reply SendPdu(const QByteArray& hex);
     void OnSms(const QString& strNumber, const QString& strText, const QString& strCoding,
                int nParts);
