@@ -30,8 +30,18 @@ QString KxDropControlChars(QString* pText)
     if (!pText)
         return strDropped;
     const QStringView text(*pText);
+    // Every stored text passes here on each load and save, and almost all
+    // are clean: units that are a kept character by themselves are skipped
+    // without the checks below.
+    qsizetype nClean = 0;
+    for (; nClean < text.size(); ++nClean)
+    {
+        const char16_t c = text[nClean].unicode();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || (c >= 0xd800 && c <= 0xdfff) || c >= 0xfffe)
+            break;
+    }
     QString strKept;
-    for (qsizetype i = 0; i < text.size();)
+    for (qsizetype i = nClean; i < text.size();)
     {
         const qsizetype n = CharLength(text, i);
         if (n == 0 || !IsKept(text[i].unicode()))
