@@ -9,7 +9,10 @@
 
 namespace
 {
-const char16_t kDefaultTimeFormat[] = u"%H:%m:%S";
+QString DefaultTimeFormat()
+{
+    return QStringLiteral("%H:%m:%S"); // in place, no copy for each message
+}
 
 // A character n places after base. The sum is done without sign, so a
 // value from a damaged file (up to INT_MAX) wraps instead of overflowing.
@@ -20,8 +23,7 @@ QChar Offset(char16_t base, int n)
 } // namespace
 
 CGsmPage::CGsmPage(CGsmCard* pCard)
-    : m_pCard(pCard), m_strTimeFormat(QString::fromUtf16(kDefaultTimeFormat)),
-      m_strContent(CKxStr(42037).GetText())
+    : m_pCard(pCard), m_strTimeFormat(DefaultTimeFormat()), m_strContent(CKxStr(42037).GetText())
 {
     m_strName = NewName(pCard);
 }
@@ -138,7 +140,7 @@ bool CGsmPage::BuildCommands(QStringList* pList, int nId) const
     {
         const QString strPrefix = prefix(nId);
         const QString format = m_strTimeFormat.size() > kMaxCommandLength - strPrefix.size()
-                                   ? QString::fromUtf16(kDefaultTimeFormat)
+                                   ? DefaultTimeFormat()
                                    : m_strTimeFormat;
         pList->append(strPrefix + format);
     }
