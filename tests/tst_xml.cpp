@@ -1,5 +1,6 @@
 // Element-by-element XML access: building, the forward-only search and its
 // position rules, loading bad files and saving without losing the old file.
+#include "Pub/KxNumber.h"
 #include "Pub/KxTextChars.h"
 #include "Pub/MarkupMSXML.h"
 #include "tst_files.h"
@@ -104,6 +105,48 @@ private slots:
         QCOMPARE(empty.GetText(), QString());
         QCOMPARE(empty.GetAttr(QStringLiteral("a")), QString());
         QVERIFY(!empty.FindNextChild(QStringLiteral("a")));
+    }
+
+    // The project reader takes its numbers straight from the document; they
+    // must read as the text that GetText gives would read.
+    void numbersReadAsTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << QByteArray("42") << 42;
+        QTest::newRow("blanks and sign") << QByteArray(" \t-7x") << -7;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "12")
+                                         << 12;
+        QTest::newRow("mark as reference") << QByteArray("&#xFEFF;5") << 5;
+        QTest::newRow("mark after a blank") << QByteArray(" \xEF\xBB\xBF"
+                                                          "5")
+                                            << 0;
+        QTest::newRow("comment inside") << QByteArray("1<!-- c -->2") << 12;
+        QTest::newRow("cdata") << QByteArray("<![CDATA[33]]>") << 33;
+        QTest::newRow("nested") << QByteArray("<i>4</i>5") << 45;
+        QTest::newRow("wide digits") << QByteArray("\xEF\xBC\x91") << 0;
+        QTest::newRow("too large") << QByteArray("99999999999") << 2147483647;
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+
+    void numbersReadAsTheirText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, value);
+        const QString strPath =
+            Write(QStringLiteral("num.xml"), "<r><v>" + content + "</v><w>" + content + "</w></r>");
+        CMarkupMSXML xml;
+        QVERIFY(xml.LoadFile(strPath));
+        QVERIFY(xml.FindNext("r"));
+        QVERIFY(xml.Enter());
+        QVERIFY(xml.FindNext("v"));
+        QCOMPARE(xml.GetInt(), value);
+        QCOMPARE(xml.GetInt(), KxStrToInt(xml.GetText()));
+        QVERIFY(xml.Leave());
+        QVERIFY(xml.FindNextChild("w"));
+        QCOMPARE(xml.GetChildInt(), value);
+        QCOMPARE(xml.GetChildInt(), KxStrToInt(xml.GetChildText()));
     }
 
     void textsSurviveAsTheyStand_data()

@@ -26,19 +26,44 @@ template <typename T> using Field = KxField<T>;
 using C = CGsmCard;
 using P = CGsmPage;
 
-template <typename T> void Apply(const Field<T>& f, T& target, const QString& strText)
+// The element names of a table in UTF-8, made once: the reader asks for each
+// of them once a record, some two hundred thousand times a large project.
+template <typename T> const QList<QByteArray>& Utf8Names(const QList<Field<T>>& fields)
 {
-    if (f.setText)
+    static const QList<QByteArray> s_names = [&fields]
     {
-        // A file written elsewhere may hold control characters ("&#1;"):
-        // the project still opens, and its texts come in without them, so
-        // neither the card nor the next save gets them.
-        QString strKept = strText;
-        KxDropControlChars(&strKept);
-        f.setText(target, strKept);
+        QList<QByteArray> names;
+        for (const Field<T>& f : fields)
+            names.append(f.Name().toUtf8());
+        return names;
+    }();
+    return s_names;
+}
+
+// Reads the values of a record: a card's from the elements of the current
+// level, a zone's or a message's from the children of the current element.
+template <typename T>
+void ReadFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target, bool bChildren)
+{
+    const QList<QByteArray>& names = Utf8Names(fields);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+    {
+        const Field<T>& f = fields[i];
+        if (!(bChildren ? xml.FindNextChild(names[i].constData())
+                        : xml.FindNext(names[i].constData())))
+            continue;
+        if (f.setText)
+        {
+            // A file written elsewhere may hold control characters ("&#1;"):
+            // the project still opens, and its texts come in without them,
+            // so neither the card nor the next save gets them.
+            QString strKept = bChildren ? xml.GetChildText() : xml.GetText();
+            KxDropControlChars(&strKept);
+            f.setText(target, strKept);
+        }
+        else
+            f.setInt(target, bChildren ? xml.GetChildInt() : xml.GetInt());
     }
-    else
-        f.setInt(target, KxStrToInt(strText));
 }
 
 template <typename T> void Write(CMarkupMSXML& xml, const Field<T>& f, const T& source)
@@ -81,37 +106,25 @@ QString KeepAside(const QString& strPath, QString* pError)
 
 void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
 {
-    for (const Field<C>& f : CProjectFields::Card())
-    {
-        if (xml.FindNext(f.pszName))
-            Apply(f, *pCard, xml.GetText());
-    }
+    ReadFields(xml, CProjectFields::Card(), *pCard, false);
 
     // The new card's default zone is not part of the project.
     pCard->RemoveAllZones();
-    while (xml.FindNext(QStringLiteral("zone")))
+    while (xml.FindNext("zone"))
     {
         auto* pZone = new CDivObj;
         pCard->AddZone(pZone);
-        for (const Field<CDivObj>& f : CProjectFields::Zone())
-        {
-            if (xml.FindNextChild(f.pszName))
-                Apply(f, *pZone, xml.GetChildText());
-        }
+        ReadFields(xml, CProjectFields::Zone(), *pZone, true);
     }
 
     pCard->RemoveAllPages();
-    while (xml.FindNext(QStringLiteral("gsmpage")))
+    while (xml.FindNext("gsmpage"))
     {
         // Created before it is appended, so its default name counts the
         // messages loaded before it.
         auto* pPage = new CGsmPage(pCard);
         pCard->AddPage(pPage);
-        for (const Field<P>& f : CProjectFields::Page())
-        {
-            if (xml.FindNextChild(f.pszName))
-                Apply(f, *pPage, xml.GetChildText());
-        }
+        ReadFields(xml, CProjectFields::Page(), *pPage, true);
     }
 }
 } // namespace
@@ -210,7 +223,7 @@ KxProjectLoad LoadProject(CKxProject& project, const QString& strPath, bool bKee
     project.SetProjectVer(KxStrToInt(xml.GetAttr(QStringLiteral("ver"))));
     xml.Enter();
     project.RemoveAllCards();
-    while (xml.FindNext(QStringLiteral("gsmcard")))
+    while (xml.FindNext("gsmcard"))
     {
         xml.Enter();
         // A card whose file names it not is named for its place.

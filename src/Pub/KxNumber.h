@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Reads a decimal integer the forgiving way the stored files need: leading
@@ -7,3 +8,7 @@
 // is no digit, and a text without digits reads as 0. Values beyond the range
 // of int are clamped to it instead of overflowing.
 int KxStrToInt(const QString& strText);
+
+// The same reading of a UTF-8 text, without converting it first: it gives
+// what KxStrToInt(QString::fromUtf8(utf8)) gives.
+int KxUtf8ToInt(QByteArrayView utf8);

@@ -1,6 +1,7 @@
 #include "Pub/MarkupMSXML.h"
 
 #include "Pub/KxFileWriter.h"
+#include "Pub/KxNumber.h"
 #include "Pub/KxTextChars.h"
 
 #include <QFile>
@@ -43,6 +44,32 @@ public:
 private:
     QIODevice* m_pDevice;
     bool m_bFailed = false;
+};
+
+// A name as the library holds it (UTF-8). Element names are short and plain,
+// so they skip the general conversion and the heap.
+class CUtf8Name
+{
+public:
+    explicit CUtf8Name(QStringView strName)
+    {
+        qsizetype i = 0;
+        for (; i < strName.size() && i < qsizetype(sizeof(m_szName)) - 1; ++i)
+        {
+            if (strName[i].unicode() >= 0x80)
+                break;
+            m_szName[i] = char(strName[i].unicode());
+        }
+        if (i == strName.size())
+            m_szName[i] = '\0';
+        else
+            m_heap = strName.toUtf8();
+    }
+    const char* Get() const { return m_heap.isNull() ? m_szName : m_heap.constData(); }
+
+private:
+    char m_szName[64];
+    QByteArray m_heap;
 };
 
 // Collects the document's text in memory.
@@ -154,33 +181,15 @@ QByteArray CMarkupMSXML::SaveToBytes() const
     return std::move(writer.m_bytes);
 }
 
-// The first element from node on (node included) whose name is strName, or
-// any element when strName is empty. Names are compared without converting
-// them, since the project reader asks for some hundred thousand of them.
-pugi::xml_node CMarkupMSXML::FindElement(pugi::xml_node node, QStringView strName)
+// The first element from node on (node included) whose name is pszName
+// (UTF-8), or any element when pszName is null or empty.
+pugi::xml_node CMarkupMSXML::FindElement(pugi::xml_node node, const char* pszName)
 {
-    bool bAscii = true;
-    for (QChar ch : strName)
-        bAscii = bAscii && ch.unicode() < 0x80;
-    const QByteArray utf8 = bAscii ? QByteArray() : strName.toUtf8();
-
     for (; node; node = node.next_sibling())
     {
         if (node.type() != pugi::node_element)
             continue;
-        if (strName.isEmpty())
-            return node;
-        const char* psz = node.name();
-        if (!bAscii)
-        {
-            if (std::strcmp(psz, utf8.constData()) == 0)
-                return node;
-            continue;
-        }
-        qsizetype i = 0;
-        while (i < strName.size() && psz[i] == char(strName[i].unicode()))
-            ++i;
-        if (i == strName.size() && psz[i] == '\0')
+        if (!pszName || !*pszName || std::strcmp(node.name(), pszName) == 0)
             return node;
     }
     return pugi::xml_node();
@@ -188,8 +197,13 @@ pugi::xml_node CMarkupMSXML::FindElement(pugi::xml_node node, QStringView strNam
 
 bool CMarkupMSXML::FindNext(QStringView strName)
 {
+    return FindNext(CUtf8Name(strName).Get());
+}
+
+bool CMarkupMSXML::FindNext(const char* pszName)
+{
     const pugi::xml_node node =
-        FindElement(m_cur ? m_cur.next_sibling() : m_parent.first_child(), strName);
+        FindElement(m_cur ? m_cur.next_sibling() : m_parent.first_child(), pszName);
     if (!node)
         return false;
     m_cur = node;
@@ -199,12 +213,17 @@ bool CMarkupMSXML::FindNext(QStringView strName)
 
 bool CMarkupMSXML::FindNextChild(QStringView strName)
 {
+    return FindNextChild(CUtf8Name(strName).Get());
+}
+
+bool CMarkupMSXML::FindNextChild(const char* pszName)
+{
     if (!m_cur && m_parent == m_doc)
         m_cur = m_doc.document_element();
     if (!m_cur || m_cur.type() != pugi::node_element)
         return false;
     const pugi::xml_node node =
-        FindElement(m_child ? m_child.next_sibling() : m_cur.first_child(), strName);
+        FindElement(m_child ? m_child.next_sibling() : m_cur.first_child(), pszName);
     if (!node)
         return false;
     m_child = node;
@@ -261,6 +280,15 @@ QString CMarkupMSXML::TextOf(const pugi::xml_node& node)
     return QString::fromUtf8(text);
 }
 
+int CMarkupMSXML::NumberOf(const pugi::xml_node& node)
+{
+    const pugi::xml_node first = node.first_child();
+    if (first && !first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return KxUtf8ToInt(first.value()); // the usual case, as in TextOf
+    return KxStrToInt(TextOf(node));
+}
+
 QString CMarkupMSXML::GetText() const
 {
     return TextOf(m_cur);
@@ -269,6 +297,16 @@ QString CMarkupMSXML::GetText() const
 QString CMarkupMSXML::GetChildText() const
 {
     return TextOf(m_child);
+}
+
+int CMarkupMSXML::GetInt() const
+{
+    return NumberOf(m_cur);
+}
+
+int CMarkupMSXML::GetChildInt() const
+{
+    return NumberOf(m_child);
 }
 
 QString CMarkupMSXML::GetAttr(QStringView strName) const
@@ -289,22 +327,7 @@ pugi::xml_node CMarkupMSXML::InsertElem(QStringView strName)
                                 : m_parent.append_child(pugi::node_element);
     if (!elem)
         return elem;
-    // Element names are short and plain; they skip the general conversion.
-    char szName[64];
-    qsizetype i = 0;
-    for (; i < strName.size() && i < qsizetype(sizeof(szName)) - 1; ++i)
-    {
-        if (strName[i].unicode() >= 0x80)
-            break;
-        szName[i] = char(strName[i].unicode());
-    }
-    if (i == strName.size())
-    {
-        szName[i] = '\0';
-        elem.set_name(szName);
-    }
-    else
-        elem.set_name(strName.toUtf8().constData());
+    elem.set_name(CUtf8Name(strName).Get());
     m_cur = elem;
     m_child = pugi::xml_node();
     return elem;

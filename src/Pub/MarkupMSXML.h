@@ -55,6 +55,11 @@ public:
     // document's first element is made current first.
     bool FindNextChild(QStringView strName = {});
 
+    // The same searches for a name given in UTF-8, for a reader that asks
+    // for the same few names some hundred thousand times.
+    bool FindNext(const char* pszName);
+    bool FindNextChild(const char* pszName);
+
     // One level down: the current element becomes the parent level and the
     // current child the current element. False without a current element.
     bool Enter();
@@ -67,6 +72,11 @@ public:
     // there is none.
     QString GetText() const;
     QString GetChildText() const;
+
+    // That text read as a number the forgiving way (KxStrToInt), without
+    // making a QString of it: a project holds some two hundred thousand.
+    int GetInt() const;
+    int GetChildInt() const;
 
     // The attribute's value on the current element; empty when absent.
     QString GetAttr(QStringView strName) const;
@@ -103,7 +113,8 @@ public:
 
 private:
     static QString TextOf(const pugi::xml_node& node);
-    static pugi::xml_node FindElement(pugi::xml_node node, QStringView strName);
+    static int NumberOf(const pugi::xml_node& node);
+    static pugi::xml_node FindElement(pugi::xml_node node, const char* pszName);
     pugi::xml_node InsertElem(QStringView strName);
 
     pugi::xml_document m_doc;
