@@ -184,6 +184,10 @@ private slots:
         const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
         QTest::newRow("clean") << QStringLiteral("a\tb\r\nc ") + smile
                                << QStringLiteral("a\tb\r\nc ") + smile << QString() << QString();
+        QTest::newRow("two and three bytes")
+            << QStringLiteral("\u00e9\u07ff\u0800\u4e2d\u0085\ufffd")
+            << QStringLiteral("\u00e9\u07ff\u0800\u4e2d\ufffd") << QStringLiteral("\u0085")
+            << QStringLiteral("U+0085");
         QTest::newRow("C0") << QStringLiteral("\x01"
                                               "a\x1b\x1b")
                             << QStringLiteral("a") << QStringLiteral("\x01\x1b\x1b")
@@ -210,6 +214,10 @@ private slots:
         QCOMPARE(KxDropControlChars(&strText), dropped);
         QCOMPARE(strText, kept);
         QCOMPARE(KxDescribeChars(dropped), described);
+        // The writer's one pass gives the same bytes.
+        QByteArray utf8("<");
+        KxAppendKeptUtf8(text, &utf8);
+        QCOMPARE(utf8, "<" + kept.toUtf8());
 
         CMarkupMSXML xml;
         QVERIFY(xml.AppendElem(QStringLiteral("v"), text));

@@ -23,11 +23,10 @@ namespace
 // its searches only move forward. Integers are written as decimal text and
 // read the forgiving way (KxStrToInt).
 template <typename T> using Field = KxField<T>;
-using C = CGsmCard;
-using P = CGsmPage;
 
-// The element names of a table in UTF-8, made once: the reader asks for each
-// of them once a record, some two hundred thousand times a large project.
+// The element names of a table in UTF-8, made once: the reader and the
+// writer use each of them once a record, some two hundred thousand times in
+// a large project.
 template <typename T> const QList<QByteArray>& Utf8Names(const QList<Field<T>>& fields)
 {
     static const QList<QByteArray> s_names = [&fields]
@@ -66,14 +65,21 @@ void ReadFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target, boo
     }
 }
 
-template <typename T> void Write(CMarkupMSXML& xml, const Field<T>& f, const T& source)
+// Writes the values of a record as elements of the current level.
+template <typename T>
+void WriteFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, const T& source)
 {
-    if (f.Omitted(source))
-        return;
-    if (f.getText)
-        xml.AppendElem(f.pszName, f.getText(source));
-    else
-        xml.AppendElem(f.pszName, f.getInt(source));
+    const QList<QByteArray>& names = Utf8Names(fields);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+    {
+        const Field<T>& f = fields[i];
+        if (f.Omitted(source))
+            continue;
+        if (f.getText)
+            xml.AppendElem(names[i].constData(), f.getText(source));
+        else
+            xml.AppendElem(names[i].constData(), f.getInt(source));
+    }
 }
 
 void StartWithDefaultCard(CKxProject& project)
@@ -243,29 +249,26 @@ namespace
 void BuildDocument(CMarkupMSXML& xml, const QList<CGsmCard*>& cards, int nVer)
 {
     xml.AddDeclaration(QStringLiteral("xml version = \"1.0\""));
-    xml.AppendElem(QStringLiteral("project"));
+    xml.AppendElem("project");
     xml.SetAttr(QStringLiteral("ver"), nVer);
     xml.Enter();
     for (const CGsmCard* pCard : cards)
     {
-        xml.AppendElem(QStringLiteral("gsmcard"));
+        xml.AppendElem("gsmcard");
         xml.Enter();
-        for (const Field<C>& f : CProjectFields::Card())
-            Write(xml, f, *pCard);
+        WriteFields(xml, CProjectFields::Card(), *pCard);
         for (const CDivObj* pZone : pCard->GetZoneList())
         {
-            xml.AppendElem(QStringLiteral("zone"));
+            xml.AppendElem("zone");
             xml.Enter();
-            for (const Field<CDivObj>& f : CProjectFields::Zone())
-                Write(xml, f, *pZone);
+            WriteFields(xml, CProjectFields::Zone(), *pZone);
             xml.Leave();
         }
         for (const CGsmPage* pPage : pCard->GetPageList())
         {
-            xml.AppendElem(QStringLiteral("gsmpage"));
+            xml.AppendElem("gsmpage");
             xml.Enter();
-            for (const Field<P>& f : CProjectFields::Page())
-                Write(xml, f, *pPage);
+            WriteFields(xml, CProjectFields::Page(), *pPage);
             xml.Leave();
         }
         xml.Leave();

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <charconv>
 #include <cstring>
 
 namespace
@@ -319,15 +320,15 @@ QString CMarkupMSXML::GetAttr(QStringView strName) const
     return QString::fromUtf8(attr.value());
 }
 
-pugi::xml_node CMarkupMSXML::InsertElem(QStringView strName)
+pugi::xml_node CMarkupMSXML::InsertElem(const char* pszName)
 {
-    if (!m_parent || strName.isEmpty())
+    if (!m_parent || !pszName || !*pszName)
         return pugi::xml_node();
     pugi::xml_node elem = m_cur ? m_parent.insert_child_after(pugi::node_element, m_cur)
                                 : m_parent.append_child(pugi::node_element);
     if (!elem)
         return elem;
-    elem.set_name(CUtf8Name(strName).Get());
+    elem.set_name(pszName);
     m_cur = elem;
     m_child = pugi::xml_node();
     return elem;
@@ -335,22 +336,37 @@ pugi::xml_node CMarkupMSXML::InsertElem(QStringView strName)
 
 bool CMarkupMSXML::AppendElem(QStringView strName, const QString& strText)
 {
-    pugi::xml_node elem = InsertElem(strName);
-    if (!elem)
-        return false;
-    // The document stays XML 1.0 whatever the caller hands over: a control
-    // character would be written as "&#1;", which no other reader takes.
-    QString strKept = strText;
-    KxDropControlChars(&strKept);
-    if (!strKept.isEmpty())
-        elem.append_child(pugi::node_pcdata).set_value(strKept.toUtf8().constData());
-    return true;
+    return AppendElem(CUtf8Name(strName).Get(), strText);
 }
 
 bool CMarkupMSXML::AppendElem(QStringView strName, int nValue)
 {
-    pugi::xml_node elem = InsertElem(strName);
-    return elem && elem.text().set(nValue); // decimal text, as "%d" writes it
+    return AppendElem(CUtf8Name(strName).Get(), nValue);
+}
+
+bool CMarkupMSXML::AppendElem(const char* pszName, const QString& strText)
+{
+    pugi::xml_node elem = InsertElem(pszName);
+    if (!elem)
+        return false;
+    // The document stays XML 1.0 whatever the caller hands over: a control
+    // character would be written as "&#1;", which no other reader takes.
+    m_utf8.resize(0); // keeps its room for the next text
+    KxAppendKeptUtf8(strText, &m_utf8);
+    if (!m_utf8.isEmpty())
+        elem.append_child(pugi::node_pcdata).set_value(m_utf8.constData(), size_t(m_utf8.size()));
+    return true;
+}
+
+bool CMarkupMSXML::AppendElem(const char* pszName, int nValue)
+{
+    pugi::xml_node elem = InsertElem(pszName);
+    if (!elem)
+        return false;
+    // Decimal text, as "%d" writes it.
+    char szValue[16];
+    const std::to_chars_result end = std::to_chars(szValue, szValue + sizeof(szValue), nValue);
+    return elem.append_child(pugi::node_pcdata).set_value(szValue, size_t(end.ptr - szValue));
 }
 
 bool CMarkupMSXML::SetAttr(QStringView strName, int nValue)

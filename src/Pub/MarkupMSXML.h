@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -87,6 +88,9 @@ public:
     // element without content.
     bool AppendElem(QStringView strName, const QString& strText = QString());
     bool AppendElem(QStringView strName, int nValue);
+    // The same with the name in UTF-8, for a writer of many records.
+    bool AppendElem(const char* pszName, const QString& strText = QString());
+    bool AppendElem(const char* pszName, int nValue);
 
     // Sets the attribute on the current element to the decimal text of
     // nValue. False without a current element.
@@ -115,11 +119,12 @@ private:
     static QString TextOf(const pugi::xml_node& node);
     static int NumberOf(const pugi::xml_node& node);
     static pugi::xml_node FindElement(pugi::xml_node node, const char* pszName);
-    pugi::xml_node InsertElem(QStringView strName);
+    pugi::xml_node InsertElem(const char* pszName);
 
     pugi::xml_document m_doc;
     pugi::xml_node m_parent; // the level being searched; the document itself at the top
     pugi::xml_node m_cur;    // current element at that level
     pugi::xml_node m_child;  // current child under the current element
     QString m_strNamespace;  // always empty: elements are created without one
+    QByteArray m_utf8;       // the text being stored, reused from element to element
 };
