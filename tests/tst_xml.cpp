@@ -107,6 +107,52 @@ private slots:
         QVERIFY(!empty.FindNextChild(QStringLiteral("a")));
     }
 
+    // The reader of many records finds a record's values in one pass; it
+    // must find what one FindNextChild after the other finds.
+    void childrenInOnePassAsOneByOne_data()
+    {
+        QTest::addColumn<QByteArray>("children");
+        QTest::newRow("in order") << QByteArray("<a>1</a><b>2</b><c>3</c>");
+        QTest::newRow("one missing") << QByteArray("<a>1</a><c>3</c>");
+        QTest::newRow("out of order") << QByteArray("<c>3</c><a>1</a><b>2</b>");
+        QTest::newRow("twice and between others")
+            << QByteArray("<b>0</b><!-- n --><a>1</a><?c 9?>x<b>2</b><c><i>3</i>4</c><a>5</a>");
+        QTest::newRow("none") << QByteArray("text only");
+    }
+
+    void childrenInOnePassAsOneByOne()
+    {
+        QFETCH(QByteArray, children);
+        const char* const names[] = {"a", "b", "zz", "c", "a"};
+        const int nNames = int(std::size(names));
+        const QString strPath = Write(QStringLiteral("rec.xml"), "<r>" + children + "</r>");
+
+        CMarkupMSXML one;
+        QVERIFY(one.LoadFile(strPath));
+        QVERIFY(one.FindNext("r"));
+        QStringList expected;
+        for (const char* pszName : names)
+            expected << (one.FindNextChild(pszName) ? one.GetChildText() : QStringLiteral("-"));
+
+        CMarkupMSXML all;
+        QVERIFY(all.LoadFile(strPath));
+        QVERIFY(all.FindNext("r"));
+        const int nFound = all.FindChildren(names, nNames);
+        QStringList found;
+        for (int i = 0; i < nNames; ++i)
+        {
+            found << (all.IsFound(i) ? all.GetFoundText(i) : QStringLiteral("-"));
+            if (all.IsFound(i))
+                QCOMPARE(all.GetFoundInt(i), KxStrToInt(all.GetFoundText(i)));
+        }
+        QCOMPARE(found, expected);
+        QCOMPARE(nFound, nNames - int(expected.count(QStringLiteral("-"))));
+        // Both end on the same current child.
+        QCOMPARE(all.GetChildText(), one.GetChildText());
+        QVERIFY(!all.IsFound(nNames));
+        QCOMPARE(all.GetFoundText(-1), QString());
+    }
+
     // The project reader takes its numbers straight from the document; they
     // must read as the text that GetText gives would read.
     void numbersReadAsTheirText_data()

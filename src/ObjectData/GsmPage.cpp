@@ -7,6 +7,8 @@
 #include "Pub/KxStr.h"
 #include "Pub/KxTextCut.h"
 
+#include <charconv>
+
 namespace
 {
 QString DefaultTimeFormat()
@@ -30,7 +32,14 @@ CGsmPage::CGsmPage(CGsmCard* pCard)
 
 QString CGsmPage::NewName(const CGsmCard* pCard)
 {
-    return CKxStr(42036).GetText() + QString::number((pCard ? pCard->GetPageCount() : 0) + 1);
+    // Every message made, each one loaded too, is named first: the number is
+    // put straight behind the prefix, one allocation for the whole name.
+    QString strName = CKxStr(42036).GetText();
+    char szNumber[16];
+    const std::to_chars_result end = std::to_chars(szNumber, szNumber + sizeof(szNumber),
+                                                   (pCard ? pCard->GetPageCount() : 0) + 1);
+    strName += QLatin1StringView(szNumber, end.ptr - szNumber);
+    return strName;
 }
 
 std::unique_ptr<CGsmPage> CGsmPage::CloneInto(CGsmCard* pCard) const

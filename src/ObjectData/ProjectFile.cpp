@@ -27,41 +27,69 @@ template <typename T> using Field = KxField<T>;
 // The element names of a table in UTF-8, made once: the reader and the
 // writer use each of them once a record, some two hundred thousand times in
 // a large project.
-template <typename T> const QList<QByteArray>& Utf8Names(const QList<Field<T>>& fields)
+struct ElementNames
 {
-    static const QList<QByteArray> s_names = [&fields]
+    QList<QByteArray> utf8;
+    QList<const char*> psz; // into utf8
+};
+
+template <typename T> const ElementNames& Utf8Names(const QList<Field<T>>& fields)
+{
+    static const ElementNames s_names = [&fields]
     {
-        QList<QByteArray> names;
+        ElementNames names;
         for (const Field<T>& f : fields)
-            names.append(f.Name().toUtf8());
+            names.utf8.append(f.Name().toUtf8());
+        for (const QByteArray& name : names.utf8)
+            names.psz.append(name.constData());
         return names;
     }();
     return s_names;
 }
 
-// Reads the values of a record: a card's from the elements of the current
-// level, a zone's or a message's from the children of the current element.
-template <typename T>
-void ReadFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target, bool bChildren)
+template <typename T> void ApplyText(const Field<T>& f, T& target, const QString& strText)
 {
-    const QList<QByteArray>& names = Utf8Names(fields);
+    // A file written elsewhere may hold control characters ("&#1;"): the
+    // project still opens, and its texts come in without them, so neither
+    // the card nor the next save gets them.
+    QString strKept = strText;
+    KxDropControlChars(&strKept);
+    f.setText(target, strKept);
+}
+
+// Reads a card's values from the elements of the current level.
+template <typename T> void ReadFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target)
+{
+    const ElementNames& names = Utf8Names(fields);
     for (qsizetype i = 0; i < fields.size(); ++i)
     {
         const Field<T>& f = fields[i];
-        if (!(bChildren ? xml.FindNextChild(names[i].constData())
-                        : xml.FindNext(names[i].constData())))
+        if (!xml.FindNext(names.psz[i]))
             continue;
         if (f.setText)
-        {
-            // A file written elsewhere may hold control characters ("&#1;"):
-            // the project still opens, and its texts come in without them,
-            // so neither the card nor the next save gets them.
-            QString strKept = bChildren ? xml.GetChildText() : xml.GetText();
-            KxDropControlChars(&strKept);
-            f.setText(target, strKept);
-        }
+            ApplyText(f, target, xml.GetText());
         else
-            f.setInt(target, bChildren ? xml.GetChildInt() : xml.GetInt());
+            f.setInt(target, xml.GetInt());
+    }
+}
+
+// Reads a zone's or a message's values from the children of the current
+// element, all found in one pass.
+template <typename T>
+void ReadChildFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target)
+{
+    const ElementNames& names = Utf8Names(fields);
+    if (xml.FindChildren(names.psz.constData(), int(names.psz.size())) == 0)
+        return;
+    for (int i = 0; i < int(fields.size()); ++i)
+    {
+        const Field<T>& f = fields[i];
+        if (!xml.IsFound(i))
+            continue;
+        if (f.setText)
+            ApplyText(f, target, xml.GetFoundText(i));
+        else
+            f.setInt(target, xml.GetFoundInt(i));
     }
 }
 
@@ -69,16 +97,16 @@ void ReadFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target, boo
 template <typename T>
 void WriteFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, const T& source)
 {
-    const QList<QByteArray>& names = Utf8Names(fields);
+    const ElementNames& names = Utf8Names(fields);
     for (qsizetype i = 0; i < fields.size(); ++i)
     {
         const Field<T>& f = fields[i];
         if (f.Omitted(source))
             continue;
         if (f.getText)
-            xml.AppendElem(names[i].constData(), f.getText(source));
+            xml.AppendElem(names.psz[i], f.getText(source));
         else
-            xml.AppendElem(names[i].constData(), f.getInt(source));
+            xml.AppendElem(names.psz[i], f.getInt(source));
     }
 }
 
@@ -112,7 +140,7 @@ QString KeepAside(const QString& strPath, QString* pError)
 
 void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
 {
-    ReadFields(xml, CProjectFields::Card(), *pCard, false);
+    ReadFields(xml, CProjectFields::Card(), *pCard);
 
     // The new card's default zone is not part of the project.
     pCard->RemoveAllZones();
@@ -120,7 +148,7 @@ void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
     {
         auto* pZone = new CDivObj;
         pCard->AddZone(pZone);
-        ReadFields(xml, CProjectFields::Zone(), *pZone, true);
+        ReadChildFields(xml, CProjectFields::Zone(), *pZone);
     }
 
     pCard->RemoveAllPages();
@@ -130,7 +158,7 @@ void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
         // messages loaded before it.
         auto* pPage = new CGsmPage(pCard);
         pCard->AddPage(pPage);
-        ReadFields(xml, CProjectFields::Page(), *pPage, true);
+        ReadChildFields(xml, CProjectFields::Page(), *pPage);
     }
 }
 } // namespace

@@ -7,7 +7,6 @@
 #include <QFile>
 
 #include <charconv>
-#include <cstring>
 
 namespace
 {
@@ -186,14 +185,26 @@ QByteArray CMarkupMSXML::SaveToBytes() const
 // (UTF-8), or any element when pszName is null or empty.
 pugi::xml_node CMarkupMSXML::FindElement(pugi::xml_node node, const char* pszName)
 {
-    for (; node; node = node.next_sibling())
+    for (;; node = node.next_sibling())
     {
-        if (node.type() != pugi::node_element)
+        const pugi::xml_node_type type = node.type(); // node_null past the last one
+        if (type == pugi::node_null)
+            return node;
+        if (type != pugi::node_element)
             continue;
-        if (!pszName || !*pszName || std::strcmp(node.name(), pszName) == 0)
+        if (!pszName || !*pszName)
+            return node;
+        // Names are a few letters: compared here, not by a library call.
+        const char* psz = node.name();
+        const char* pszWanted = pszName;
+        while (*psz && *psz == *pszWanted)
+        {
+            ++psz;
+            ++pszWanted;
+        }
+        if (*psz == *pszWanted)
             return node;
     }
-    return pugi::xml_node();
 }
 
 bool CMarkupMSXML::FindNext(QStringView strName)
@@ -231,6 +242,49 @@ bool CMarkupMSXML::FindNextChild(const char* pszName)
     return true;
 }
 
+int CMarkupMSXML::FindChildren(const char* const* pszNames, int nCount)
+{
+    m_found.assign(size_t(qMax(0, nCount)), pugi::xml_node());
+    m_isFound.assign(m_found.size(), false);
+    if (!m_cur && m_parent == m_doc)
+        m_cur = m_doc.document_element();
+    if (!m_cur || m_cur.type() != pugi::node_element)
+        return 0;
+    int nFound = 0;
+    pugi::xml_node from = m_child ? m_child.next_sibling() : m_cur.first_child();
+    for (int i = 0; i < nCount; ++i)
+    {
+        // A name not found leaves the position: the next one is searched
+        // for from the same place.
+        const pugi::xml_node node = FindElement(from, pszNames[i]);
+        if (node.type() == pugi::node_null)
+            continue;
+        m_found[size_t(i)] = node;
+        m_isFound[size_t(i)] = true;
+        m_child = node;
+        from = node.next_sibling();
+        ++nFound;
+    }
+    return nFound;
+}
+
+bool CMarkupMSXML::IsFound(int nIndex) const
+{
+    return nIndex >= 0 && size_t(nIndex) < m_isFound.size() && m_isFound[size_t(nIndex)];
+}
+
+// A name not found has an empty node, whose text is empty and reads as 0.
+QString CMarkupMSXML::GetFoundText(int nIndex) const
+{
+    return nIndex >= 0 && size_t(nIndex) < m_found.size() ? TextOf(m_found[size_t(nIndex)])
+                                                          : QString();
+}
+
+int CMarkupMSXML::GetFoundInt(int nIndex) const
+{
+    return nIndex >= 0 && size_t(nIndex) < m_found.size() ? NumberOf(m_found[size_t(nIndex)]) : 0;
+}
+
 bool CMarkupMSXML::Enter()
 {
     if (!m_cur || m_cur.type() != pugi::node_element)
@@ -256,8 +310,8 @@ QString CMarkupMSXML::TextOf(const pugi::xml_node& node)
     if (!node)
         return QString();
     const pugi::xml_node first = node.first_child();
-    if (first && !first.next_sibling() &&
-        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling())
         return QString::fromUtf8(first.value()); // the usual case: one text, nothing else
     // Walk the subtree without recursion: a deeply nested file must not be
     // able to exhaust the stack.
@@ -284,8 +338,8 @@ QString CMarkupMSXML::TextOf(const pugi::xml_node& node)
 int CMarkupMSXML::NumberOf(const pugi::xml_node& node)
 {
     const pugi::xml_node first = node.first_child();
-    if (first && !first.next_sibling() &&
-        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling())
         return KxUtf8ToInt(first.value()); // the usual case, as in TextOf
     return KxStrToInt(TextOf(node));
 }

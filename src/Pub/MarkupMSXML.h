@@ -6,6 +6,8 @@
 
 #include <pugixml.hpp>
 
+#include <vector>
+
 class CKxFileWriter;
 
 // Element-by-element access to one XML document, as the project file and the
@@ -60,6 +62,17 @@ public:
     // for the same few names some hundred thousand times.
     bool FindNext(const char* pszName);
     bool FindNextChild(const char* pszName);
+
+    // The children named pszNames[0..nCount) of the current element, each
+    // searched for after the one found before it, just as that many calls of
+    // FindNextChild search, in one pass: a reader of many records of one
+    // kind asks for their values this way. The last one found becomes the
+    // current child. Returns how many were found; IsFound, GetFoundText and
+    // GetFoundInt tell about the child found for the name at nIndex.
+    int FindChildren(const char* const* pszNames, int nCount);
+    bool IsFound(int nIndex) const;
+    QString GetFoundText(int nIndex) const;
+    int GetFoundInt(int nIndex) const;
 
     // One level down: the current element becomes the parent level and the
     // current child the current element. False without a current element.
@@ -122,9 +135,11 @@ private:
     pugi::xml_node InsertElem(const char* pszName);
 
     pugi::xml_document m_doc;
-    pugi::xml_node m_parent; // the level being searched; the document itself at the top
-    pugi::xml_node m_cur;    // current element at that level
-    pugi::xml_node m_child;  // current child under the current element
-    QString m_strNamespace;  // always empty: elements are created without one
-    QByteArray m_utf8;       // the text being stored, reused from element to element
+    pugi::xml_node m_parent;             // the level being searched; the document itself at the top
+    pugi::xml_node m_cur;                // current element at that level
+    pugi::xml_node m_child;              // current child under the current element
+    QString m_strNamespace;              // always empty: elements are created without one
+    QByteArray m_utf8;                   // the text being stored, reused from element to element
+    std::vector<pugi::xml_node> m_found; // what FindChildren found, by name
+    std::vector<bool> m_isFound;         // and which names it found
 };
