@@ -27,22 +27,42 @@ QString WithLineEnd(const QString& strText)
 }
 
 // Streams the document into the file being written and remembers a short
-// write.
+// write. The library hands over its text a couple of kilobytes at a time;
+// they are gathered into larger writes, as a large project would otherwise
+// take thousands of calls into the system. Flush() passes on the rest.
 class CDeviceWriter : public pugi::xml_writer
 {
 public:
-    explicit CDeviceWriter(QIODevice* pDevice) : m_pDevice(pDevice) {}
+    explicit CDeviceWriter(QIODevice* pDevice) : m_pDevice(pDevice) { m_buffer.reserve(kChunk); }
     void write(const void* pData, size_t nSize) override
     {
-        if (m_bFailed)
-            return;
-        if (m_pDevice->write(static_cast<const char*>(pData), qint64(nSize)) != qint64(nSize))
-            m_bFailed = true;
+        if (m_buffer.size() + qsizetype(nSize) > kChunk)
+            Flush();
+        if (qsizetype(nSize) >= kChunk)
+            Pass(static_cast<const char*>(pData), qint64(nSize));
+        else
+            m_buffer.append(static_cast<const char*>(pData), qsizetype(nSize));
+    }
+    void Flush()
+    {
+        Pass(m_buffer.constData(), m_buffer.size());
+        m_buffer.resize(0);
     }
     bool Failed() const { return m_bFailed; }
 
 private:
+    static constexpr qsizetype kChunk = 64 * 1024;
+
+    void Pass(const char* pData, qint64 nSize)
+    {
+        if (m_bFailed || nSize == 0)
+            return;
+        if (m_pDevice->write(pData, nSize) != nSize)
+            m_bFailed = true;
+    }
+
     QIODevice* m_pDevice;
+    QByteArray m_buffer;
     bool m_bFailed = false;
 };
 
@@ -167,6 +187,7 @@ bool CMarkupMSXML::SaveFile(CKxFileWriter& writer)
         {
             CDeviceWriter out(&device);
             m_doc.save(out, "  ", kSaveOptions, pugi::encoding_utf8);
+            out.Flush();
             return !out.Failed();
         });
     if (!bSaved)
