@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
     // Each round times the program's save and load and the library's bare
     // write and parse of the same file back to back, so each ratio is
     // measured within one round, under the same load of the machine.
-    Figure save, write, saveRatio, load, parse, loadRatio, model, modelRatio, autosaveUi;
+    Figure save, write, saveRatio, load, parse, loadRatio, loadNew, loadNewRatio, model, modelRatio,
+        autosaveUi;
     for (int r = 0; r < nRounds && bOk; ++r)
     {
         const double dSave = Time([&] { bOk = SaveProject(project, strPath, nullptr) && bOk; });
@@ -114,6 +116,12 @@ int main(int argc, char** argv)
         const double dLoad = Time(
             [&] { bOk = LoadProject(project, strPath).eStatus == KxProjectLoad::Loaded && bOk; });
         const double dParse = Time([&] { bOk = doc.load_file(path.constData()) && bOk; });
+        // The same into a new project, as when loading gives one: the
+        // previous project is freed by its owner, not by the load.
+        auto pFresh = std::make_unique<CKxProject>();
+        const double dLoadNew = Time(
+            [&] { bOk = LoadProject(*pFresh, strPath).eStatus == KxProjectLoad::Loaded && bOk; });
+        pFresh.reset();
         // What loading costs without any XML: the previous project freed and
         // the same cards and messages created again.
         const double dModel = Time([&] { BuildProject(project, nCards, nPages); });
@@ -123,6 +131,8 @@ int main(int argc, char** argv)
         load.Add(dLoad);
         parse.Add(dParse);
         loadRatio.Add(dLoad / dParse);
+        loadNew.Add(dLoadNew);
+        loadNewRatio.Add(dLoadNew / dParse);
         model.Add(dModel);
         modelRatio.Add(dModel / dParse);
     }
@@ -160,6 +170,9 @@ int main(int argc, char** argv)
     std::printf("  LoadProject   %8.1f ms   bare pugixml parse %8.1f ms   ratio %5.2f (%.2f-%.2f)"
                 " (aim: at most 2.5)\n",
                 load.Mid(), parse.Mid(), loadRatio.Mid(), loadRatio.Low(), loadRatio.High());
+    std::printf("  of which into a new project %8.1f ms (the rest frees the previous one),"
+                " ratio %5.2f (%.2f-%.2f)\n",
+                loadNew.Mid(), loadNewRatio.Mid(), loadNewRatio.Low(), loadNewRatio.High());
     std::printf("  of which the model alone (free + create the objects) %.1f ms, ratio %.2f\n",
                 model.Mid(), modelRatio.Mid());
     std::printf("  autosave on the UI thread %5.1f ms   bare pugixml write %8.1f ms   ratio %5.2f"
