@@ -37,11 +37,16 @@ int KxStrToInt(const QString& strText)
     return ParseInt(reinterpret_cast<const char16_t*>(strText.constData()), strText.size());
 }
 
-int KxUtf8ToInt(QByteArrayView utf8)
+int KxUtf8ToInt(const char* pszUtf8)
 {
+    if (!pszUtf8)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(pszUtf8);
     // QString::fromUtf8 drops a byte order mark that opens the text, so the
     // text reads as the same number in both forms.
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        utf8 = utf8.sliced(3);
-    return ParseInt(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
+    if (p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
+        p += 3;
+    // The closing NUL is no blank, sign or digit: it ends the number as the
+    // end of the text would.
+    return ParseInt(p, std::numeric_limits<qsizetype>::max());
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 
 // Reads a decimal integer the forgiving way the stored files need: leading
@@ -9,6 +8,6 @@
 // of int are clamped to it instead of overflowing.
 int KxStrToInt(const QString& strText);
 
-// The same reading of a UTF-8 text, without converting it first: it gives
-// what KxStrToInt(QString::fromUtf8(utf8)) gives.
-int KxUtf8ToInt(QByteArrayView utf8);
+// The same reading of a UTF-8 text ending in NUL, without converting it
+// first: it gives what KxStrToInt(QString::fromUtf8(pszUtf8)) gives.
+int KxUtf8ToInt(const char* pszUtf8);
