@@ -33,11 +33,15 @@ QString KxDropControlChars(QString* pText)
     // Every stored text passes here on each load and save, and almost all
     // are clean: units that are a kept character by themselves are skipped
     // without the checks below.
+    const char16_t* const pUnits = text.utf16();
+    const qsizetype nSize = text.size();
     qsizetype nClean = 0;
-    for (; nClean < text.size(); ++nClean)
+    for (; nClean < nSize; ++nClean)
     {
-        const char16_t c = text[nClean].unicode();
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || (c >= 0xd800 && c <= 0xdfff) || c >= 0xfffe)
+        const char16_t c = pUnits[nClean];
+        if (char16_t(c - 0x20) < 0x5f) // printable ASCII, the most of most texts
+            continue;
+        if (c < 0xa0 || (c >= 0xd800 && c <= 0xdfff) || c >= 0xfffe)
             break;
     }
     QString strKept;
