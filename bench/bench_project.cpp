@@ -4,7 +4,7 @@
 // Also how long one autosave holds the user-interface thread: the document
 // is made there, the disk is written by the autosave's own thread.
 //
-// Usage: bench_project [cards] [messages per card] [rounds]
+// Usage: bench_project [cards] [messages per card] [rounds, 5 unless given]
 #include "DivObj.h"
 #include "Global.h"
 #include "GsmCard.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -54,19 +55,33 @@ void BuildProject(CKxProject& project, int nCards, int nPages)
     }
 }
 
-// The best of several rounds, in milliseconds: the least disturbed run.
-double Best(int nRounds, const std::function<void()>& fn)
+// Milliseconds that fn takes once.
+double Time(const std::function<void()>& fn)
 {
-    double best = 1e300;
-    for (int i = 0; i < nRounds; ++i)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        fn();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    fn();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
+
+// The middle value: a round that another program on the machine slowed down
+// moves it less than it moves the mean or the best.
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One figure over the rounds: the median, and the spread around it.
+struct Figure
+{
+    QList<double> values;
+    void Add(double d) { values.append(d); }
+    double Mid() const { return Median(values); }
+    double Low() const { return *std::min_element(values.begin(), values.end()); }
+    double High() const { return *std::max_element(values.begin(), values.end()); }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,50 +100,83 @@ int main(int argc, char** argv)
 
     CKxProject project;
     BuildProject(project, nCards, nPages);
-    bool bOk = true;
-    const double save = Best(nRounds, [&] { bOk = SaveProject(project, strPath, nullptr) && bOk; });
-    const double load =
-        Best(nRounds,
-             [&] { bOk = LoadProject(project, strPath).eStatus == KxProjectLoad::Loaded && bOk; });
+    bool bOk = SaveProject(project, strPath, nullptr);
+    pugi::xml_document doc;
+    bOk = doc.load_file(path.constData()) && bOk;
+
+    // Each round times the program's save and load and the library's bare
+    // write and parse of the same file back to back, so each ratio is
+    // measured within one round, under the same load of the machine.
+    Figure save, write, saveRatio, load, parse, loadRatio, loadNew, loadNewRatio, model, modelRatio,
+        autosaveUi;
+    for (int r = 0; r < nRounds && bOk; ++r)
+    {
+        const double dSave = Time([&] { bOk = SaveProject(project, strPath, nullptr) && bOk; });
+        const double dWrite = Time([&] { bOk = doc.save_file(bare.constData()) && bOk; });
+        const double dLoad = Time(
+            [&] { bOk = LoadProject(project, strPath).eStatus == KxProjectLoad::Loaded && bOk; });
+        const double dParse = Time([&] { bOk = doc.load_file(path.constData()) && bOk; });
+        // The same into a new project, as when loading gives one: the
+        // previous project is freed by its owner, not by the load.
+        auto pFresh = std::make_unique<CKxProject>();
+        const double dLoadNew = Time(
+            [&] { bOk = LoadProject(*pFresh, strPath).eStatus == KxProjectLoad::Loaded && bOk; });
+        pFresh.reset();
+        // What loading costs without any XML: the previous project freed and
+        // the same cards and messages created again.
+        const double dModel = Time([&] { BuildProject(project, nCards, nPages); });
+        save.Add(dSave);
+        write.Add(dWrite);
+        saveRatio.Add(dSave / dWrite);
+        load.Add(dLoad);
+        parse.Add(dParse);
+        loadRatio.Add(dLoad / dParse);
+        loadNew.Add(dLoadNew);
+        loadNewRatio.Add(dLoadNew / dParse);
+        model.Add(dModel);
+        modelRatio.Add(dModel / dParse);
+    }
+    LoadProject(project, strPath);
     bOk = bOk && project.GetCardCount() == nCards &&
           project.GetCardList().last()->GetPageCount() == nPages;
-
-    // What loading costs without any XML: the previous project freed and the
-    // same cards and messages created again.
-    const double model = Best(nRounds, [&] { BuildProject(project, nCards, nPages); });
 
     // The recovery files go to a folder of this run.
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     project.SetPath(strPath);
     CProjectAutosave autosave(project);
     // Only what the UI thread does; the writes queue on the autosave's thread.
-    const double autosaveUi = Best(nRounds,
-                                   [&]
-                                   {
-                                       project.MarkChanged();
-                                       bOk = autosave.SaveNow() && bOk;
-                                   });
+    for (int r = 0; r < nRounds && bOk; ++r)
+    {
+        autosaveUi.Add(Time(
+            [&]
+            {
+                project.MarkChanged();
+                bOk = autosave.SaveNow() && bOk;
+            }));
+    }
     autosave.WaitForWrites();
-
-    pugi::xml_document doc;
-    const double parse = Best(nRounds, [&] { bOk = doc.load_file(path.constData()) && bOk; });
-    const double write = Best(nRounds, [&] { bOk = doc.save_file(bare.constData()) && bOk; });
     if (!bOk)
     {
         std::fprintf(stderr, "bench_project: a save or load failed\n");
         return 1;
     }
 
-    std::printf("project of %d cards x %d messages, %.1f MB, best of %d rounds\n", nCards, nPages,
-                double(QFileInfo(strPath).size()) / 1e6, nRounds);
-    std::printf("  SaveProject   %8.1f ms   bare pugixml write %8.1f ms   ratio %5.1f\n", save,
-                write, save / write);
-    std::printf("  LoadProject   %8.1f ms   bare pugixml parse %8.1f ms   ratio %5.1f\n", load,
-                parse, load / parse);
-    std::printf("  of which the model alone (free + create the objects) %.1f ms, ratio %.1f\n",
-                model, model / parse);
+    std::printf("project of %d cards x %d messages, %.1f MB, median of %d rounds"
+                " (each ratio within its round; lowest-highest)\n",
+                nCards, nPages, double(QFileInfo(strPath).size()) / 1e6, nRounds);
+    std::printf("  SaveProject   %8.1f ms   bare pugixml write %8.1f ms   ratio %5.2f (%.2f-%.2f)"
+                " (aim: at most 2.5)\n",
+                save.Mid(), write.Mid(), saveRatio.Mid(), saveRatio.Low(), saveRatio.High());
+    std::printf("  LoadProject   %8.1f ms   bare pugixml parse %8.1f ms   ratio %5.2f (%.2f-%.2f)"
+                " (aim: at most 2.5)\n",
+                load.Mid(), parse.Mid(), loadRatio.Mid(), loadRatio.Low(), loadRatio.High());
+    std::printf("  of which into a new project %8.1f ms (the rest frees the previous one),"
+                " ratio %5.2f (%.2f-%.2f)\n",
+                loadNew.Mid(), loadNewRatio.Mid(), loadNewRatio.Low(), loadNewRatio.High());
+    std::printf("  of which the model alone (free + create the objects) %.1f ms, ratio %.2f\n",
+                model.Mid(), modelRatio.Mid());
     std::printf("  autosave on the UI thread %5.1f ms   bare pugixml write %8.1f ms   ratio %5.2f"
                 " (aim: at most 1)\n",
-                autosaveUi, write, autosaveUi / write);
+                autosaveUi.Mid(), write.Mid(), autosaveUi.Mid() / write.Mid());
     return 0;
 }

@@ -166,6 +166,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         QCOMPARE(KxStrToInt(text), value);
+        QCOMPARE(KxUtf8ToInt(text.toUtf8().constData()), value); // the project reader's form
     }
 };
 

@@ -1,5 +1,6 @@
 // Element-by-element XML access: building, the forward-only search and its
 // position rules, loading bad files and saving without losing the old file.
+#include "KxNumber.h"
 #include "KxTextChars.h"
 #include "MarkupMSXML.h"
 #include "tst_files.h"
@@ -106,6 +107,94 @@ private slots:
         QVERIFY(!empty.FindNextChild(QStringLiteral("a")));
     }
 
+    // The reader of many records finds a record's values in one pass; it
+    // must find what one FindNextChild after the other finds.
+    void childrenInOnePassAsOneByOne_data()
+    {
+        QTest::addColumn<QByteArray>("children");
+        QTest::newRow("in order") << QByteArray("<a>1</a><b>2</b><c>3</c>");
+        QTest::newRow("one missing") << QByteArray("<a>1</a><c>3</c>");
+        QTest::newRow("out of order") << QByteArray("<c>3</c><a>1</a><b>2</b>");
+        QTest::newRow("twice and between others")
+            << QByteArray("<b>0</b><!-- n --><a>1</a><?c 9?>x<b>2</b><c><i>3</i>4</c><a>5</a>");
+        QTest::newRow("none") << QByteArray("text only");
+    }
+
+    void childrenInOnePassAsOneByOne()
+    {
+        QFETCH(QByteArray, children);
+        const char* const names[] = {"a", "b", "zz", "c", "a"};
+        const int nNames = int(std::size(names));
+        const QString strPath = Write(QStringLiteral("rec.xml"), "<r>" + children + "</r>");
+
+        CMarkupMSXML one;
+        QVERIFY(one.LoadFile(strPath));
+        QVERIFY(one.FindNext("r"));
+        QStringList expected;
+        for (const char* pszName : names)
+            expected << (one.FindNextChild(pszName) ? one.GetChildText() : QStringLiteral("-"));
+
+        CMarkupMSXML all;
+        QVERIFY(all.LoadFile(strPath));
+        QVERIFY(all.FindNext("r"));
+        const int nFound = all.FindChildren(names, nNames);
+        QStringList found;
+        for (int i = 0; i < nNames; ++i)
+        {
+            found << (all.IsFound(i) ? all.GetFoundText(i) : QStringLiteral("-"));
+            if (all.IsFound(i))
+                QCOMPARE(all.GetFoundInt(i), KxStrToInt(all.GetFoundText(i)));
+        }
+        QCOMPARE(found, expected);
+        QCOMPARE(nFound, nNames - int(expected.count(QStringLiteral("-"))));
+        // Both end on the same current child.
+        QCOMPARE(all.GetChildText(), one.GetChildText());
+        QVERIFY(!all.IsFound(nNames));
+        QCOMPARE(all.GetFoundText(-1), QString());
+    }
+
+    // The project reader takes its numbers straight from the document; they
+    // must read as the text that GetText gives would read.
+    void numbersReadAsTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << QByteArray("42") << 42;
+        QTest::newRow("blanks and sign") << QByteArray(" \t-7x") << -7;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "12")
+                                         << 12;
+        QTest::newRow("mark as reference") << QByteArray("&#xFEFF;5") << 5;
+        QTest::newRow("mark after a blank") << QByteArray(" \xEF\xBB\xBF"
+                                                          "5")
+                                            << 0;
+        QTest::newRow("comment inside") << QByteArray("1<!-- c -->2") << 12;
+        QTest::newRow("cdata") << QByteArray("<![CDATA[33]]>") << 33;
+        QTest::newRow("nested") << QByteArray("<i>4</i>5") << 45;
+        QTest::newRow("wide digits") << QByteArray("\xEF\xBC\x91") << 0;
+        QTest::newRow("too large") << QByteArray("99999999999") << 2147483647;
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+
+    void numbersReadAsTheirText()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, value);
+        const QString strPath =
+            Write(QStringLiteral("num.xml"), "<r><v>" + content + "</v><w>" + content + "</w></r>");
+        CMarkupMSXML xml;
+        QVERIFY(xml.LoadFile(strPath));
+        QVERIFY(xml.FindNext("r"));
+        QVERIFY(xml.Enter());
+        QVERIFY(xml.FindNext("v"));
+        QCOMPARE(xml.GetInt(), value);
+        QCOMPARE(xml.GetInt(), KxStrToInt(xml.GetText()));
+        QVERIFY(xml.Leave());
+        QVERIFY(xml.FindNextChild("w"));
+        QCOMPARE(xml.GetChildInt(), value);
+        QCOMPARE(xml.GetChildInt(), KxStrToInt(xml.GetChildText()));
+    }
+
     void textsSurviveAsTheyStand_data()
     {
         QTest::addColumn<QString>("text");
@@ -141,6 +230,10 @@ private slots:
         const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
         QTest::newRow("clean") << QStringLiteral("a\tb\r\nc ") + smile
                                << QStringLiteral("a\tb\r\nc ") + smile << QString() << QString();
+        QTest::newRow("two and three bytes")
+            << QStringLiteral("\u00e9\u07ff\u0800\u4e2d\u0085\ufffd")
+            << QStringLiteral("\u00e9\u07ff\u0800\u4e2d\ufffd") << QStringLiteral("\u0085")
+            << QStringLiteral("U+0085");
         QTest::newRow("C0") << QStringLiteral("\x01"
                                               "a\x1b\x1b")
                             << QStringLiteral("a") << QStringLiteral("\x01\x1b\x1b")
@@ -167,6 +260,10 @@ private slots:
         QCOMPARE(KxDropControlChars(&strText), dropped);
         QCOMPARE(strText, kept);
         QCOMPARE(KxDescribeChars(dropped), described);
+        // The writer's one pass gives the same bytes.
+        QByteArray utf8("<");
+        KxAppendKeptUtf8(text, &utf8);
+        QCOMPARE(utf8, "<" + kept.toUtf8());
 
         CMarkupMSXML xml;
         QVERIFY(xml.AppendElem(QStringLiteral("v"), text));

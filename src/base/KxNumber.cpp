@@ -2,27 +2,51 @@
 
 #include <limits>
 
-int KxStrToInt(const QString& strText)
+namespace
 {
-    int i = 0;
-    const int n = int(strText.size());
-    while (i < n && (strText[i] == u' ' || strText[i] == u'\t' || strText[i] == u'\r' ||
-                     strText[i] == u'\n' || strText[i] == u'\v' || strText[i] == u'\f'))
+// Both forms read the same units: blanks, the sign and the digits are all
+// ASCII, which UTF-16 and UTF-8 write alike, and any other character (a
+// UTF-8 lead or trail byte included) ends the number.
+template <typename Unit> int ParseInt(const Unit* p, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n' || p[i] == '\v' ||
+                     p[i] == '\f'))
         ++i;
     bool bNegative = false;
-    if (i < n && (strText[i] == u'+' || strText[i] == u'-'))
+    if (i < n && (p[i] == '+' || p[i] == '-'))
     {
-        bNegative = strText[i] == u'-';
+        bNegative = p[i] == '-';
         ++i;
     }
     long long value = 0;
     const long long limit =
         bNegative ? -(long long)std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    for (; i < n && strText[i] >= u'0' && strText[i] <= u'9'; ++i)
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i)
     {
-        value = value * 10 + (strText[i].unicode() - u'0');
+        value = value * 10 + (p[i] - '0');
         if (value > limit)
             value = limit;
     }
     return int(bNegative ? -value : value);
+}
+} // namespace
+
+int KxStrToInt(const QString& strText)
+{
+    return ParseInt(reinterpret_cast<const char16_t*>(strText.constData()), strText.size());
+}
+
+int KxUtf8ToInt(const char* pszUtf8)
+{
+    if (!pszUtf8)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(pszUtf8);
+    // QString::fromUtf8 drops a byte order mark that opens the text, so the
+    // text reads as the same number in both forms.
+    if (p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
+        p += 3;
+    // The closing NUL is no blank, sign or digit: it ends the number as the
+    // end of the text would.
+    return ParseInt(p, std::numeric_limits<qsizetype>::max());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -13,6 +14,11 @@
 // Removes those characters from *pText; returns them, in the order they
 // stood (empty when nothing was removed).
 QString KxDropControlChars(QString* pText);
+
+// Appends text to *pUtf8 as UTF-8, without the characters that
+// KxDropControlChars removes: what the XML writer stores of a text, in one
+// pass and without a copy of it.
+void KxAppendKeptUtf8(QStringView text, QByteArray* pUtf8);
 
 // The characters for a message to the user, each once: the character in
 // quotes when it can be seen, then its code point, "“😀” U+1F600, U+0001".

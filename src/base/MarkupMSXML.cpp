@@ -1,11 +1,12 @@
 #include "MarkupMSXML.h"
 
 #include "KxFileWriter.h"
+#include "KxNumber.h"
 #include "KxTextChars.h"
 
 #include <QFile>
 
-#include <cstring>
+#include <charconv>
 
 namespace
 {
@@ -26,23 +27,69 @@ QString WithLineEnd(const QString& strText)
 }
 
 // Streams the document into the file being written and remembers a short
-// write.
+// write. The library hands over its text a couple of kilobytes at a time;
+// they are gathered into larger writes, as a large project would otherwise
+// take thousands of calls into the system. Flush() passes on the rest.
 class CDeviceWriter : public pugi::xml_writer
 {
 public:
-    explicit CDeviceWriter(QIODevice* pDevice) : m_pDevice(pDevice) {}
+    explicit CDeviceWriter(QIODevice* pDevice) : m_pDevice(pDevice) { m_buffer.reserve(kChunk); }
     void write(const void* pData, size_t nSize) override
     {
-        if (m_bFailed)
-            return;
-        if (m_pDevice->write(static_cast<const char*>(pData), qint64(nSize)) != qint64(nSize))
-            m_bFailed = true;
+        if (m_buffer.size() + qsizetype(nSize) > kChunk)
+            Flush();
+        if (qsizetype(nSize) >= kChunk)
+            Pass(static_cast<const char*>(pData), qint64(nSize));
+        else
+            m_buffer.append(static_cast<const char*>(pData), qsizetype(nSize));
+    }
+    void Flush()
+    {
+        Pass(m_buffer.constData(), m_buffer.size());
+        m_buffer.resize(0);
     }
     bool Failed() const { return m_bFailed; }
 
 private:
+    static constexpr qsizetype kChunk = 64 * 1024;
+
+    void Pass(const char* pData, qint64 nSize)
+    {
+        if (m_bFailed || nSize == 0)
+            return;
+        if (m_pDevice->write(pData, nSize) != nSize)
+            m_bFailed = true;
+    }
+
     QIODevice* m_pDevice;
+    QByteArray m_buffer;
     bool m_bFailed = false;
+};
+
+// A name as the library holds it (UTF-8). Element names are short and plain,
+// so they skip the general conversion and the heap.
+class CUtf8Name
+{
+public:
+    explicit CUtf8Name(QStringView strName)
+    {
+        qsizetype i = 0;
+        for (; i < strName.size() && i < qsizetype(sizeof(m_szName)) - 1; ++i)
+        {
+            if (strName[i].unicode() >= 0x80)
+                break;
+            m_szName[i] = char(strName[i].unicode());
+        }
+        if (i == strName.size())
+            m_szName[i] = '\0';
+        else
+            m_heap = strName.toUtf8();
+    }
+    const char* Get() const { return m_heap.isNull() ? m_szName : m_heap.constData(); }
+
+private:
+    char m_szName[64];
+    QByteArray m_heap;
 };
 
 // Collects the document's text in memory.
@@ -140,6 +187,7 @@ bool CMarkupMSXML::SaveFile(CKxFileWriter& writer)
         {
             CDeviceWriter out(&device);
             m_doc.save(out, "  ", kSaveOptions, pugi::encoding_utf8);
+            out.Flush();
             return !out.Failed();
         });
     if (!bSaved)
@@ -154,42 +202,41 @@ QByteArray CMarkupMSXML::SaveToBytes() const
     return std::move(writer.m_bytes);
 }
 
-// The first element from node on (node included) whose name is strName, or
-// any element when strName is empty. Names are compared without converting
-// them, since the project reader asks for some hundred thousand of them.
-pugi::xml_node CMarkupMSXML::FindElement(pugi::xml_node node, QStringView strName)
+// The first element from node on (node included) whose name is pszName
+// (UTF-8), or any element when pszName is null or empty.
+pugi::xml_node CMarkupMSXML::FindElement(pugi::xml_node node, const char* pszName)
 {
-    bool bAscii = true;
-    for (QChar ch : strName)
-        bAscii = bAscii && ch.unicode() < 0x80;
-    const QByteArray utf8 = bAscii ? QByteArray() : strName.toUtf8();
-
-    for (; node; node = node.next_sibling())
+    for (;; node = node.next_sibling())
     {
-        if (node.type() != pugi::node_element)
-            continue;
-        if (strName.isEmpty())
+        const pugi::xml_node_type type = node.type(); // node_null past the last one
+        if (type == pugi::node_null)
             return node;
-        const char* psz = node.name();
-        if (!bAscii)
-        {
-            if (std::strcmp(psz, utf8.constData()) == 0)
-                return node;
+        if (type != pugi::node_element)
             continue;
+        if (!pszName || !*pszName)
+            return node;
+        // Names are a few letters: compared here, not by a library call.
+        const char* psz = node.name();
+        const char* pszWanted = pszName;
+        while (*psz && *psz == *pszWanted)
+        {
+            ++psz;
+            ++pszWanted;
         }
-        qsizetype i = 0;
-        while (i < strName.size() && psz[i] == char(strName[i].unicode()))
-            ++i;
-        if (i == strName.size() && psz[i] == '\0')
+        if (*psz == *pszWanted)
             return node;
     }
-    return pugi::xml_node();
 }
 
 bool CMarkupMSXML::FindNext(QStringView strName)
 {
+    return FindNext(CUtf8Name(strName).Get());
+}
+
+bool CMarkupMSXML::FindNext(const char* pszName)
+{
     const pugi::xml_node node =
-        FindElement(m_cur ? m_cur.next_sibling() : m_parent.first_child(), strName);
+        FindElement(m_cur ? m_cur.next_sibling() : m_parent.first_child(), pszName);
     if (!node)
         return false;
     m_cur = node;
@@ -199,16 +246,64 @@ bool CMarkupMSXML::FindNext(QStringView strName)
 
 bool CMarkupMSXML::FindNextChild(QStringView strName)
 {
+    return FindNextChild(CUtf8Name(strName).Get());
+}
+
+bool CMarkupMSXML::FindNextChild(const char* pszName)
+{
     if (!m_cur && m_parent == m_doc)
         m_cur = m_doc.document_element();
     if (!m_cur || m_cur.type() != pugi::node_element)
         return false;
     const pugi::xml_node node =
-        FindElement(m_child ? m_child.next_sibling() : m_cur.first_child(), strName);
+        FindElement(m_child ? m_child.next_sibling() : m_cur.first_child(), pszName);
     if (!node)
         return false;
     m_child = node;
     return true;
+}
+
+int CMarkupMSXML::FindChildren(const char* const* pszNames, int nCount)
+{
+    m_found.assign(size_t(qMax(0, nCount)), pugi::xml_node());
+    m_isFound.assign(m_found.size(), false);
+    if (!m_cur && m_parent == m_doc)
+        m_cur = m_doc.document_element();
+    if (!m_cur || m_cur.type() != pugi::node_element)
+        return 0;
+    int nFound = 0;
+    pugi::xml_node from = m_child ? m_child.next_sibling() : m_cur.first_child();
+    for (int i = 0; i < nCount; ++i)
+    {
+        // A name not found leaves the position: the next one is searched
+        // for from the same place.
+        const pugi::xml_node node = FindElement(from, pszNames[i]);
+        if (node.type() == pugi::node_null)
+            continue;
+        m_found[size_t(i)] = node;
+        m_isFound[size_t(i)] = true;
+        m_child = node;
+        from = node.next_sibling();
+        ++nFound;
+    }
+    return nFound;
+}
+
+bool CMarkupMSXML::IsFound(int nIndex) const
+{
+    return nIndex >= 0 && size_t(nIndex) < m_isFound.size() && m_isFound[size_t(nIndex)];
+}
+
+// A name not found has an empty node, whose text is empty and reads as 0.
+QString CMarkupMSXML::GetFoundText(int nIndex) const
+{
+    return nIndex >= 0 && size_t(nIndex) < m_found.size() ? TextOf(m_found[size_t(nIndex)])
+                                                          : QString();
+}
+
+int CMarkupMSXML::GetFoundInt(int nIndex) const
+{
+    return nIndex >= 0 && size_t(nIndex) < m_found.size() ? NumberOf(m_found[size_t(nIndex)]) : 0;
 }
 
 bool CMarkupMSXML::Enter()
@@ -236,8 +331,8 @@ QString CMarkupMSXML::TextOf(const pugi::xml_node& node)
     if (!node)
         return QString();
     const pugi::xml_node first = node.first_child();
-    if (first && !first.next_sibling() &&
-        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling())
         return QString::fromUtf8(first.value()); // the usual case: one text, nothing else
     // Walk the subtree without recursion: a deeply nested file must not be
     // able to exhaust the stack.
@@ -261,6 +356,15 @@ QString CMarkupMSXML::TextOf(const pugi::xml_node& node)
     return QString::fromUtf8(text);
 }
 
+int CMarkupMSXML::NumberOf(const pugi::xml_node& node)
+{
+    const pugi::xml_node first = node.first_child();
+    const pugi::xml_node_type type = first.type();
+    if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !first.next_sibling())
+        return KxUtf8ToInt(first.value()); // the usual case, as in TextOf
+    return KxStrToInt(TextOf(node));
+}
+
 QString CMarkupMSXML::GetText() const
 {
     return TextOf(m_cur);
@@ -269,6 +373,16 @@ QString CMarkupMSXML::GetText() const
 QString CMarkupMSXML::GetChildText() const
 {
     return TextOf(m_child);
+}
+
+int CMarkupMSXML::GetInt() const
+{
+    return NumberOf(m_cur);
+}
+
+int CMarkupMSXML::GetChildInt() const
+{
+    return NumberOf(m_child);
 }
 
 QString CMarkupMSXML::GetAttr(QStringView strName) const
@@ -281,30 +395,15 @@ QString CMarkupMSXML::GetAttr(QStringView strName) const
     return QString::fromUtf8(attr.value());
 }
 
-pugi::xml_node CMarkupMSXML::InsertElem(QStringView strName)
+pugi::xml_node CMarkupMSXML::InsertElem(const char* pszName)
 {
-    if (!m_parent || strName.isEmpty())
+    if (!m_parent || !pszName || !*pszName)
         return pugi::xml_node();
     pugi::xml_node elem = m_cur ? m_parent.insert_child_after(pugi::node_element, m_cur)
                                 : m_parent.append_child(pugi::node_element);
     if (!elem)
         return elem;
-    // Element names are short and plain; they skip the general conversion.
-    char szName[64];
-    qsizetype i = 0;
-    for (; i < strName.size() && i < qsizetype(sizeof(szName)) - 1; ++i)
-    {
-        if (strName[i].unicode() >= 0x80)
-            break;
-        szName[i] = char(strName[i].unicode());
-    }
-    if (i == strName.size())
-    {
-        szName[i] = '\0';
-        elem.set_name(szName);
-    }
-    else
-        elem.set_name(strName.toUtf8().constData());
+    elem.set_name(pszName);
     m_cur = elem;
     m_child = pugi::xml_node();
     return elem;
@@ -312,22 +411,37 @@ pugi::xml_node CMarkupMSXML::InsertElem(QStringView strName)
 
 bool CMarkupMSXML::AppendElem(QStringView strName, const QString& strText)
 {
-    pugi::xml_node elem = InsertElem(strName);
-    if (!elem)
-        return false;
-    // The document stays XML 1.0 whatever the caller hands over: a control
-    // character would be written as "&#1;", which no other reader takes.
-    QString strKept = strText;
-    KxDropControlChars(&strKept);
-    if (!strKept.isEmpty())
-        elem.append_child(pugi::node_pcdata).set_value(strKept.toUtf8().constData());
-    return true;
+    return AppendElem(CUtf8Name(strName).Get(), strText);
 }
 
 bool CMarkupMSXML::AppendElem(QStringView strName, int nValue)
 {
-    pugi::xml_node elem = InsertElem(strName);
-    return elem && elem.text().set(nValue); // decimal text, as "%d" writes it
+    return AppendElem(CUtf8Name(strName).Get(), nValue);
+}
+
+bool CMarkupMSXML::AppendElem(const char* pszName, const QString& strText)
+{
+    pugi::xml_node elem = InsertElem(pszName);
+    if (!elem)
+        return false;
+    // The document stays XML 1.0 whatever the caller hands over: a control
+    // character would be written as "&#1;", which no other reader takes.
+    m_utf8.resize(0); // keeps its room for the next text
+    KxAppendKeptUtf8(strText, &m_utf8);
+    if (!m_utf8.isEmpty())
+        elem.append_child(pugi::node_pcdata).set_value(m_utf8.constData(), size_t(m_utf8.size()));
+    return true;
+}
+
+bool CMarkupMSXML::AppendElem(const char* pszName, int nValue)
+{
+    pugi::xml_node elem = InsertElem(pszName);
+    if (!elem)
+        return false;
+    // Decimal text, as "%d" writes it.
+    char szValue[16];
+    const std::to_chars_result end = std::to_chars(szValue, szValue + sizeof(szValue), nValue);
+    return elem.append_child(pugi::node_pcdata).set_value(szValue, size_t(end.ptr - szValue));
 }
 
 bool CMarkupMSXML::SetAttr(QStringView strName, int nValue)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <pugixml.hpp>
+
+#include <vector>
 
 class CKxFileWriter;
 
@@ -55,6 +58,22 @@ public:
     // document's first element is made current first.
     bool FindNextChild(QStringView strName = {});
 
+    // The same searches for a name given in UTF-8, for a reader that asks
+    // for the same few names some hundred thousand times.
+    bool FindNext(const char* pszName);
+    bool FindNextChild(const char* pszName);
+
+    // The children named pszNames[0..nCount) of the current element, each
+    // searched for after the one found before it, just as that many calls of
+    // FindNextChild search, in one pass: a reader of many records of one
+    // kind asks for their values this way. The last one found becomes the
+    // current child. Returns how many were found; IsFound, GetFoundText and
+    // GetFoundInt tell about the child found for the name at nIndex.
+    int FindChildren(const char* const* pszNames, int nCount);
+    bool IsFound(int nIndex) const;
+    QString GetFoundText(int nIndex) const;
+    int GetFoundInt(int nIndex) const;
+
     // One level down: the current element becomes the parent level and the
     // current child the current element. False without a current element.
     bool Enter();
@@ -68,6 +87,11 @@ public:
     QString GetText() const;
     QString GetChildText() const;
 
+    // That text read as a number the forgiving way (KxStrToInt), without
+    // making a QString of it: a project holds some two hundred thousand.
+    int GetInt() const;
+    int GetChildInt() const;
+
     // The attribute's value on the current element; empty when absent.
     QString GetAttr(QStringView strName) const;
 
@@ -77,6 +101,9 @@ public:
     // element without content.
     bool AppendElem(QStringView strName, const QString& strText = QString());
     bool AppendElem(QStringView strName, int nValue);
+    // The same with the name in UTF-8, for a writer of many records.
+    bool AppendElem(const char* pszName, const QString& strText = QString());
+    bool AppendElem(const char* pszName, int nValue);
 
     // Sets the attribute on the current element to the decimal text of
     // nValue. False without a current element.
@@ -103,12 +130,16 @@ public:
 
 private:
     static QString TextOf(const pugi::xml_node& node);
-    static pugi::xml_node FindElement(pugi::xml_node node, QStringView strName);
-    pugi::xml_node InsertElem(QStringView strName);
+    static int NumberOf(const pugi::xml_node& node);
+    static pugi::xml_node FindElement(pugi::xml_node node, const char* pszName);
+    pugi::xml_node InsertElem(const char* pszName);
 
     pugi::xml_document m_doc;
-    pugi::xml_node m_parent; // the level being searched; the document itself at the top
-    pugi::xml_node m_cur;    // current element at that level
-    pugi::xml_node m_child;  // current child under the current element
-    QString m_strNamespace;  // always empty: elements are created without one
+    pugi::xml_node m_parent;             // the level being searched; the document itself at the top
+    pugi::xml_node m_cur;                // current element at that level
+    pugi::xml_node m_child;              // current child under the current element
+    QString m_strNamespace;              // always empty: elements are created without one
+    QByteArray m_utf8;                   // the text being stored, reused from element to element
+    std::vector<pugi::xml_node> m_found; // what FindChildren found, by name
+    std::vector<bool> m_isFound;         // and which names it found
 };

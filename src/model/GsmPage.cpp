@@ -7,9 +7,14 @@
 #include "KxTextCut.h"
 #include "Vocabulary.h"
 
+#include <charconv>
+
 namespace
 {
-const char16_t kDefaultTimeFormat[] = u"%H:%m:%S";
+QString DefaultTimeFormat()
+{
+    return QStringLiteral("%H:%m:%S"); // in place, no copy for each message
+}
 
 // A character n places after base. The sum is done without sign, so a
 // value from a damaged file (up to INT_MAX) wraps instead of overflowing.
@@ -20,15 +25,21 @@ QChar Offset(char16_t base, int n)
 } // namespace
 
 CGsmPage::CGsmPage(CGsmCard* pCard)
-    : m_pCard(pCard), m_strTimeFormat(QString::fromUtf16(kDefaultTimeFormat)),
-      m_strContent(CKxStr(42037).GetText())
+    : m_pCard(pCard), m_strTimeFormat(DefaultTimeFormat()), m_strContent(CKxStr(42037).GetText())
 {
     m_strName = NewName(pCard);
 }
 
 QString CGsmPage::NewName(const CGsmCard* pCard)
 {
-    return CKxStr(42036).GetText() + QString::number((pCard ? pCard->GetPageCount() : 0) + 1);
+    // Every message made, each one loaded too, is named first: the number is
+    // put straight behind the prefix, one allocation for the whole name.
+    QString strName = CKxStr(42036).GetText();
+    char szNumber[16];
+    const std::to_chars_result end = std::to_chars(szNumber, szNumber + sizeof(szNumber),
+                                                   (pCard ? pCard->GetPageCount() : 0) + 1);
+    strName += QLatin1StringView(szNumber, end.ptr - szNumber);
+    return strName;
 }
 
 std::unique_ptr<CGsmPage> CGsmPage::CloneInto(CGsmCard* pCard) const
@@ -138,7 +149,7 @@ bool CGsmPage::BuildCommands(QStringList* pList, int nId) const
     {
         const QString strPrefix = prefix(nId);
         const QString format = m_strTimeFormat.size() > kMaxCommandLength - strPrefix.size()
-                                   ? QString::fromUtf16(kDefaultTimeFormat)
+                                   ? DefaultTimeFormat()
                                    : m_strTimeFormat;
         pList->append(strPrefix + format);
     }

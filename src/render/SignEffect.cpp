@@ -57,6 +57,390 @@ inline QRgb Scaled(QRgb c, int nNum, int nDen)
 {
     return qRgb(qRed(c) * nNum / nDen, qGreen(c) * nNum / nDen, qBlue(c) * nNum / nDen);
 }
+
+// One frame of an entering message: where it is drawn, from what, and how
+// far the effect has come (s of n steps; dw columns and dh rows are still
+// to come). Each family of effects below draws every LED of the area from
+// it, so the effect number is looked at once a frame per family. The
+// families take it by value: a copy of their own lets the compiler keep
+// it in registers while the LEDs are written.
+struct EffectFrame
+{
+    EffectFrame(QImage* pFrame, const QRect& area, const QRect& visible, const QImage& content,
+                QRgb color, quint32 nSeed, int nEffect)
+        : pDst(pFrame->bits()), nDstStride(pFrame->bytesPerLine()), pSrc(content.constBits()),
+          nSrcStride(content.bytesPerLine()), cw(content.width()), ch(content.height()),
+          x0(area.x()), y0(area.y()), vx0(visible.left()), vy0(visible.top()), vx1(visible.right()),
+          vy1(visible.bottom()), color(color), nSeed(nSeed), e(nEffect), w(area.width()),
+          h(area.height())
+    {
+    }
+
+    uchar* pDst;
+    qsizetype nDstStride;
+    const uchar* pSrc;
+    qsizetype nSrcStride;
+    int cw, ch;   // the content's size
+    int x0, y0;   // the area's corner in the frame
+    int vx0, vy0; // the part of the area inside the frame,
+    int vx1, vy1; // its corners included
+    QRgb color;
+    quint32 nSeed;
+    int e, w, h;
+    int n = 0, s = 0, dw = 0, dh = 0;
+
+    // The content's LED at (sx, sy), dark outside it.
+    QRgb Src(int sx, int sy) const
+    {
+        if (sx < 0 || sy < 0 || sx >= cw || sy >= ch)
+            return 0;
+        return reinterpret_cast<const QRgb*>(pSrc + sy * nSrcStride)[sx];
+    }
+    // Lights the area's LED at (x, y); dark LEDs leave the frame as it is.
+    void Put(int x, int y, QRgb c) const
+    {
+        const int fx = x0 + x;
+        const int fy = y0 + y;
+        if (c && fx >= vx0 && fx <= vx1 && fy >= vy0 && fy <= vy1)
+            reinterpret_cast<QRgb*>(pDst + fy * nDstStride)[fx] = 0xff000000u | c;
+    }
+};
+
+// The text moves in whole: each LED shows the content's LED some columns
+// or rows away (slides, rain and fountain, diagonal flights, the
+// interleaved slides).
+void DrawMove(const EffectFrame f)
+{
+    const int e = f.e;
+    const int n = f.n;
+    const int dw = f.dw;
+    const int dh = f.dh;
+    for (int y = 0; y < f.h; ++y)
+    {
+        for (int x = 0; x < f.w; ++x)
+        {
+            int sx = x;
+            int sy = y;
+            switch (e)
+            {
+            case 3:
+                sx = x - dw;
+                break;
+            case 4:
+                sx = x + dw;
+                break;
+            case 5:
+                sy = y - dh;
+                break;
+            case 6:
+                sy = y + dh;
+                break;
+            case 8:
+            case 9:
+            {
+                const int nDelay = int(CSignEffect::Hash(f.nSeed, quint32(x), 8) % quint32(n));
+                const int q = qBound(0, 2 * f.s - nDelay, n);
+                const int d = f.h * (n - q) / n;
+                sy = e == 8 ? y + d : y - d;
+                break;
+            }
+            case 22: // from the bottom-left
+                sx = x + dw;
+                sy = y - dh;
+                break;
+            case 23: // from the top-left
+                sx = x + dw;
+                sy = y + dh;
+                break;
+            case 24: // from the bottom-right
+                sx = x - dw;
+                sy = y - dh;
+                break;
+            case 25: // from the top-right
+                sx = x - dw;
+                sy = y + dh;
+                break;
+            case 36:
+                sy = x % 2 == 0 ? y + dh : y - dh;
+                break;
+            case 37:
+                sx = y % 2 == 0 ? x + dw : x - dw;
+                break;
+            case 43:
+                sx = x + dh;
+                sy = y + dh;
+                break;
+            default:
+                break;
+            }
+            f.Put(x, y, f.Src(sx, sy));
+        }
+    }
+}
+
+// The text grows from nothing to its full width or height.
+void DrawStretch(const EffectFrame f)
+{
+    const int w = f.w;
+    const int h = f.h;
+    const int nGrownW = w - f.dw;
+    const int nGrownH = h - f.dh;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            int sx = x;
+            int sy = y;
+            bool bShow = true;
+            switch (f.e)
+            {
+            case 18:
+                bShow = nGrownW > 0 && x >= f.dw;
+                sx = bShow ? (x - f.dw) * w / nGrownW : 0;
+                break;
+            case 19:
+                bShow = x < nGrownW;
+                sx = bShow ? x * w / nGrownW : 0;
+                break;
+            case 20:
+                bShow = nGrownH > 0 && y >= f.dh;
+                sy = bShow ? (y - f.dh) * h / nGrownH : 0;
+                break;
+            case 21:
+                bShow = y < nGrownH;
+                sy = bShow ? y * h / nGrownH : 0;
+                break;
+            default:
+                break;
+            }
+            if (bShow)
+                f.Put(x, y, f.Src(sx, sy));
+        }
+    }
+}
+
+// The text stands still and is uncovered part by part: wipes from an edge,
+// the open and close scrolls with their rollers, the interleaved and the
+// slanted wipes.
+void DrawWipe(const EffectFrame f)
+{
+    const int e = f.e;
+    const int w = f.w;
+    const int h = f.h;
+    const int n = f.n;
+    const int s = f.s;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            bool bShow = true;
+            switch (e)
+            {
+            case 12:
+            case 30:
+                bShow = std::abs(2 * x + 1 - w) <= w * s / n;
+                break;
+            case 13:
+            case 31:
+                bShow = std::abs(2 * x + 1 - w) >= w - w * s / n;
+                break;
+            case 32:
+                bShow = std::abs(2 * y + 1 - h) <= h * s / n;
+                break;
+            case 33:
+                bShow = std::abs(2 * y + 1 - h) >= h - h * s / n;
+                break;
+            case 26:
+                bShow = x < w - f.dw;
+                break;
+            case 27:
+                bShow = x >= f.dw;
+                break;
+            case 28:
+                bShow = y < h - f.dh;
+                break;
+            case 29:
+                bShow = y >= f.dh;
+                break;
+            case 38:
+                bShow = x % 2 == 0 ? y < h - f.dh : y >= f.dh;
+                break;
+            case 39:
+                bShow = y % 2 == 0 ? x < w - f.dw : x >= f.dw;
+                break;
+            case 44:
+                bShow = qint64(w - 1 - x + y) * n < qint64(w + h) * s;
+                break;
+            default:
+                break;
+            }
+            if (bShow)
+                f.Put(x, y, f.Src(x, y));
+        }
+    }
+
+    // The rollers move over the text at the edges of what is open.
+    if (e == 12 || e == 13)
+    {
+        const int nOpen = e == 12 ? w * s / n : w - w * s / n;
+        for (int xr : {(w - nOpen) / 2 - 1, (w + nOpen) / 2})
+            if (xr >= 0 && xr < w)
+                for (int y = 0; y < h; ++y)
+                    f.Put(xr, y, f.color);
+    }
+}
+
+// The laser: the text is shot a column (or row) at a time, a beam from the
+// far edge to each LED of the line being shot.
+void DrawLaser(const EffectFrame f)
+{
+    const int e = f.e;
+    const int w = f.w;
+    const int h = f.h;
+    const int dw = f.dw;
+    const int dh = f.dh;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            const bool bShow = e == 14   ? x >= dw
+                               : e == 15 ? x < w - dw
+                               : e == 16 ? y >= dh
+                                         : y < h - dh;
+            if (bShow)
+                f.Put(x, y, f.Src(x, y));
+        }
+    }
+
+    const bool bColumns = e == 14 || e == 15;
+    const int nLine = e == 14 ? dw - 1 : e == 15 ? w - dw : e == 16 ? dh - 1 : h - dh;
+    const int nAcross = bColumns ? h : w;
+    const int nAlong = bColumns ? w : h;
+    if (nLine < 0 || nLine >= nAlong)
+        return;
+    for (int a = 0; a < nAcross; ++a)
+    {
+        const int x = bColumns ? nLine : a;
+        const int y = bColumns ? a : nLine;
+        const QRgb c = f.Src(x, y);
+        if (!c)
+            continue;
+        // The beam comes from the edge the text is heading for.
+        const bool bFromLow = e == 14 || e == 16;
+        for (int b = bFromLow ? 0 : nLine; b <= (bFromLow ? nLine : nAlong - 1); ++b)
+            f.Put(bColumns ? b : x, bColumns ? y : b, c);
+    }
+}
+
+// Patterns that uncover the text all over the area at once: blinds, the
+// mosaic, the growing and shrinking diamond.
+void DrawPattern(const EffectFrame f)
+{
+    const int e = f.e;
+    const int w = f.w;
+    const int h = f.h;
+    const int n = f.n;
+    const int s = f.s;
+    const qint64 nFull = 2LL * w * h;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            bool bShow = true;
+            switch (e)
+            {
+            case 34:
+                bShow = y % 8 < 8 * s / n;
+                break;
+            case 35:
+                bShow = x % 8 < 8 * s / n;
+                break;
+            case 40:
+                bShow = int(CSignEffect::Hash(f.nSeed, quint32(x / 4), quint32(y / 4) + 40) %
+                            quint32(n)) < s;
+                break;
+            case 41:
+            case 42:
+            {
+                const qint64 d =
+                    qint64(std::abs(2 * x + 1 - w)) * h + qint64(std::abs(2 * y + 1 - h)) * w;
+                bShow = e == 41 ? d * n <= nFull * s : d * n >= nFull * (n - s);
+                break;
+            }
+            default:
+                break;
+            }
+            if (bShow)
+                f.Put(x, y, f.Src(x, y));
+        }
+    }
+}
+
+// The whole text at once, in changing light: the fade, the blinks and the
+// inverse blinks.
+void DrawLight(const EffectFrame f)
+{
+    const bool bBlinkOn = (f.s * 6 / f.n) % 2 == 1;
+    for (int y = 0; y < f.h; ++y)
+    {
+        for (int x = 0; x < f.w; ++x)
+        {
+            const QRgb c = f.Src(x, y);
+            if (f.e == 7)
+                f.Put(x, y, Scaled(c, f.s, f.n));
+            else if (bBlinkOn)
+                f.Put(x, y, c);
+            else if (f.e == 11)
+                f.Put(x, y, c ? 0 : f.color);
+        }
+    }
+}
+
+using FamilyDraw = void (*)(EffectFrame);
+
+// The family that draws an effect between its start and its last step.
+FamilyDraw FamilyOf(int nEffect)
+{
+    switch (nEffect)
+    {
+    case 7:
+    case 10:
+    case 11:
+        return DrawLight;
+    case 12:
+    case 13:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 38:
+    case 39:
+    case 44:
+        return DrawWipe;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+        return DrawLaser;
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        return DrawStretch;
+    case 34:
+    case 35:
+    case 40:
+    case 41:
+    case 42:
+        return DrawPattern;
+    default:
+        return DrawMove;
+    }
+}
 } // namespace
 
 quint32 CSignEffect::Hash(quint32 a, quint32 b, quint32 c)
@@ -110,21 +494,7 @@ void CSignEffect::Draw(QImage* pFrame, const QRect& area, const QImage& content,
     const QRect visible = area.intersected(pFrame->rect());
     if (visible.isEmpty())
         return;
-    const int cw = content.width();
-    const int ch = content.height();
-    auto src = [&](int sx, int sy) -> QRgb
-    {
-        if (sx < 0 || sy < 0 || sx >= cw || sy >= ch)
-            return 0;
-        return reinterpret_cast<const QRgb*>(content.constScanLine(sy))[sx];
-    };
-    auto put = [&](int x, int y, QRgb c)
-    {
-        const int fx = area.x() + x;
-        const int fy = area.y() + y;
-        if (c && visible.contains(fx, fy))
-            reinterpret_cast<QRgb*>(pFrame->scanLine(fy))[fx] = 0xff000000u | c;
-    };
+    EffectFrame f(pFrame, area, visible, content, color, m_nSeed, m_nEffect);
 
     const qint64 nStep = nMs < 0 ? 0 : nMs / m_nStepMs;
     if (m_nEffect == kContinuousScroll)
@@ -136,8 +506,8 @@ void CSignEffect::Draw(QImage* pFrame, const QRect& area, const QImage& content,
             for (int x = 0; x < w; ++x)
             {
                 const qint64 sx = x - nShift;
-                if (sx >= 0 && sx < cw)
-                    put(x, y, src(int(sx), y));
+                if (sx >= 0 && sx < f.cw)
+                    f.Put(x, y, f.Src(int(sx), y));
             }
         return;
     }
@@ -148,211 +518,13 @@ void CSignEffect::Draw(QImage* pFrame, const QRect& area, const QImage& content,
     {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                put(x, y, src(x, y));
+                f.Put(x, y, f.Src(x, y));
         return;
     }
 
-    const int e = m_nEffect;
-    const int dw = w * (n - s) / n; // what is still to come, in columns
-    const int dh = h * (n - s) / n; // and in rows
-    for (int y = 0; y < h; ++y)
-    {
-        for (int x = 0; x < w; ++x)
-        {
-            int sx = x;
-            int sy = y;
-            bool bShow = true;
-            switch (e)
-            {
-            case 3:
-                sx = x - dw;
-                break;
-            case 4:
-                sx = x + dw;
-                break;
-            case 5:
-                sy = y - dh;
-                break;
-            case 6:
-                sy = y + dh;
-                break;
-            case 7:
-                put(x, y, Scaled(src(x, y), s, n));
-                continue;
-            case 8:
-            case 9:
-            {
-                const int nDelay = int(Hash(m_nSeed, quint32(x), 8) % quint32(n));
-                const int q = qBound(0, 2 * s - nDelay, n);
-                const int d = h * (n - q) / n;
-                sy = e == 8 ? y + d : y - d;
-                break;
-            }
-            case 10:
-                bShow = (s * 6 / n) % 2 == 1;
-                break;
-            case 11:
-                if ((s * 6 / n) % 2 == 0)
-                {
-                    put(x, y, src(x, y) ? 0 : color);
-                    continue;
-                }
-                break;
-            case 12:
-            case 30:
-                bShow = std::abs(2 * x + 1 - w) <= w * s / n;
-                break;
-            case 13:
-            case 31:
-                bShow = std::abs(2 * x + 1 - w) >= w - w * s / n;
-                break;
-            case 32:
-                bShow = std::abs(2 * y + 1 - h) <= h * s / n;
-                break;
-            case 33:
-                bShow = std::abs(2 * y + 1 - h) >= h - h * s / n;
-                break;
-            case 14:
-                bShow = x >= dw;
-                break;
-            case 15:
-                bShow = x < w - dw;
-                break;
-            case 16:
-                bShow = y >= dh;
-                break;
-            case 17:
-                bShow = y < h - dh;
-                break;
-            case 18:
-            {
-                const int nGrown = w - dw;
-                bShow = nGrown > 0 && x >= dw;
-                sx = bShow ? (x - dw) * w / nGrown : 0;
-                break;
-            }
-            case 19:
-            {
-                const int nGrown = w - dw;
-                bShow = x < nGrown;
-                sx = bShow ? x * w / nGrown : 0;
-                break;
-            }
-            case 20:
-            {
-                const int nGrown = h - dh;
-                bShow = nGrown > 0 && y >= dh;
-                sy = bShow ? (y - dh) * h / nGrown : 0;
-                break;
-            }
-            case 21:
-            {
-                const int nGrown = h - dh;
-                bShow = y < nGrown;
-                sy = bShow ? y * h / nGrown : 0;
-                break;
-            }
-            case 22: // from the bottom-left
-                sx = x + dw;
-                sy = y - dh;
-                break;
-            case 23: // from the top-left
-                sx = x + dw;
-                sy = y + dh;
-                break;
-            case 24: // from the bottom-right
-                sx = x - dw;
-                sy = y - dh;
-                break;
-            case 25: // from the top-right
-                sx = x - dw;
-                sy = y + dh;
-                break;
-            case 26:
-                bShow = x < w - dw;
-                break;
-            case 27:
-                bShow = x >= dw;
-                break;
-            case 28:
-                bShow = y < h - dh;
-                break;
-            case 29:
-                bShow = y >= dh;
-                break;
-            case 34:
-                bShow = y % 8 < 8 * s / n;
-                break;
-            case 35:
-                bShow = x % 8 < 8 * s / n;
-                break;
-            case 36:
-                sy = x % 2 == 0 ? y + dh : y - dh;
-                break;
-            case 37:
-                sx = y % 2 == 0 ? x + dw : x - dw;
-                break;
-            case 38:
-                bShow = x % 2 == 0 ? y < h - dh : y >= dh;
-                break;
-            case 39:
-                bShow = y % 2 == 0 ? x < w - dw : x >= dw;
-                break;
-            case 40:
-                bShow = int(Hash(m_nSeed, quint32(x / 4), quint32(y / 4) + 40) % quint32(n)) < s;
-                break;
-            case 41:
-            case 42:
-            {
-                const qint64 d =
-                    qint64(std::abs(2 * x + 1 - w)) * h + qint64(std::abs(2 * y + 1 - h)) * w;
-                const qint64 nFull = 2LL * w * h;
-                bShow = e == 41 ? d * n <= nFull * s : d * n >= nFull * (n - s);
-                break;
-            }
-            case 43:
-                sx = x + dh;
-                sy = y + dh;
-                break;
-            case 44:
-                bShow = qint64(w - 1 - x + y) * n < qint64(w + h) * s;
-                break;
-            default:
-                break;
-            }
-            if (bShow)
-                put(x, y, src(sx, sy));
-        }
-    }
-
-    // What moves over the text: rollers and laser beams.
-    if (e == 12 || e == 13)
-    {
-        const int nOpen = e == 12 ? w * s / n : w - w * s / n;
-        for (int xr : {(w - nOpen) / 2 - 1, (w + nOpen) / 2})
-            if (xr >= 0 && xr < w)
-                for (int y = 0; y < h; ++y)
-                    put(xr, y, color);
-    }
-    else if (e >= 14 && e <= 17)
-    {
-        // The line being shot, and a beam from the far edge to each of its LEDs.
-        const bool bColumns = e == 14 || e == 15;
-        const int nLine = e == 14 ? dw - 1 : e == 15 ? w - dw : e == 16 ? dh - 1 : h - dh;
-        const int nAcross = bColumns ? h : w;
-        const int nAlong = bColumns ? w : h;
-        if (nLine >= 0 && nLine < nAlong)
-            for (int a = 0; a < nAcross; ++a)
-            {
-                const int x = bColumns ? nLine : a;
-                const int y = bColumns ? a : nLine;
-                const QRgb c = src(x, y);
-                if (!c)
-                    continue;
-                // The beam comes from the edge the text is heading for.
-                const bool bFromLow = e == 14 || e == 16;
-                for (int b = bFromLow ? 0 : nLine; b <= (bFromLow ? nLine : nAlong - 1); ++b)
-                    put(bColumns ? b : x, bColumns ? y : b, c);
-            }
-    }
+    f.n = n;
+    f.s = s;
+    f.dw = w * (n - s) / n;
+    f.dh = h * (n - s) / n;
+    FamilyOf(m_nEffect)(f);
 }

@@ -23,32 +23,91 @@ namespace
 // its searches only move forward. Integers are written as decimal text and
 // read the forgiving way (KxStrToInt).
 template <typename T> using Field = KxField<T>;
-using C = CGsmCard;
-using P = CGsmPage;
 
-template <typename T> void Apply(const Field<T>& f, T& target, const QString& strText)
+// The element names of a table in UTF-8, made once: the reader and the
+// writer use each of them once a record, some two hundred thousand times in
+// a large project.
+struct ElementNames
 {
-    if (f.setText)
+    QList<QByteArray> utf8;
+    QList<const char*> psz; // into utf8
+};
+
+template <typename T> const ElementNames& Utf8Names(const QList<Field<T>>& fields)
+{
+    static const ElementNames s_names = [&fields]
     {
-        // A file written elsewhere may hold control characters ("&#1;"):
-        // the project still opens, and its texts come in without them, so
-        // neither the card nor the next save gets them.
-        QString strKept = strText;
-        KxDropControlChars(&strKept);
-        f.setText(target, strKept);
-    }
-    else
-        f.setInt(target, KxStrToInt(strText));
+        ElementNames names;
+        for (const Field<T>& f : fields)
+            names.utf8.append(f.Name().toUtf8());
+        for (const QByteArray& name : names.utf8)
+            names.psz.append(name.constData());
+        return names;
+    }();
+    return s_names;
 }
 
-template <typename T> void Write(CMarkupMSXML& xml, const Field<T>& f, const T& source)
+template <typename T> void ApplyText(const Field<T>& f, T& target, const QString& strText)
 {
-    if (f.Omitted(source))
+    // A file written elsewhere may hold control characters ("&#1;"): the
+    // project still opens, and its texts come in without them, so neither
+    // the card nor the next save gets them.
+    QString strKept = strText;
+    KxDropControlChars(&strKept);
+    f.setText(target, strKept);
+}
+
+// Reads a card's values from the elements of the current level.
+template <typename T> void ReadFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target)
+{
+    const ElementNames& names = Utf8Names(fields);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+    {
+        const Field<T>& f = fields[i];
+        if (!xml.FindNext(names.psz[i]))
+            continue;
+        if (f.setText)
+            ApplyText(f, target, xml.GetText());
+        else
+            f.setInt(target, xml.GetInt());
+    }
+}
+
+// Reads a zone's or a message's values from the children of the current
+// element, all found in one pass.
+template <typename T>
+void ReadChildFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, T& target)
+{
+    const ElementNames& names = Utf8Names(fields);
+    if (xml.FindChildren(names.psz.constData(), int(names.psz.size())) == 0)
         return;
-    if (f.getText)
-        xml.AppendElem(f.pszName, f.getText(source));
-    else
-        xml.AppendElem(f.pszName, f.getInt(source));
+    for (int i = 0; i < int(fields.size()); ++i)
+    {
+        const Field<T>& f = fields[i];
+        if (!xml.IsFound(i))
+            continue;
+        if (f.setText)
+            ApplyText(f, target, xml.GetFoundText(i));
+        else
+            f.setInt(target, xml.GetFoundInt(i));
+    }
+}
+
+// Writes the values of a record as elements of the current level.
+template <typename T>
+void WriteFields(CMarkupMSXML& xml, const QList<Field<T>>& fields, const T& source)
+{
+    const ElementNames& names = Utf8Names(fields);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+    {
+        const Field<T>& f = fields[i];
+        if (f.Omitted(source))
+            continue;
+        if (f.getText)
+            xml.AppendElem(names.psz[i], f.getText(source));
+        else
+            xml.AppendElem(names.psz[i], f.getInt(source));
+    }
 }
 
 void StartWithDefaultCard(CKxProject& project)
@@ -81,37 +140,25 @@ QString KeepAside(const QString& strPath, QString* pError)
 
 void ReadCard(CMarkupMSXML& xml, CGsmCard* pCard)
 {
-    for (const Field<C>& f : CProjectFields::Card())
-    {
-        if (xml.FindNext(f.pszName))
-            Apply(f, *pCard, xml.GetText());
-    }
+    ReadFields(xml, CProjectFields::Card(), *pCard);
 
     // The new card's default zone is not part of the project.
     pCard->RemoveAllZones();
-    while (xml.FindNext(QStringLiteral("zone")))
+    while (xml.FindNext("zone"))
     {
         auto* pZone = new CDivObj;
         pCard->AddZone(pZone);
-        for (const Field<CDivObj>& f : CProjectFields::Zone())
-        {
-            if (xml.FindNextChild(f.pszName))
-                Apply(f, *pZone, xml.GetChildText());
-        }
+        ReadChildFields(xml, CProjectFields::Zone(), *pZone);
     }
 
     pCard->RemoveAllPages();
-    while (xml.FindNext(QStringLiteral("gsmpage")))
+    while (xml.FindNext("gsmpage"))
     {
         // Created before it is appended, so its default name counts the
         // messages loaded before it.
         auto* pPage = new CGsmPage(pCard);
         pCard->AddPage(pPage);
-        for (const Field<P>& f : CProjectFields::Page())
-        {
-            if (xml.FindNextChild(f.pszName))
-                Apply(f, *pPage, xml.GetChildText());
-        }
+        ReadChildFields(xml, CProjectFields::Page(), *pPage);
     }
 }
 } // namespace
@@ -210,7 +257,7 @@ KxProjectLoad LoadProject(CKxProject& project, const QString& strPath, bool bKee
     project.SetProjectVer(KxStrToInt(xml.GetAttr(QStringLiteral("ver"))));
     xml.Enter();
     project.RemoveAllCards();
-    while (xml.FindNext(QStringLiteral("gsmcard")))
+    while (xml.FindNext("gsmcard"))
     {
         xml.Enter();
         // A card whose file names it not is named for its place.
@@ -230,29 +277,26 @@ namespace
 void BuildDocument(CMarkupMSXML& xml, const QList<CGsmCard*>& cards, int nVer)
 {
     xml.AddDeclaration(QStringLiteral("xml version = \"1.0\""));
-    xml.AppendElem(QStringLiteral("project"));
+    xml.AppendElem("project");
     xml.SetAttr(QStringLiteral("ver"), nVer);
     xml.Enter();
     for (const CGsmCard* pCard : cards)
     {
-        xml.AppendElem(QStringLiteral("gsmcard"));
+        xml.AppendElem("gsmcard");
         xml.Enter();
-        for (const Field<C>& f : CProjectFields::Card())
-            Write(xml, f, *pCard);
+        WriteFields(xml, CProjectFields::Card(), *pCard);
         for (const CDivObj* pZone : pCard->GetZoneList())
         {
-            xml.AppendElem(QStringLiteral("zone"));
+            xml.AppendElem("zone");
             xml.Enter();
-            for (const Field<CDivObj>& f : CProjectFields::Zone())
-                Write(xml, f, *pZone);
+            WriteFields(xml, CProjectFields::Zone(), *pZone);
             xml.Leave();
         }
         for (const CGsmPage* pPage : pCard->GetPageList())
         {
-            xml.AppendElem(QStringLiteral("gsmpage"));
+            xml.AppendElem("gsmpage");
             xml.Enter();
-            for (const Field<P>& f : CProjectFields::Page())
-                Write(xml, f, *pPage);
+            WriteFields(xml, CProjectFields::Page(), *pPage);
             xml.Leave();
         }
         xml.Leave();

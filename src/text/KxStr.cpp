@@ -26,7 +26,11 @@ CKxStr::CKxStr(int nId, int nCapacity)
     }
     if (const char16_t* builtin = KxBuiltinString(nId))
     {
-        QString text = QString::fromUtf16(builtin);
+        // The table lives as long as the program, so its text is used in
+        // place: a card or message made for a large project takes its
+        // default texts without copying them.
+        const QStringView view(builtin);
+        const QString text = QString::fromRawData(view.data(), view.size());
         m_strText = text.left(qMax(0, nCapacity - 1));
     }
 }
