@@ -325,11 +325,8 @@ private slots:
     {
         const Run r = Tool({"build", "power", "0"});
         QCOMPARE(r.nExit, 0);
-#ifdef KX_COMMAND_SET_EN
-        QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("*#1KSLP000\n"));
-#else
-        QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("朔禾关机\n"));
-#endif
+        QCOMPARE(QString::fromUtf8(r.out),
+                 kEnglishSet ? QStringLiteral("*#1KSLP000\n") : QStringLiteral("朔禾关机\n"));
     }
 
     void saveRoundTrip()

@@ -2,17 +2,12 @@
 
 // Running the command-line tool of this test's command set, for the tests
 // that drive it end to end.
+#include "tst_command_set.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
-#ifdef KX_COMMAND_SET_EN
-inline const char kSet[] = "en";
-#else
-inline const char kSet[] = "cn";
-#endif
 
 struct Run
 {
@@ -84,11 +79,6 @@ inline QString Data(const char* name)
 // A command head and keyword of this build's command set.
 inline QString Head(const char* cn, const char* en)
 {
-#ifdef KX_COMMAND_SET_EN
-    Q_UNUSED(cn);
-    return QStringLiteral("*#1") + QString::fromUtf8(en);
-#else
-    Q_UNUSED(en);
-    return QStringLiteral("朔禾") + QString::fromUtf8(cn);
-#endif
+    return kEnglishSet ? QStringLiteral("*#1") + QString::fromUtf8(en)
+                       : QStringLiteral("朔禾") + QString::fromUtf8(cn);
 }

@@ -6,16 +6,13 @@
 #include "GsmCard.h"
 #include "GsmPage.h"
 #include "KxProject.h"
+#include "tst_command_set.h"
 
 #include <QtTest>
 
 namespace
 {
-#ifdef KX_COMMAND_SET_EN
-const bool kEnglish = true;
-#else
-const bool kEnglish = false;
-#endif
+const bool kEnglish = kEnglishSet;
 
 // Header plus keyword of the set under test.
 QString Head(const char* cn, const char* en)

@@ -11,6 +11,7 @@
 #include "KxSerialPort.h"
 #include "KxTrace.h"
 #include "Settings.h"
+#include "tst_command_set.h"
 #include "tst_link_fake.h"
 
 #include <QTemporaryDir>
@@ -18,14 +19,8 @@
 
 namespace
 {
-#ifdef KX_COMMAND_SET_EN
-const char kQueryAnsi[] = "2a2331465645"
-                          "52";
-const char kQueryWide[] = "2a00230031004600560045005200";
-#else
-const char kQueryAnsi[] = "cbb7baccb0e6b1be";
-const char kQueryWide[] = "1467be7948722c67";
-#endif
+const char* const kQueryAnsi = kEnglishSet ? "2a233146564552" : "cbb7baccb0e6b1be";
+const char* const kQueryWide = kEnglishSet ? "2a00230031004600560045005200" : "1467be7948722c67";
 
 QStringList g_traces;
 

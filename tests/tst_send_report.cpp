@@ -14,6 +14,7 @@
 #include "SendReportJson.h"
 #include "SendReportStore.h"
 #include "Settings.h"
+#include "tst_command_set.h"
 #include "tst_link_fake.h"
 #include "tst_real_link.h"
 #include "tst_sim_process.h"
@@ -25,11 +26,6 @@
 
 namespace
 {
-#ifdef KX_COMMAND_SET_EN
-const char kSet[] = "en";
-#else
-const char kSet[] = "cn";
-#endif
 
 // The CSV as rows of fields; the writer quotes none of the fields the tests
 // look at, so a split on commas is enough outside quoted fields.
