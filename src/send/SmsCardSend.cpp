@@ -29,6 +29,90 @@ QString Lines(const QStringList& lines)
 {
     return lines.join(QStringLiteral("\r\n"));
 }
+
+void ReportStep(int nStep, int nSteps, const QString& strNumber, const QString& strPort)
+{
+    KxSendStep step;
+    step.nCommand = nStep;
+    step.nCommands = nSteps;
+    step.strTarget = strNumber;
+    step.strPort = strPort;
+    KxReportSendStep(step);
+}
+
+// The card's reply read with the serial link's reply table, from the text as
+// the card's own 8-bit form.
+void ReadReply(const CKxModem::Reply& reply, const CKxModem::Sent& sent, CKxIO& decoder,
+               CSendAttempt* pAttempt)
+{
+    pAttempt->reply = KxToAnsi(reply.strText);
+    pAttempt->bAccepted = decoder.DecodeReply(pAttempt->reply.constData());
+    pAttempt->nResultId = decoder.GetResultId();
+    pAttempt->strResult = KxLinkString(pAttempt->nResultId);
+    // When the program read it: the service centre's stamp may come from a
+    // clock set elsewhere.
+    pAttempt->smsReplied = QDateTime::currentDateTime();
+    if (sent.time.isValid())
+        pAttempt->nElapsedMs = int(sent.time.msecsTo(pAttempt->smsReplied));
+}
+
+// What one command's SMS to one number came to: its last attempt, whether
+// the card answered (bOk) and whether anything went out at all (bTried).
+struct Exchange
+{
+    bool bOk = false;
+    bool bTried = false;
+    CSendAttempt attempt;
+};
+
+Exchange SendOneCommand(CKxModem& modem, int nTimeoutMs, const CSmsCardSend::CancelCheck& fnCancel,
+                        const QString& strNumber, const QString& strText, bool bList,
+                        CKxIO& decoder, CSendCommandRecord* pCommand)
+{
+    Exchange ex;
+    for (int nTry = 0;; ++nTry)
+    {
+        CKxModem::Sent sent;
+        CKxModem::Reply reply;
+        ex.bOk = modem.SendAndWait(strNumber, strText, nTimeoutMs, fnCancel, &sent, &reply);
+        // Refused by the network: nothing went out, so one more try cannot
+        // make the card take the command twice.
+        if (!ex.bOk && modem.LastError() == CKxModem::Error::Refused)
+            ex.bOk = modem.SendAndWait(strNumber, strText, nTimeoutMs, fnCancel, &sent, &reply);
+        ex.attempt = CSendAttempt();
+        ex.attempt.smsReferences = sent.references;
+        ex.attempt.smsSent = sent.time;
+        ex.bTried = sent.time.isValid();
+        if (!ex.bOk)
+            return ex;
+        ReadReply(reply, sent, decoder, &ex.attempt);
+        // A command the card refused was not carried out, so the message list
+        // sends it once more, as the serial link does. Without a reply
+        // nothing is resent: the card may have taken it.
+        if (ex.attempt.bAccepted || !bList || nTry > 0 || (fnCancel && fnCancel()))
+            return ex;
+        pCommand->attempts.append(ex.attempt);
+    }
+}
+// The card's outcome and the box's text once every number had every
+// command: the card's result is its first refusal's, as on the serial link.
+bool Finish(const QString& strCard, QStringList failures, const QString& strFirstResult,
+            CSendCardRecord* pRecord, QString* pstrBox, bool* pbError)
+{
+    *pbError = false;
+    if (failures.isEmpty())
+    {
+        pRecord->outcome = KxSendOutcome::Sent;
+        pRecord->strResult = KxLinkString(kSuccessText);
+        *pstrBox = pRecord->strResult;
+        return true;
+    }
+    pRecord->outcome = KxSendOutcome::Failed;
+    pRecord->strResult = strFirstResult;
+    failures.prepend(strCard + u':');
+    *pstrBox = Lines(failures);
+    return false;
+}
 } // namespace
 
 CSmsCardSend::CSmsCardSend(CKxModem& modem, int nTimeoutMs, CancelCheck fnCancel)
@@ -65,8 +149,6 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
             ++nTexts;
     const int nSteps = Numbers(card) * nTexts;
 
-    // The card's replies are read with the serial link's reply table, from
-    // the text as the card's own 8-bit form.
     CKxIO decoder{QString()};
     QStringList failures; // the commands the card refused or did not answer
     QString strFirstResult;
@@ -102,50 +184,12 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
                 target.outcome = KxSendOutcome::Cancelled;
                 return stop(KxSendOutcome::Cancelled, KxLinkString(KX_STR_SEND_CANCELLED), false);
             }
-            KxSendStep step;
-            step.nCommand = ++nStep;
-            step.nCommands = nSteps;
-            step.strTarget = strNumber;
-            step.strPort = m_modem.Device();
-            KxReportSendStep(step);
-
-            CKxModem::Sent sent;
-            CKxModem::Reply reply;
-            CSendAttempt attempt;
-            bool bOk = false;
-            for (int nTry = 0;; ++nTry)
-            {
-                sent = CKxModem::Sent();
-                bOk = m_modem.SendAndWait(strNumber, strText, m_nTimeoutMs, m_fnCancel, &sent,
-                                          &reply);
-                // Refused by the network: nothing went out, so one more try
-                // cannot make the card take the command twice.
-                if (!bOk && m_modem.LastError() == CKxModem::Error::Refused)
-                    bOk = m_modem.SendAndWait(strNumber, strText, m_nTimeoutMs, m_fnCancel, &sent,
-                                              &reply);
-                attempt = CSendAttempt();
-                attempt.smsReferences = sent.references;
-                attempt.smsSent = sent.time;
-                if (!bOk)
-                    break;
-                attempt.reply = KxToAnsi(reply.strText);
-                attempt.bAccepted = decoder.DecodeReply(attempt.reply.constData());
-                attempt.nResultId = decoder.GetResultId();
-                attempt.strResult = KxLinkString(attempt.nResultId);
-                // When the program read it: the service centre's stamp may
-                // come from a clock set elsewhere.
-                attempt.smsReplied = QDateTime::currentDateTime();
-                if (sent.time.isValid())
-                    attempt.nElapsedMs = int(sent.time.msecsTo(attempt.smsReplied));
-                // A command the card refused was not carried out, so the
-                // message list sends it once more, as the serial link does.
-                // Without a reply nothing is resent: the card may have taken it.
-                if (attempt.bAccepted || !bList || nTry > 0 || (m_fnCancel && m_fnCancel()))
-                    break;
-                command.attempts.append(attempt);
-            }
+            ReportStep(++nStep, nSteps, strNumber, m_modem.Device());
+            const Exchange ex = SendOneCommand(m_modem, m_nTimeoutMs, m_fnCancel, strNumber,
+                                               strText, bList, decoder, &command);
+            const CSendAttempt& attempt = ex.attempt;
             const CKxModem::Error eError = m_modem.LastError();
-            if (bOk)
+            if (ex.bOk)
             {
                 command.attempts.append(attempt);
                 command.outcome = attempt.bAccepted ? KxSendOutcome::Sent : KxSendOutcome::Failed;
@@ -169,8 +213,7 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
             // Tried: refused by the network, or sent and then no reply or a
             // cancel while waiting. A modem that could not start the send
             // (no network, too long) tried nothing.
-            const bool bTried = sent.time.isValid();
-            if (bTried)
+            if (ex.bTried)
                 command.attempts.append(attempt);
             record.strFailedTarget = strNumber;
             record.strFailedCommand = strText;
@@ -191,24 +234,10 @@ bool CSmsCardSend::Send(const CGsmCard& card, const QStringList& commands,
             }
             // Anything else from the modem ends the send: the next SMS
             // would meet the same.
-            command.outcome = bTried ? KxSendOutcome::Failed : KxSendOutcome::NotSent;
+            command.outcome = ex.bTried ? KxSendOutcome::Failed : KxSendOutcome::NotSent;
             return stop(KxSendOutcome::Failed, m_modem.ErrorText(), true);
         }
         target.outcome = nTaken == nTexts ? KxSendOutcome::Sent : KxSendOutcome::Failed;
     }
-    if (failures.isEmpty())
-    {
-        record.outcome = KxSendOutcome::Sent;
-        record.strResult = KxLinkString(kSuccessText);
-        *pstrBox = record.strResult;
-        *pbError = false;
-        return true;
-    }
-    // The card's result is its first refusal's, as on the serial link.
-    record.outcome = KxSendOutcome::Failed;
-    record.strResult = strFirstResult;
-    failures.prepend(card.GetName() + u':');
-    *pstrBox = Lines(failures);
-    *pbError = false;
-    return false;
+    return Finish(card.GetName(), failures, strFirstResult, &record, pstrBox, pbError);
 }
