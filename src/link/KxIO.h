@@ -93,7 +93,6 @@ public:
     // until the next OpenPort, and a search stops after the probe under way.
     bool IsCancelled() const { return m_bCancelled || m_bCancelRequested.load(); }
     bool IsOpen() const { return m_hPort != nullptr; }
-    int GetMode() const { return m_nMode; }
     const QString& GetPort() const { return m_strPort; }
     // The port OpenPort tries before searching the list.
     void SetPort(const QString& strPort) { m_strPort = strPort; }

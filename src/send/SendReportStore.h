@@ -16,8 +16,6 @@ public:
 
     explicit CSendReportStore(const QString& strDir);
 
-    const QString& GetDir() const { return m_strDir; }
-
     // Writes the report as a new file named after its start time
     // ("send-20261212-093005-120.json") and removes the oldest beyond
     // kMaxKept. The path written, or empty with the reason in *pError.

@@ -115,11 +115,6 @@ QString CKX_GSMApp::GetProjectPath() const
     return strOpen.isEmpty() ? m_strProjectPath : strOpen;
 }
 
-CKX_GSMDlg* CKX_GSMApp::GetMainWnd() const
-{
-    return m_pMainWnd;
-}
-
 int CKX_GSMApp::Run()
 {
     InitInstance();

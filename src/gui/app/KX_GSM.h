@@ -46,8 +46,6 @@ public:
     // window, so the modal run ends and the exit sequence follows.
     void RequestClose();
 
-    CKX_GSMDlg* GetMainWnd() const;
-
 private:
     void InstallSignalHandlers();
     void InstallMessageSink();

@@ -20,11 +20,8 @@ public:
     explicit CSpinButton(QWidget* pParent = nullptr);
 
     void SetBuddy(QLineEdit* pEdit);
-    QLineEdit* GetBuddy() const { return m_pBuddy; }
 
     void SetRange(int nLower, int nUpper);
-    int GetLower() const { return m_nLower; }
-    int GetUpper() const { return m_nUpper; }
 
     // Writes the number, brought into the range, into the buddy.
     void SetPos(int nPos);
